@@ -1,0 +1,18 @@
+#include "Keepwire.h"
+#include "LinuxIcmpPlatform.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    QApplication::setApplicationName(QStringLiteral("keepwire"));
+    QApplication app(argc, argv);
+    // The main window's close ends the program, also while it sits hidden
+    // in the tray.
+    app.setQuitOnLastWindowClosed(false);
+    LinuxIcmpPlatform platform;
+    TKeepwire keepwire(platform);
+    if (!keepwire.Start())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,36 @@
+#include "Keepwire.h"
+
+#include "Dialogs.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+TKeepwire::TKeepwire(IcmpPlatform& platform)
+{
+    Dialogs::SetApplicationTitle(QStringLiteral("Keepwire"));
+    Form1 = std::make_unique<TForm1>(platform);
+    Guarded([this] { Form1->FormCreate(); });
+    Form2 = std::make_unique<TForm2>(*Form1);
+    Form3 = std::make_unique<TForm3>(*Form1);
+    Form1->Attach(Form2.get(), Form3.get());
+    Guarded([this] { Form3->FormCreate(); });
+}
+
+bool TKeepwire::Start()
+{
+    if (Form1->Terminated)
+        return false;
+    if (Form1->SMinimized->isChecked()) {
+        // With nowhere to hide, the window stays reachable as a minimized one.
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            Form1->showMinimized();
+        if (!Form1->AppMinimized)
+            Guarded([this] { Form1->AppEventsMinimize(); });
+        return true;
+    }
+    Form1->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        Form1->move(screen->availableGeometry().center() - Form1->rect().center());
+    Form1->show();
+    return true;
+}

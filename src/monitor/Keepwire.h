@@ -1,0 +1,21 @@
+// The program: its three windows, created in order, and its first pass.
+#pragma once
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <memory>
+
+class TKeepwire {
+public:
+    explicit TKeepwire(IcmpPlatform& platform);
+
+    // Shows the main window, or sends the program to the tray when it starts
+    // minimized. False when start-up has already told the program to end.
+    bool Start();
+
+    std::unique_ptr<TForm1> Form1;
+    std::unique_ptr<TForm2> Form2;
+    std::unique_ptr<TForm3> Form3;
+};

@@ -1,0 +1,17 @@
+// The hosts the program knows without being told. Stable public hosts that
+// answer ICMP echo, by name.
+#pragma once
+
+#include <QStringList>
+
+namespace BuiltinHosts {
+inline const QString DefaultHost = QStringLiteral("one.one.one.one");
+inline const QStringList ListHosts = {
+    QStringLiteral("dns.google"),
+    QStringLiteral("one.one.one.one"),
+    QStringLiteral("dns.quad9.net"),
+    QStringLiteral("www.kernel.org"),
+    QStringLiteral("www.debian.org"),
+};
+inline const QString FallbackHost = QStringLiteral("dns.google");
+}

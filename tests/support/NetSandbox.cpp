@@ -1,0 +1,87 @@
+#include "NetSandbox.h"
+
+#include <QFile>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+[[noreturn]] void fail(const char* what)
+{
+    std::fprintf(stderr, "NetSandbox: %s: %s\n", what, std::strerror(errno));
+    std::abort();
+}
+
+bool tryWriteProc(const char* path, const char* value)
+{
+    const int fd = ::open(path, O_WRONLY);
+    if (fd < 0)
+        return false;
+    const ssize_t n = ::write(fd, value, std::strlen(value));
+    ::close(fd);
+    return n >= 0;
+}
+
+void writeProc(const char* path, const char* value)
+{
+    if (!tryWriteProc(path, value))
+        fail(path);
+}
+
+void loopbackUp()
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0)
+        fail("socket");
+    ifreq ifr{};
+    std::strncpy(ifr.ifr_name, "lo", IFNAMSIZ - 1);
+    if (::ioctl(fd, SIOCGIFFLAGS, &ifr) < 0)
+        fail("SIOCGIFFLAGS lo");
+    ifr.ifr_flags |= IFF_UP | IFF_RUNNING;
+    if (::ioctl(fd, SIOCSIFFLAGS, &ifr) < 0)
+        fail("SIOCSIFFLAGS lo");
+    ::close(fd);
+}
+
+}
+
+void NetSandbox::Isolate()
+{
+    if (::unshare(CLONE_NEWNET | CLONE_NEWNS) < 0)
+        fail("unshare (run the suite through scripts/sandbox or as root)");
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) < 0)
+        fail("making mounts private");
+    loopbackUp();
+    // In a user namespace only gid 0 is mapped, and the wide range is refused.
+    if (!tryWriteProc("/proc/sys/net/ipv4/ping_group_range", "0 2147483647"))
+        writeProc("/proc/sys/net/ipv4/ping_group_range", "0 0");
+    SetIgnoreEcho(false);
+}
+
+void NetSandbox::SetIgnoreEcho(bool ignore)
+{
+    writeProc("/proc/sys/net/ipv4/icmp_echo_ignore_all", ignore ? "1" : "0");
+}
+
+void NetSandbox::UseHostsFile(const QByteArray& content)
+{
+    static QTemporaryFile* file = nullptr;
+    delete file;
+    file = new QTemporaryFile;
+    if (!file->open() || file->write(content) != content.size() || !file->flush())
+        fail("writing the hosts file");
+    ::umount2("/etc/hosts", MNT_DETACH);  // an earlier one of ours, if any
+    if (::mount(QFile::encodeName(file->fileName()).constData(), "/etc/hosts", nullptr, MS_BIND, nullptr) < 0)
+        fail("bind-mounting /etc/hosts");
+}

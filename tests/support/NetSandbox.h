@@ -1,0 +1,29 @@
+// Gives a test process a network of its own: a fresh network and mount
+// namespace with only loopback up, so nothing a test sends leaves the machine
+// and per-namespace switches (ignored echoes, /etc/hosts) do not touch other
+// tests running beside it.
+#pragma once
+
+#include <QByteArray>
+
+namespace NetSandbox {
+// Call first in main(), before any thread exists. Aborts the test run when
+// the namespaces cannot be made, since running unisolated is never safe.
+void Isolate();
+// net.ipv4.icmp_echo_ignore_all of this process's namespace.
+void SetIgnoreEcho(bool ignore);
+// Bind-mounts a hosts file of this content over /etc/hosts.
+void UseHostsFile(const QByteArray& content);
+}
+
+// QTEST_MAIN with the isolation in front of it.
+#define KW_ISOLATED_TEST_MAIN(TestObject)                                    \
+    int main(int argc, char** argv)                                          \
+    {                                                                        \
+        NetSandbox::Isolate();                                               \
+        QApplication app(argc, argv);                                        \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                             \
+        TestObject tc;                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                           \
+        return QTest::qExec(&tc, argc, argv);                                \
+    }
