@@ -1,0 +1,27 @@
+// Plays a sound cue's wave file on the sound device without waiting for it
+// to end. One device at a time: a new cue cuts off the one still sounding.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class TCuePlayer {
+public:
+    TCuePlayer() = default;
+    ~TCuePlayer();
+    TCuePlayer(const TCuePlayer&) = delete;
+    TCuePlayer& operator=(const TCuePlayer&) = delete;
+
+    // Stops the last cue and starts this one, found as ResolveCuePath finds
+    // it; returns at once. An empty path plays nothing and stops nothing.
+    // Throws std::runtime_error with the sound system's text when the file or
+    // the device is refused; a failure once playing is not reported.
+    void PlayCue(const QString& path);
+
+private:
+    void Close();
+
+    bool AudioUp = false;
+    std::uint32_t Device = 0;  // SDL_AudioDeviceID, 0 while closed
+};

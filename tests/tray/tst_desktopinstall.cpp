@@ -1,0 +1,194 @@
+// cmake --install of this build into a staging directory: the menu entry,
+// the icons, the cue sounds and the launcher that a desktop user gets.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+quint32 Le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 Le16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+
+}
+
+class TestDesktopInstall : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void desktopEntry();
+    void icons();
+    void sounds_data();
+    void sounds();
+    void launcherPreparesTheWorkDirectory();
+    void launcherKeepsTheUsersFiles();
+    void launcherDefaultsToTheHomeDirectory();
+
+private:
+    QString Installed(const QString& relative) const { return Stage.path() + QStringLiteral(KW_PREFIX "/") + relative; }
+    // Runs the installed launcher with a stand-in program that notes where
+    // it was started; returns that directory.
+    QString Launch(const QProcessEnvironment& env);
+
+    QTemporaryDir Stage;
+    QTemporaryDir Home;
+};
+
+void TestDesktopInstall::initTestCase()
+{
+    QVERIFY(Stage.isValid() && Home.isValid());
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), Stage.path());
+    install.setProcessEnvironment(env);
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(KW_CMAKE), {QStringLiteral("--install"), QStringLiteral(KW_BUILD_DIR)});
+    QVERIFY(install.waitForFinished(60000));
+    QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll().constData());
+
+    const QString stub = Home.filePath(QStringLiteral("keepwire-stub"));
+    WriteFile(stub, "#!/bin/sh\npwd > \"$STUB_OUT\"\n");
+    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TestDesktopInstall::desktopEntry()
+{
+    const QString path = Installed(QStringLiteral(KW_DATADIR "/applications/keepwire.desktop"));
+    const QStringList lines = QString::fromUtf8(ReadFile(path)).split(QLatin1Char('\n'));
+    QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
+    for (const char* line : {"Type=Application", "Name=Keepwire", "Icon=keepwire", "Categories=Network;Utility;",
+                             "Exec=" KW_PREFIX "/" KW_BINDIR "/keepwire-launch"})
+        QVERIFY2(lines.contains(QLatin1String(line)), line);
+    QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^Comment=."))).size() == 1);
+
+#ifdef KW_DESKTOP_FILE_VALIDATE
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(QStringLiteral(KW_DESKTOP_FILE_VALIDATE), {path});
+    QVERIFY(validate.waitForFinished(30000));
+    QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+#endif
+}
+
+void TestDesktopInstall::icons()
+{
+    for (int size : {16, 32, 48, 64, 128, 256}) {
+        const QString path = Installed(QStringLiteral(KW_DATADIR "/icons/hicolor/%1x%1/apps/keepwire.png").arg(size));
+        const QImage image(path);
+        QVERIFY2(!image.isNull(), qPrintable(path));
+        QCOMPARE(image.size(), QSize(size, size));
+    }
+}
+
+void TestDesktopInstall::sounds_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const char* name : {"Startup.wav", "Success.wav", "Error.wav"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// 16-bit mono PCM at 22050 Hz, under a second, and not silent.
+void TestDesktopInstall::sounds()
+{
+    QFETCH(QString, name);
+    const QByteArray wav = ReadFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + name));
+    QVERIFY(wav.size() > 44);
+    QCOMPARE(wav.left(4), QByteArray("RIFF"));
+    QCOMPARE(Le32(wav, 4), quint32(wav.size() - 8));
+    QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(Le16(wav, 20), quint16(1));  // PCM
+    QCOMPARE(Le16(wav, 22), quint16(1));  // mono
+    QCOMPARE(Le32(wav, 24), quint32(22050));
+    QCOMPARE(Le16(wav, 34), quint16(16));
+    QCOMPARE(wav.mid(36, 4), QByteArray("data"));
+    const quint32 dataBytes = Le32(wav, 40);
+    QCOMPARE(dataBytes, quint32(wav.size() - 44));
+    QVERIFY(dataBytes > 22050 * 2 / 10);
+    QVERIFY(dataBytes < 22050 * 2);
+    qint16 peak = 0;
+    for (int at = 44; at + 1 < wav.size(); at += 2)
+        peak = qMax<qint16>(peak, qAbs(qint16(Le16(wav, at))));
+    QVERIFY(peak > 8000);
+}
+
+QString TestDesktopInstall::Launch(const QProcessEnvironment& base)
+{
+    QProcessEnvironment env = base;
+    const QString out = Home.filePath(QStringLiteral("started-in"));
+    QFile::remove(out);
+    env.insert(QStringLiteral("KEEPWIRE_BIN"), Home.filePath(QStringLiteral("keepwire-stub")));
+    env.insert(QStringLiteral("STUB_OUT"), out);
+    env.insert(QStringLiteral("HOME"), Home.path());
+    QProcess launcher;
+    launcher.setProcessEnvironment(env);
+    launcher.start(Installed(QStringLiteral(KW_BINDIR "/keepwire-launch")), {});
+    if (!launcher.waitForFinished(30000) || launcher.exitCode() != 0) {
+        qWarning("launcher: %s", launcher.readAllStandardError().constData());
+        return QString();
+    }
+    return QString::fromUtf8(ReadFile(out)).trimmed();
+}
+
+// First start: the sounds that came with the program are copied into the
+// user's working directory, and the program starts there.
+void TestDesktopInstall::launcherPreparesTheWorkDirectory()
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), Home.filePath(QStringLiteral("first")));
+    const QString work = Home.filePath(QStringLiteral("first/keepwire"));
+    QCOMPARE(Launch(env), work);
+    for (const char* name : {"Startup.wav", "Success.wav", "Error.wav"}) {
+        const QByteArray shipped = ReadFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + QLatin1String(name)));
+        QVERIFY(!shipped.isEmpty());
+        QCOMPARE(ReadFile(work + QLatin1Char('/') + QLatin1String(name)), shipped);
+    }
+}
+
+// A sound the user replaced stays; one under another spelling keeps the
+// shipped one out (two would make the lower-cased name ambiguous); one the
+// user deleted comes back.
+void TestDesktopInstall::launcherKeepsTheUsersFiles()
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), Home.filePath(QStringLiteral("again")));
+    const QString work = Home.filePath(QStringLiteral("again/keepwire"));
+    QVERIFY(QDir().mkpath(work));
+    WriteFile(work + QStringLiteral("/Startup.wav"), "mine");
+    WriteFile(work + QStringLiteral("/SUCCESS.WAV"), "mine too");
+
+    QCOMPARE(Launch(env), work);
+    QCOMPARE(ReadFile(work + QStringLiteral("/Startup.wav")), QByteArray("mine"));
+    QCOMPARE(QDir(work).entryList(QDir::Files, QDir::Name),
+             (QStringList{"Error.wav", "SUCCESS.WAV", "Startup.wav"}));
+}
+
+void TestDesktopInstall::launcherDefaultsToTheHomeDirectory()
+{
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+    QCOMPARE(Launch(env), Home.filePath(QStringLiteral(".local/share/keepwire")));
+}
+
+QTEST_GUILESS_MAIN(TestDesktopInstall)
+#include "tst_desktopinstall.moc"
