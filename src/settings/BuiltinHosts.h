@@ -10,8 +10,8 @@ inline const QStringList ListHosts = {
     QStringLiteral("dns.google"),
     QStringLiteral("one.one.one.one"),
     QStringLiteral("dns.quad9.net"),
-    QStringLiteral("www.kernel.org"),
-    QStringLiteral("www.debian.org"),
+    QStringLiteral("resolver1.opendns.com"),
+    QStringLiteral("resolver2.opendns.com"),
 };
 inline const QString FallbackHost = QStringLiteral("dns.google");
 }

@@ -1,0 +1,17 @@
+// A text field that holds its text in lower case, however the text got there.
+#pragma once
+
+#include <QLineEdit>
+
+class TLowerCaseEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TLowerCaseEdit(QWidget* parent = nullptr);
+
+signals:
+    // Every character key typed.
+    void keyTyped();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
