@@ -1,12 +1,13 @@
 // The echo component: resolves a host and sends one ICMP echo with a time-out.
 #pragma once
 
+#include "IcmpPlatform.h"
+
+#include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <cstdint>
 #include <functional>
-#include <memory>
-
-class IcmpPlatform;
 
 class Ticmp {
 public:
@@ -15,7 +16,11 @@ public:
     // handler throws. Ticmp never goes on after calling it.
     using FatalHandler = std::function<void(const QString& message)>;
 
+    // One platform serves one Ticmp: the platform's socket is this
+    // component's for its whole life.
     Ticmp(IcmpPlatform& platform, FatalHandler fatal);
+    // A failed close goes to the handler, which must end the process here:
+    // an exception cannot leave a destructor.
     ~Ticmp();
     Ticmp(const Ticmp&) = delete;
     Ticmp& operator=(const Ticmp&) = delete;
@@ -38,11 +43,19 @@ public:
     static constexpr int ReplySize = RequestSize + 28;
 
 private:
+    [[noreturn]] void FailSetUp(const char* text);
+    QString WithReason(const QString& text) const;
+    const char* HostNameUtf8();
+
     IcmpPlatform& Platform;
     FatalHandler Fatal;
+    const IpOptionInformation IpOptions{64, 0, 0};
     bool NeedsResolve = true;
     int32_t FAddress = -1;
     QString FHostName;
+    // The lookups' copy of FHostName, kept so that a ping reuses its room.
+    QByteArray HostNameBytes;
+    QStringEncoder Utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
     unsigned char RequestData[RequestSize];
-    unsigned char ReplyBuffer[ReplySize];
+    alignas(IcmpEchoReply) unsigned char ReplyBuffer[ReplySize];
 };

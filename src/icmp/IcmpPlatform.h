@@ -1,0 +1,52 @@
+// What the echo component needs from the system: an ICMP socket set up in
+// four steps and closed again, the two name lookups, and one echo exchange.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// The IP header values every request is sent with.
+struct IpOptionInformation {
+    uint8_t Ttl = 0;
+    uint8_t Tos = 0;
+    uint8_t Flags = 0;  // IpFlagDontFragment or nothing
+};
+constexpr uint8_t IpFlagDontFragment = 0x02;
+
+// The record at the start of the reply buffer, followed by the echoed data.
+struct IcmpEchoReply {
+    uint32_t Address;        // replying host, network byte order
+    uint32_t Status;         // 0: an echo reply
+    uint32_t RoundTripTime;  // milliseconds
+    uint16_t DataSize;       // echoed bytes stored after the record
+    uint16_t Reserved;
+    uint32_t DataOffset;     // where the echoed data starts, from the record's start
+    uint8_t Unused[8];
+};
+static_assert(sizeof(IcmpEchoReply) == 28, "the reply record is 28 bytes");
+
+class IcmpPlatform {
+public:
+    virtual ~IcmpPlatform() = default;
+
+    // Set-up, in this order. A failed step leaves Reason() saying why and
+    // what the user can do; after a failed step only CloseSocket() follows.
+    virtual int OpenSocket() = 0;  // 0, or the system's error code
+    virtual bool RegisterAnswers() = 0;  // which ICMP answers reach the socket
+    virtual bool SetOptions(const IpOptionInformation& options) = 0;
+    virtual bool BindEndpoint() = 0;  // the identifier requests go out with
+    // 0, or the system's error code. Called once for an opened socket.
+    virtual int CloseSocket() = 0;
+    virtual QString Reason() const = 0;
+
+    // Lookups take the text as given (UTF-8) and write their results only
+    // when they return true.
+    virtual bool LookupName(const char* name, uint32_t& address, QString& canonicalName) = 0;
+    virtual bool LookupAddress(uint32_t address, QString& name) = 0;
+
+    // Sends one echo request carrying `data` to `address` (network byte
+    // order) and waits up to timeoutMs for its reply. Returns the number of
+    // replies stored in `reply` (an IcmpEchoReply and the echoed data): 1 or 0.
+    virtual int SendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply,
+                         int replySize, int32_t timeoutMs) = 0;
+};
