@@ -35,6 +35,7 @@ class TestDesktopInstall : public QObject {
 
 private slots:
     void initTestCase();
+    void programBesideTheLauncher();
     void desktopEntry();
     void icons();
     void sounds_data();
@@ -68,6 +69,18 @@ void TestDesktopInstall::initTestCase()
     const QString stub = Home.filePath(QStringLiteral("keepwire-stub"));
     WriteFile(stub, "#!/bin/sh\npwd > \"$STUB_OUT\"\n");
     QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+// The launcher starts the keepwire next to it.
+void TestDesktopInstall::programBesideTheLauncher()
+{
+#ifndef KW_HAS_PROGRAM
+    QSKIP("this build has no keepwire program");
+#endif
+    for (const char* program : {"keepwire", "keepwire-launch"}) {
+        const QFileInfo info(Installed(QStringLiteral(KW_BINDIR "/") + QLatin1String(program)));
+        QVERIFY2(info.isFile() && info.isExecutable(), program);
+    }
 }
 
 void TestDesktopInstall::desktopEntry()
