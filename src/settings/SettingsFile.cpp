@@ -28,14 +28,18 @@ QByteArray Flag(bool on)
 }
 
 // Texts are stored as their UTF-8 bytes, so plain ASCII stays one byte each.
+// A text value ends at CR, so a CR inside one (pasted text can hold it) is
+// left out: kept, it would cut the text short and could move every later
+// value by one place.
 QByteArray Text(const QString& text)
 {
-    return text.toUtf8();
+    return text.toUtf8().replace('\r', QByteArrayView());
 }
 
+// A path ends at its closing quote, so it may hold CR.
 QByteArray Sound(const TSound& sound)
 {
-    return Flag(sound.On) + ",\"" + Text(sound.Path) + '"';
+    return Flag(sound.On) + ",\"" + sound.Path.toUtf8() + '"';
 }
 
 // The two writers differ only in the key of the startup sound.

@@ -128,6 +128,7 @@ private slots:
     void defaultAndSavedReadAlike();
     void saveLoadSave_data();
     void saveLoadSave();
+    void lineBreaksInTexts();
 
     void writeAtomicallyReplaces();
     void writeAtomicallyFails_data();
@@ -381,6 +382,22 @@ void TestSettingsFile::saveLoadSave()
     QVERIFY(!SettingsFile::Load(saved, loaded));
     QCOMPARE(SettingsFile::SaveBytes(loaded), saved);
     QVERIFY(loaded == settings);
+}
+
+void TestSettingsFile::lineBreaksInTexts()
+{
+    // Text pasted into a field may hold line breaks; none may move a value.
+    TSettings settings = Sample();
+    settings.Host = "h\r\n=x";
+    settings.LogFile = "a\r\nb=c";
+    settings.Hosts = QStringList{"d\r\ne=f", "g"};
+    TSettings loaded = Before();
+    QVERIFY(!SettingsFile::Load(SettingsFile::SaveBytes(settings), loaded));
+    QVERIFY(loaded == Changed(Sample(), [](TSettings& s) {
+        s.Host = "h\n=x";
+        s.LogFile = "a\nb=c";
+        s.Hosts = QStringList{"d\ne=f", "g"};
+    }));
 }
 
 void TestSettingsFile::writeAtomicallyReplaces()
