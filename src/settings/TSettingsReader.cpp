@@ -8,7 +8,6 @@
 namespace {
 constexpr char CR = 13;
 constexpr char CtrlZ = 26;
-constexpr int64_t MaxTimeOut = 60;
 }
 
 TSettingsReader::TSettingsReader(QByteArrayView bytes)
@@ -166,7 +165,7 @@ bool TSettingsReader::LoadSettings(TSettings& s)
     step([&] { s.LogFile = ReadText(); });
     step([&] {
         if (ReadNumber(s.TimeOut))
-            s.TimeOut = std::clamp<int64_t>(s.TimeOut, 0, MaxTimeOut);
+            s.TimeOut = std::clamp(s.TimeOut, SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
     });
     step([&] { ReadErrors(s); });
     step([&] { s.RandomHosts = FlagOnWhen1(); });
