@@ -17,8 +17,6 @@ namespace {
 
 int PollTimeout(Clock::duration left)
 {
-    if (left <= Clock::duration::zero())
-        return 0;
     // Rounded up, so the wait never wakes just before its end and spins.
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
 }
@@ -30,25 +28,29 @@ int LinuxIcmpPlatform::SendEcho(uint32_t address, const unsigned char* data, int
 {
     if (Socket < 0 || dataSize < 0 || replySize < static_cast<int>(sizeof(IcmpEchoReply)))
         return 0;
-    DropQueued();
+    if (Raw)
+        DropQueued();
     // A fresh sequence number, so a late answer to an earlier ping never counts.
     const IcmpWire::Request request{address, Identifier, ++Sequence};
     SentAt = Clock::now();
     const Clock::time_point deadline = SentAt + std::chrono::milliseconds(std::max(timeoutMs, 0));
     if (!Send(request, data, static_cast<size_t>(dataSize)))
         return 0;
+    // On loopback the reply is often queued before the send returns, so
+    // look before waiting.
+    short events = POLLIN;
     for (;;) {
+        const Answer answer = Receive(request, events, reply, static_cast<size_t>(replySize));
+        if (answer != Answer::Unrelated)
+            return answer == Answer::Reply ? 1 : 0;
+        const Clock::duration left = deadline - Clock::now();
+        if (left <= Clock::duration::zero())
+            return 0;
         pollfd ready{Socket, POLLIN, 0};
-        const int count = ::poll(&ready, 1, PollTimeout(deadline - Clock::now()));
+        const int count = ::poll(&ready, 1, PollTimeout(left));
         if (count < 0 && errno != EINTR)
             return 0;
-        if (count > 0) {
-            const Answer answer = Receive(request, reply, static_cast<size_t>(replySize));
-            if (answer != Answer::Unrelated)
-                return answer == Answer::Reply ? 1 : 0;
-        }
-        if (Clock::now() >= deadline)
-            return 0;
+        events = count > 0 ? ready.revents : 0;
     }
 }
 
@@ -73,10 +75,13 @@ bool LinuxIcmpPlatform::Send(const IcmpWire::Request& request, const unsigned ch
 }
 
 // Reads what is queued until an answer to the request turns up.
-Answer LinuxIcmpPlatform::Receive(const IcmpWire::Request& request, unsigned char* reply, size_t replySize)
+Answer LinuxIcmpPlatform::Receive(const IcmpWire::Request& request, short events, unsigned char* reply,
+                                  size_t replySize)
 {
-    if (!Raw && ReceiveError(request) == Answer::Error)
+    if ((events & POLLERR) && ReceiveError(request) == Answer::Error)
         return Answer::Error;
+    if (!(events & POLLIN))
+        return Answer::Unrelated;
     for (;;) {
         sockaddr_in from{};
         socklen_t fromSize = sizeof from;
@@ -144,12 +149,12 @@ void LinuxIcmpPlatform::StoreReply(const unsigned char* icmp, size_t icmpSize, u
     std::memcpy(reply + sizeof record, icmp + IcmpWire::HeaderSize, echoed);
 }
 
-// Whatever came since the last exchange: late replies, other programs' traffic.
+// What a raw socket gathered since the last exchange, other programs'
+// traffic mostly: left queued, it could fill the buffer and crowd out the
+// reply. A datagram socket gets only its own answers, and any late ones
+// are passed over in the wait.
 void LinuxIcmpPlatform::DropQueued()
 {
-    if (!Raw)
-        while (::recv(Socket, Received, sizeof Received, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0) {
-        }
     for (;;) {
         const ssize_t size = ::recv(Socket, Received, sizeof Received, MSG_DONTWAIT);
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))

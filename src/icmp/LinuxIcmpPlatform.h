@@ -34,7 +34,8 @@ public:
 private:
     bool Fail(const char* what, int error);
     bool Send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize);
-    IcmpWire::Answer Receive(const IcmpWire::Request& request, unsigned char* reply, size_t replySize);
+    IcmpWire::Answer Receive(const IcmpWire::Request& request, short events, unsigned char* reply,
+                             size_t replySize);
     IcmpWire::Answer ReceiveError(const IcmpWire::Request& request);
     void StoreReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
                     size_t replySize) const;

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <linux/capability.h>
 #include <memory>
@@ -65,23 +66,52 @@ QByteArray ReadProc(const char* path)
     return file.readAll();
 }
 
-void WriteProc(const char* path, const QByteArray& value)
+// Unbuffered, so that the kernel's refusal of a value shows.
+bool WriteProc(const char* path, const QByteArray& value)
 {
-    QFile file(QString::fromLatin1(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(value) != value.size())
-        qFatal("cannot write %s", path);
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    const bool written = fd >= 0 && ::write(fd, value.constData(), size_t(value.size())) == value.size();
+    if (fd >= 0)
+        ::close(fd);
+    return written;
 }
 
 // A /proc/sys value of this namespace, set for a scope.
 class ProcSetting {
 public:
-    ProcSetting(const char* path, const QByteArray& value) : Path(path), Old(ReadProc(path)) { WriteProc(path, value); }
-    ~ProcSetting() { WriteProc(Path, Old); }
+    ProcSetting(const char* path, const QByteArray& value)
+        : Path(path), Old(ReadProc(path)), Set(WriteProc(path, value))
+    {
+    }
+    ~ProcSetting()
+    {
+        if (Set && !WriteProc(Path, Old))
+            qFatal("cannot restore %s", Path);
+    }
+    bool Applied() const { return Set; }
 
 private:
     const char* Path;
     QByteArray Old;
+    bool Set;
 };
+
+// A user namespace that maps only gid 0 cannot narrow the group range to
+// nobody, so there datagram sockets cannot be refused.
+bool CanRefuseDatagramSockets()
+{
+    static const bool can = ProcSetting(GroupRange, "1 0").Applied();
+    return can;
+}
+
+#define SKIP_UNLESS_DATAGRAM_REFUSABLE()                                                       \
+    if (!CanRefuseDatagramSockets())                                                             \
+    QSKIP("datagram sockets cannot be refused here (ping_group_range); run the suite as root")
+
+#define FETCH_SOCKET_KIND()                                                                      \
+    QFETCH(bool, raw);                                                                           \
+    if (raw)                                                                                     \
+    SKIP_UNLESS_DATAGRAM_REFUSABLE()
 
 struct IgnoringEcho {
     IgnoringEcho() { NetSandbox::SetIgnoreEcho(true); }
@@ -311,7 +341,7 @@ private slots:
     void reply_data() { AddKinds(); }
     void reply()
     {
-        QFETCH(bool, raw);
+        FETCH_SOCKET_KIND();
         Pinger p(raw);
         QCOMPARE(p.platform.RawSocket(), raw);
         for (int i = 0; i < 3; ++i) {
@@ -333,7 +363,7 @@ private slots:
     void unanswered_data() { AddKinds(); }
     void unanswered()
     {
-        QFETCH(bool, raw);
+        FETCH_SOCKET_KIND();
         Pinger p(raw);
         IgnoringEcho ignoring;
         p.ping.TimeOut = 300;
@@ -390,9 +420,10 @@ private slots:
     void requestOnTheWire_data() { AddKinds(); }
     void requestOnTheWire()
     {
-        QFETCH(bool, raw);
+        FETCH_SOCKET_KIND();
         Pinger p(raw);
-        ProcSetting ttl("/proc/sys/net/ipv4/ip_default_ttl", "99");  // ours must win
+        const ProcSetting ttl("/proc/sys/net/ipv4/ip_default_ttl", "99");  // ours must win
+        QVERIFY(ttl.Applied());
         Tap tap;
         QList<uint16_t> sequences;
         for (int i = 0; i < 2; ++i) {
@@ -443,7 +474,7 @@ private slots:
     }
     void foreignAnswers()
     {
-        QFETCH(bool, raw);
+        FETCH_SOCKET_KIND();
         QFETCH(Forge, forge);
         QFETCH(bool, replied);
         QFETCH(bool, endsEarly);
@@ -470,7 +501,7 @@ private slots:
     void interruptedWait_data() { AddKinds(); }
     void interruptedWait()
     {
-        QFETCH(bool, raw);
+        FETCH_SOCKET_KIND();
         struct sigaction handler {};
         handler.sa_handler = OnSignal;  // no SA_RESTART: the wait sees EINTR
         struct sigaction old {};
@@ -489,7 +520,8 @@ private slots:
 
     void socketsRefused()
     {
-        ProcSetting refusing(GroupRange, "1 0");
+        SKIP_UNLESS_DATAGRAM_REFUSABLE();
+        const ProcSetting refusing(GroupRange, "1 0");
         WithoutRawSockets unprivileged;
         LinuxIcmpPlatform platform;
         try {

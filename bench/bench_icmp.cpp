@@ -1,0 +1,112 @@
+// Times Ticmp::Ping on loopback and counts the heap allocations each ping
+// makes. Run by scripts/bench-icmp inside a network sandbox.
+#include "ICMP.h"
+#include "LinuxIcmpPlatform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <netdb.h>
+
+// Every allocation, the C library's and Qt's included, passes through here.
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* block, size_t size);
+void __libc_free(void* block);
+}
+
+namespace {
+std::atomic<long> Allocations{0};
+}
+
+extern "C" {
+void* malloc(size_t size)
+{
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_malloc(size);
+}
+void* calloc(size_t count, size_t size)
+{
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_calloc(count, size);
+}
+void* realloc(void* block, size_t size)
+{
+    Allocations.fetch_add(1, std::memory_order_relaxed);
+    return __libc_realloc(block, size);
+}
+void free(void* block)
+{
+    __libc_free(block);
+}
+}
+
+namespace {
+
+const QString Host = QStringLiteral("127.0.0.1");
+
+void Fatal(const QString& message)
+{
+    std::fprintf(stderr, "bench_icmp: %s\n", qUtf8Printable(message));
+    std::exit(1);
+}
+
+// Runs `body` once per iteration and reports allocations and failures per ping.
+template <typename Body>
+void Measure(benchmark::State& state, Body body)
+{
+    long failures = 0;
+    const long before = Allocations.load();
+    for (auto _ : state)
+        failures += body() ? 0 : 1;
+    const long made = Allocations.load() - before;
+    state.counters["allocs_per_ping"] = benchmark::Counter(double(made), benchmark::Counter::kAvgIterations);
+    state.counters["failures"] = double(failures);
+}
+
+// Resolved once, then echoes only.
+void EchoOnly(benchmark::State& state)
+{
+    LinuxIcmpPlatform platform;
+    Ticmp ping(platform, Fatal);
+    ping.setHostName(Host);
+    ping.Ping();
+    Measure(state, [&] { return ping.Ping() != nullptr; });
+}
+
+// As the main window pings: a fresh host name each time, so every ping
+// resolves (here a reverse lookup) before it echoes.
+void ResolvingEachPing(benchmark::State& state)
+{
+    LinuxIcmpPlatform platform;
+    Ticmp ping(platform, Fatal);
+    Measure(state, [&] {
+        ping.setHostName(Host);
+        return ping.Ping() != nullptr;
+    });
+}
+
+// The C library's reverse lookup alone, to tell its allocations from ours.
+void ReverseLookupOnly(benchmark::State& state)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = inet_addr("127.0.0.1");
+    Measure(state, [&] {
+        char name[NI_MAXHOST];
+        return getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, name, sizeof name, nullptr,
+                           0, NI_NAMEREQD)
+            == 0;
+    });
+}
+
+}
+
+BENCHMARK(EchoOnly)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ResolvingEachPing)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReverseLookupOnly)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
