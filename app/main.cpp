@@ -7,6 +7,7 @@ int main(int argc, char** argv)
 {
     QApplication::setApplicationName(QStringLiteral("keepwire"));
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("keepwire"));
     // The main window's close ends the program, also while it sits hidden
     // in the tray.
     app.setQuitOnLastWindowClosed(false);

@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QScreen>
 

@@ -1,7 +1,7 @@
 #include "StatusLine.h"
 
 namespace {
-StatusLine::Clock& clock()
+StatusLine::Clock& lineClock()
 {
     static StatusLine::Clock c;
     return c;
@@ -17,9 +17,9 @@ QString formatTime(const char* format, std::time_t when)
 }
 }
 
-void StatusLine::SetClock(Clock c) { clock() = std::move(c); }
+void StatusLine::SetClock(Clock c) { lineClock() = std::move(c); }
 
-std::time_t StatusLine::Now() { return clock() ? clock()() : std::time(nullptr); }
+std::time_t StatusLine::Now() { return lineClock() ? lineClock()() : std::time(nullptr); }
 
 QString StatusLine::Format(Outcome outcome, const QString& host, std::time_t when)
 {

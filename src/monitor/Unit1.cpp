@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -204,7 +205,12 @@ void TForm1::FormCreate()
     bool onDisk = file.open(QIODevice::ReadOnly);
     file.close();
     if (!onDisk)
-        onDisk = Guarded([this] { WriteDefaultSettings(); });
+        onDisk = Guarded([this] {
+            // A file that is there but cannot be read is kept, not overwritten.
+            if (QFileInfo::exists(SettingsPath()))
+                KeptCopy(SettingsFile::KeepDamaged(SettingsPath()));
+            WriteDefaultSettings();
+        });
     if (onDisk) {
         LoadSettings();
     } else {
@@ -218,9 +224,7 @@ void TForm1::FormCreate()
     if (SettingsError) {
         // The user's file is kept beside the fresh defaults, never destroyed.
         try {
-            const QString kept = SettingsFile::KeepDamaged(SettingsPath());
-            std::fprintf(stderr, "keepwire: %s was damaged or of another version; kept it as %s and wrote the defaults\n",
-                         qPrintable(SettingsPath()), qPrintable(kept));
+            KeptCopy(SettingsFile::KeepDamaged(SettingsPath()));
             WriteDefaultSettings();
         } catch (const std::exception& e) {
             std::fprintf(stderr, "keepwire: %s\n", e.what());
@@ -232,6 +236,12 @@ void TForm1::FormCreate()
 
     SettingsChanged = false;
     Timer.start();
+}
+
+void TForm1::KeptCopy(const QString& kept)
+{
+    std::fprintf(stderr, "keepwire: kept the settings file that could not be used as %s; the defaults replace it\n",
+                 qPrintable(kept));
 }
 
 QString TForm1::SettingsPath() const { return WindowsDir + QLatin1Char('/') + SettingsFile::FileName; }
@@ -335,7 +345,7 @@ void TForm1::PingAndReport()
 
 void TForm1::PingSucceeded()
 {
-    CueCheck::PlayIfPresent(Success_lbl->isChecked(), Success_Wav->text(), *MediaPlayer1);
+    CueCheck::PlayIfPresent(Success_lbl->isChecked(), Success_Wav->text(), [this](const QString& path) { PlayCue(path); });
     SetTrayPicture(&TForm3::GreenIcon);
     Increment(SentPings);
 }
@@ -343,7 +353,7 @@ void TForm1::PingSucceeded()
 void TForm1::PingFailed()
 {
     try {
-        CueCheck::PlayIfPresent(Error_lbl->isChecked(), Error_Wav->text(), *MediaPlayer1);
+        CueCheck::PlayIfPresent(Error_lbl->isChecked(), Error_Wav->text(), [this](const QString& path) { PlayCue(path); });
     } catch (...) {
         // The line is written; later lines must not inherit its colour.
         mem_out->setInsertionColor(Qt::black);

@@ -180,6 +180,7 @@ private:
     void BuildAboutPage();
     void Connect();
     void PickWave(TLowerCaseEdit* field);
+    static void KeptCopy(const QString& kept);
     void Increment(QLabel* counter);
     void SetTrayPicture(QIcon TForm3::*picture);
 

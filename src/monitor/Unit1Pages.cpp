@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "BuiltinHosts.h"
+#include "SettingsFile.h"
 #include "StatusLine.h"
 #include "TLowerCaseEdit.h"
 #include "TNumericEdit.h"
@@ -144,7 +145,7 @@ void TForm1::BuildSettingsPage()
     box->addWidget(LogFile);
 
     TimeOut = field<TNumericEdit>(QStringLiteral("TimeOut"));
-    TimeOut->setBounds(0, 60);
+    TimeOut->setBounds(SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
     TimeOut->setText(QStringLiteral("5"));
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(label(QStringLiteral("Ping time out:")));

@@ -1,0 +1,306 @@
+"""The real Keepwire in a real X server, driven from outside as a person would.
+
+Each test runs in a network and mount namespace of its own (loopback only),
+with its own /etc/hosts that maps every built-in host to a loopback address,
+an Xvfb display with openbox and, when asked, trayer as the tray host.
+"""
+import os
+import re
+import select
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+KEEPWIRE = os.environ.get("KEEPWIRE_BIN", os.path.join(ROOT, "build", "bin", "keepwire"))
+TITLE = "Keepwire 2.2"
+
+
+def isolate():
+    """Re-runs this script in fresh namespaces, once."""
+    if os.environ.get("KW_E2E_ISOLATED") == "1":
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        with open("/proc/sys/net/ipv4/ping_group_range", "w") as f:
+            try:
+                f.write("0 2147483647")
+                f.flush()
+            except OSError:
+                pass
+        return
+    env = dict(os.environ, KW_E2E_ISOLATED="1")
+    args = ["unshare", "--net", "--mount", "--propagation", "private", sys.executable] + sys.argv
+    if os.geteuid() != 0:
+        args[1:1] = ["--user", "--map-root-user"]
+    os.execvpe(args[0], args, env)
+
+
+def builtin_names():
+    """The default host, the five list hosts and the fallback host, as the program's source gives them."""
+    with open(os.path.join(ROOT, "src", "settings", "BuiltinHosts.h")) as f:
+        names = re.findall(r'QStringLiteral\("([^"]+)"\)', f.read())
+    assert len(names) == 7, names
+    return names[0], names[1:6], names[6]
+
+
+def builtin_hosts():
+    default, listed, fallback = builtin_names()
+    return list(dict.fromkeys([default] + listed + [fallback]))
+
+
+def default_file(config_dir):
+    """The default settings file, byte for byte."""
+    default, listed, _ = builtin_names()
+    lines = ["[Keepwire]", "Version=2.2", "RandomP=0", "Enabled=1", "Host=" + default, "HostCycle=1",
+             "PingInterval=10", "", "[Options]", "LogToFile=0", "LogFile=" + config_dir + "/Keepwire.log",
+             "TimeOut=5", "Errors=1,1,1", "RandomHosts=1", "RandomMax=15", "StartMinimized=0",
+             'StartWav=1,"Startup.wav"', 'SuccessWav=1,"Success.wav"', 'ErrorWav=1,"Error.wav"', "", "[Hosts]"]
+    lines += ["n%d=%s" % (i + 1, host) for i, host in enumerate(listed)]
+    return "".join(line + "\r\n" for line in lines).encode()
+
+
+def write_wave(path, seconds=0.2, value=8000):
+    """A small wave file of one sample value."""
+    import wave
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(22050)
+        w.writeframes(struct.pack("<h", value) * int(22050 * seconds))
+
+
+def hosts_map():
+    return {name: "127.0.0.%d" % (i + 1) for i, name in enumerate(builtin_hosts())}
+
+
+_hosts_file = None
+
+
+def use_hosts(mapping):
+    global _hosts_file
+    _hosts_file = tempfile.NamedTemporaryFile("w", prefix="hosts.", delete=False)
+    _hosts_file.write("127.0.0.1 localhost\n")
+    for name, address in mapping.items():
+        _hosts_file.write("%s %s\n" % (address, name))
+    _hosts_file.close()
+    subprocess.run(["umount", "-l", "/etc/hosts"], stderr=subprocess.DEVNULL)
+    subprocess.run(["mount", "--bind", _hosts_file.name, "/etc/hosts"], check=True)
+
+
+def wait_for(predicate, timeout, step=0.05, what="condition"):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    raise AssertionError("timed out after %.1fs waiting for %s" % (timeout, what))
+
+
+class EchoWatcher:
+    """Sees every ICMP echo request sent on loopback in this namespace."""
+
+    def __init__(self):
+        self.sock = socket.socket(socket.AF_INET, socket.SOCK_RAW, socket.IPPROTO_ICMP)
+        self.echoes = []  # (monotonic time, destination)
+        self.lock = threading.Lock()
+        self.running = True
+        self.thread = threading.Thread(target=self._run, daemon=True)
+        self.thread.start()
+
+    def _run(self):
+        while self.running:
+            ready, _, _ = select.select([self.sock], [], [], 0.1)
+            if not ready:
+                continue
+            packet, _ = self.sock.recvfrom(2048)
+            header = (packet[0] & 0x0F) * 4
+            if len(packet) > header and packet[header] == 8:
+                with self.lock:
+                    self.echoes.append((time.monotonic(), socket.inet_ntoa(packet[16:20])))
+
+    def count(self):
+        with self.lock:
+            return len(self.echoes)
+
+    def list(self):
+        with self.lock:
+            return list(self.echoes)
+
+    def close(self):
+        self.running = False
+        self.thread.join()
+        self.sock.close()
+
+
+class Desktop:
+    """Xvfb with openbox and, optionally, trayer."""
+
+    def __init__(self, tray=True):
+        self.procs = []
+        read_fd, write_fd = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        self.procs.append(xvfb)
+        with os.fdopen(read_fd) as f:
+            number = f.readline().strip()
+        self.display = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for(self._wm_ready, 10, what="openbox")
+        if tray:
+            self.procs.append(subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right", "--widthtype",
+                                                "request", "--height", "22", "--SetDockType", "true"],
+                                               env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            wait_for(lambda: self.search("--class", "trayer"), 10, what="trayer")
+
+    def _wm_ready(self):
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                             capture_output=True, text=True)
+        return "window id" in out.stdout
+
+    def xdotool(self, *args, check=True):
+        out = subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True)
+        if out.returncode != 0:
+            if check:
+                raise AssertionError("xdotool %s failed: %s" % (" ".join(args), out.stderr.strip()))
+            return None
+        return out.stdout.strip()
+
+    def search(self, *args):
+        out = self.xdotool("search", *args, check=False)
+        return out.split() if out else []
+
+    def geometry(self, window):
+        out = self.xdotool("getwindowgeometry", "--shell", window)
+        values = dict(line.split("=", 1) for line in out.splitlines())
+        return {k: int(v) for k, v in values.items() if k in ("X", "Y", "WIDTH", "HEIGHT")}
+
+    def screenshot(self):
+        """The root window as (width, height, pixel(x, y) -> (r, g, b))."""
+        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, check=True).stdout
+        header_size, = struct.unpack(">I", data[0:4])
+        fields = struct.unpack(">25I", data[:100])
+        width, height = fields[4], fields[5]
+        bits_per_pixel, bytes_per_line = fields[11], fields[12]
+        ncolors = fields[19]
+        assert bits_per_pixel == 32, bits_per_pixel
+        start = header_size + ncolors * 12
+        byte_order = fields[7]  # 0 = LSBFirst
+
+        def pixel(x, y):
+            offset = start + y * bytes_per_line + x * 4
+            b0, b1, b2, b3 = data[offset:offset + 4]
+            return (b2, b1, b0) if byte_order == 0 else (b1, b2, b3)
+
+        return width, height, pixel
+
+    def close(self):
+        for proc in reversed(self.procs):
+            proc.terminate()
+        for proc in self.procs:
+            try:
+                proc.wait(5)
+            except subprocess.TimeoutExpired:
+                proc.kill()
+
+
+class Keepwire:
+    """One run of the real program in its own settings and working directory."""
+
+    def __init__(self, desktop, home, cwd=None, env=None):
+        self.desktop = desktop
+        self.home = home
+        self.config = os.path.join(home, "config", "keepwire")
+        self.cwd = cwd or home
+        self.env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(home, "config"), HOME=home, LC_ALL="C.UTF-8",
+                        TZ="UTC", SDL_AUDIODRIVER="dummy",
+                        ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
+        self.env.update(env or {})
+        self.proc = None
+        self.started = None
+
+    @property
+    def settings_path(self):
+        return os.path.join(self.config, "KEEPWIRE.INI")
+
+    def write_settings(self, data):
+        os.makedirs(self.config, exist_ok=True)
+        with open(self.settings_path, "wb") as f:
+            f.write(data)
+
+    def read(self, name):
+        with open(os.path.join(self.config, name), "rb") as f:
+            return f.read()
+
+    def start(self):
+        self.started = time.monotonic()
+        self.stderr = tempfile.TemporaryFile()
+        self.proc = subprocess.Popen([KEEPWIRE], env=self.env, cwd=self.cwd, stderr=self.stderr)
+        return self
+
+    def window(self, timeout=15, visible=True):
+        args = ["--onlyvisible"] if visible else []
+        found = wait_for(lambda: self.desktop.search(*args, "--name", "^%s$" % re.escape(TITLE)), timeout,
+                         what="the main window")
+        return found[0]
+
+    def keys(self, *keys):
+        window = self.window()
+        self.desktop.xdotool("windowactivate", "--sync", window)
+        for key in keys:
+            self.desktop.xdotool("key", "--clearmodifiers", key)
+            time.sleep(0.15)
+
+    def wait(self, timeout=15):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            raise AssertionError("Keepwire did not end within %ss" % timeout)
+
+    def errors(self):
+        self.stderr.seek(0)
+        return self.stderr.read().decode(errors="replace")
+
+    def kill(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+
+class E2ECase(unittest.TestCase):
+    tray = True
+
+    def setUp(self):
+        self.desktop = Desktop(tray=self.tray)
+        self.addCleanup(self.desktop.close)
+        self.home = tempfile.mkdtemp(prefix="keepwire-e2e.")
+        self.addCleanup(shutil.rmtree, self.home, True)
+        self.watcher = EchoWatcher()
+        self.addCleanup(self.watcher.close)
+        self.runs = []
+        self.addCleanup(self._kill_runs)
+
+    def _kill_runs(self):
+        for run in self.runs:
+            run.kill()
+
+    def keepwire(self, **kwargs):
+        run = Keepwire(self.desktop, self.home, **kwargs)
+        self.runs.append(run)
+        return run
+
+
+def main():
+    isolate()
+    use_hosts(hosts_map())
+    unittest.main(verbosity=2)

@@ -1,0 +1,61 @@
+"""First start, a setting changed with Apply, Exit; and a settings file of another version."""
+import os
+import re
+
+from harness import E2ECase, builtin_names, default_file, hosts_map, main, wait_for, write_wave
+
+RULE = "-" * 59
+
+
+class StartupAndSettings(E2ECase):
+    tray = False
+
+    def test_first_start_pings_applies_logs_and_exits(self):
+        for name in ("Startup.wav", "Success.wav", "Error.wav"):
+            write_wave(os.path.join(self.home, name))
+        run = self.keepwire().start()
+        run.window()
+        # The first echo about one second after start, to the default host.
+        first = wait_for(lambda: self.watcher.list(), 6, what="the first echo")[0]
+        self.assertGreaterEqual(first[0] - run.started, 0.9)
+        self.assertLess(first[0] - run.started, 4.0)
+        default, listed, _ = builtin_names()
+        self.assertEqual(first[1], hosts_map()[default])
+        self.assertEqual(run.read("KEEPWIRE.INI"), default_file(run.config))
+
+        # Log to file, then Apply: saved, and one echo at once.
+        run.keys("alt+l", "alt+a")
+        wait_for(lambda: self.watcher.count() == 2, 3, what="the echo of Apply")
+        self.assertEqual(self.watcher.list()[1][1], hosts_map()[listed[0]])
+        self.assertIn(b"\r\nLogToFile=1\r\n", run.read("KEEPWIRE.INI"))
+
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+        saved = run.read("KEEPWIRE.INI")
+        self.assertIn(b"\r\nLogToFile=1\r\n", saved)
+        self.assertIn(("\r\nHost=%s\r\n" % listed[1]).encode(), saved)
+        log = run.read("Keepwire.log").decode()
+        self.assertTrue(log.endswith("\r\n"))
+        lines = log[:-2].split("\r\n")
+        self.assertEqual(len(lines), 6, lines)
+        self.assertEqual(lines[0], "Keepwire")
+        self.assertEqual(lines[3], RULE)
+        self.assertRegex(lines[4], r"^\[\d\d/\d\d/\d\d - \d\d:\d\d:\d\d\] Sent to host\. \(%s\)$" % re.escape(listed[0]))
+        self.assertEqual(lines[5], RULE)
+
+    def test_file_of_another_version_is_kept_and_the_program_ends(self):
+        run = self.keepwire()
+        old = default_file(run.config).replace(b"Version=2.2", b"Version=2.1").replace(b"PingInterval=10",
+                                                                                         b"PingInterval=3")
+        run.write_settings(old)
+        run.start()
+        self.assertEqual(run.wait(10), 0, run.errors())
+        self.assertEqual(run.read("KEEPWIRE.INI.bad"), old)
+        self.assertEqual(run.read("KEEPWIRE.INI"), default_file(run.config))
+        self.assertIn("KEEPWIRE.INI.bad", run.errors())
+        self.assertEqual(self.desktop.search("--name", "^Keepwire"), [])
+        self.assertEqual(self.watcher.count(), 0)
+
+
+if __name__ == "__main__":
+    main()

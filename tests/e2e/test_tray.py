@@ -1,0 +1,152 @@
+"""The tray as a person meets it: minimize, the flash, the menu, start minimized, a cue on the sound device."""
+import os
+import subprocess
+import time
+
+from harness import E2ECase, default_file, main, wait_for, write_wave
+
+
+def loopback_settings(config_dir, **changes):
+    """The default file with loopback hosts, no sounds and the given lines replaced."""
+    data = default_file(config_dir).decode()
+    lines = data.split("\r\n")
+    values = {"Host": "127.0.0.1", "HostCycle": "0", "StartWav": '0,"startup.wav"', "SuccessWav": '0,"success.wav"',
+              "ErrorWav": '0,"error.wav"', "Errors": "0,1,0"}
+    values.update(changes)
+    for i, line in enumerate(lines):
+        key = line.split("=", 1)[0]
+        if key in values:
+            lines[i] = "%s=%s" % (key, values[key])
+    return "\r\n".join(lines).encode()
+
+
+class Tray(E2ECase):
+    def tray_icon(self):
+        """The tray icon's window: the program's small window inside the tray."""
+        def find():
+            for window in self.desktop.search("--class", "keepwire"):
+                g = self.desktop.geometry(window)
+                if g["WIDTH"] <= 32 and g["HEIGHT"] <= 32:
+                    return window, g
+            return None
+        return wait_for(find, 10, what="the tray icon")
+
+    def icon_colour(self):
+        """'green', 'red' or 'normal' from the icon's pixels on screen."""
+        _, g = self.tray_icon()
+        _, _, pixel = self.desktop.screenshot()
+        counts = {"green": 0, "red": 0}
+        for y in range(g["Y"], g["Y"] + g["HEIGHT"]):
+            for x in range(g["X"], g["X"] + g["WIDTH"]):
+                r, gr, b = pixel(x, y)
+                if gr > 120 and r < 90 and b < 90:
+                    counts["green"] += 1
+                elif r > 120 and gr < 90 and b < 90:
+                    counts["red"] += 1
+        area = g["WIDTH"] * g["HEIGHT"]
+        for colour, n in counts.items():
+            if n > area // 6:
+                return colour
+        return "normal"
+
+    def menu(self, key):
+        window, _ = self.tray_icon()
+        self.desktop.xdotool("mousemove", "--window", window, "8", "8", "click", "3")
+        wait_for(lambda: self.desktop.search("--onlyvisible", "--class", "keepwire") and self._menu_open(), 5,
+                 what="the tray menu")
+        time.sleep(0.2)
+        self.desktop.xdotool("key", key)
+
+    def _menu_open(self):
+        for window in self.desktop.search("--onlyvisible", "--class", "keepwire"):
+            g = self.desktop.geometry(window)
+            if g["HEIGHT"] > 60 and g["WIDTH"] < 400 and self.desktop.xdotool("getwindowname", window, check=False) != "Keepwire 2.2":
+                return True
+        return False
+
+    def main_window_visible(self):
+        return bool(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"))
+
+    def test_minimize_flash_menu_and_exit(self):
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config))
+        run.start()
+        window = run.window()
+        wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
+        time.sleep(1.3)  # the first flash is over
+
+        self.desktop.xdotool("windowminimize", window)
+        wait_for(lambda: not self.main_window_visible(), 5, what="the window to go")
+        self.assertEqual(self.icon_colour(), "normal")
+
+        self.menu("p")  # &Ping
+        wait_for(lambda: self.watcher.count() == 2, 3, what="the echo of Ping")
+        self.assertEqual(self.icon_colour(), "green")
+        wait_for(lambda: self.icon_colour() == "normal", 3, what="the flash to end")
+
+        self.menu("a")  # &Active: pinging off
+        wait_for(lambda: self.icon_colour() == "red", 3, what="the red picture")
+        self.menu("p")
+        time.sleep(1.5)
+        self.assertEqual(self.watcher.count(), 2)
+
+        self.menu("b")  # A&bout
+        wait_for(self.main_window_visible, 5, what="the window to come back")
+
+        self.desktop.xdotool("windowminimize", run.window())
+        wait_for(lambda: not self.main_window_visible(), 5, what="the window to go")
+        self.menu("x")  # E&xit
+        self.assertEqual(run.wait(), 1, run.errors())
+        self.assertIn(b"\r\nEnabled=0\r\n", run.read("KEEPWIRE.INI"))
+
+    def test_start_minimized_shows_no_window(self):
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config, StartMinimized="1"))
+        run.start()
+        self.tray_icon()
+        wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
+        self.assertFalse(self.main_window_visible())
+        self.menu("r")  # &Restore
+        wait_for(self.main_window_visible, 5, what="the window")
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+
+    def test_success_cue_reaches_the_sound_device(self):
+        sound = os.path.join(self.home, "Ding.wav")
+        write_wave(sound, seconds=0.3, value=0x1234)
+        device = os.path.join(self.home, "device.raw")
+        run = self.keepwire(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": device})
+        run.write_settings(loopback_settings(run.config, SuccessWav='1,"ding.wav"'))
+        run.start()
+        wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
+        wait_for(lambda: os.path.exists(device) and b"\x34\x12" * 100 in open(device, "rb").read(), 5,
+                 what="the cue's samples on the device")
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+
+
+class NoTrayHost(E2ECase):
+    tray = False
+
+    def test_minimize_without_a_tray_leaves_the_window_minimized(self):
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config))
+        run.start()
+        window = run.window()
+        self.desktop.xdotool("windowminimize", window)
+
+        def iconic():
+            out = subprocess.run(["xprop", "-id", window, "WM_STATE"], env=self.desktop.env, capture_output=True,
+                                 text=True).stdout
+            return "Iconic" in out
+        wait_for(iconic, 5, what="the window to be minimized")
+        wait_for(lambda: "no system tray" in run.errors(), 5, what="the note on standard error")
+        self.desktop.xdotool("windowactivate", window)
+        wait_for(lambda: not iconic(), 5, what="the window to come back")
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+        self.assertEqual(run.errors().count("no system tray"), 1)
+
+
+if __name__ == "__main__":
+    main()
