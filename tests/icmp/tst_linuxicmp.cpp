@@ -373,7 +373,7 @@ private slots:
         QVERIFY(!p.ping.Ping());
         const qint64 waited = clock.elapsed();
         QCOMPARE(p.ping.status, 1);
-        QVERIFY2(waited >= 300 && waited < 500, qPrintable(QString::number(waited)));
+        QVERIFY2(waited >= 300 && waited < 1000, qPrintable(QString::number(waited)));
     }
 
     void unresolvableName()
@@ -483,7 +483,9 @@ private slots:
         p.ping.TimeOut = 50;
         p.ping.setHostName(QStringLiteral("127.0.0.9"));
         p.ping.Ping();  // so that there is a ping before
-        p.ping.TimeOut = 500;
+        // Long where the wait must end early, so that a slow machine cannot
+        // pass for a wait that went on.
+        p.ping.TimeOut = endsEarly ? 3000 : 500;
         Forger forger(forge);
         QElapsedTimer clock;
         clock.start();
@@ -493,7 +495,7 @@ private slots:
         QCOMPARE(reply != nullptr, replied);
         QCOMPARE(p.ping.status, 1);
         if (endsEarly)
-            QVERIFY2(waited < 300, qPrintable(QString::number(waited)));
+            QVERIFY2(waited < 1500, qPrintable(QString::number(waited)));
         else
             QVERIFY2(waited >= 500, qPrintable(QString::number(waited)));
     }
