@@ -267,7 +267,7 @@ void TForm1::CloseMainWindow()
     hide();
     if (Form3)
         Form3->RxTrayIcon1->hide();
-    QCoreApplication::quit();
+    EndApplication(0);
 }
 
 void TForm1::closeEvent(QCloseEvent* event)
@@ -280,7 +280,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::Exit_btnClick() { close(); }
 
-void TForm1::EndProcess(int exitCode) { QCoreApplication::exit(exitCode); }
+void TForm1::EndProcess(int exitCode) { EndApplication(exitCode); }
 
 // ---- Ping cycle -------------------------------------------------------------
 

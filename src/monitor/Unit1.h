@@ -7,6 +7,7 @@
 #include "TStatusWindow.h"
 #include "Unit3.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,6 +41,8 @@ public:
     void Attach(TForm2* form2, TForm3* form3);
     // Start-up found the settings damaged: the program ends before it runs.
     bool Terminated = false;
+    // Tells the event loop to end with this exit code; tests record it.
+    std::function<void(int exitCode)> EndApplication = [](int exitCode) { QCoreApplication::exit(exitCode); };
 
     // Shutdown
     void FormClose();

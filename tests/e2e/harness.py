@@ -145,7 +145,7 @@ class Desktop:
         self.procs = []
         read_fd, write_fd = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                                pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+                                pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self.procs.append(xvfb)
         with os.fdopen(read_fd) as f:
@@ -192,14 +192,15 @@ class Desktop:
         width, height = fields[4], fields[5]
         bits_per_pixel, bytes_per_line = fields[11], fields[12]
         ncolors = fields[19]
-        assert bits_per_pixel == 32, bits_per_pixel
+        assert bits_per_pixel in (24, 32), bits_per_pixel
+        size = bits_per_pixel // 8
         start = header_size + ncolors * 12
         byte_order = fields[7]  # 0 = LSBFirst
 
         def pixel(x, y):
-            offset = start + y * bytes_per_line + x * 4
-            b0, b1, b2, b3 = data[offset:offset + 4]
-            return (b2, b1, b0) if byte_order == 0 else (b1, b2, b3)
+            offset = start + y * bytes_per_line + x * size
+            b = data[offset:offset + size]
+            return (b[2], b[1], b[0]) if byte_order == 0 else (b[-3], b[-2], b[-1])
 
         return width, height, pixel
 
@@ -275,6 +276,8 @@ class Keepwire:
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
+        if self.proc:
+            self.stderr.close()
 
 
 class E2ECase(unittest.TestCase):

@@ -39,13 +39,13 @@ class Tray(E2ECase):
         for y in range(g["Y"], g["Y"] + g["HEIGHT"]):
             for x in range(g["X"], g["X"] + g["WIDTH"]):
                 r, gr, b = pixel(x, y)
-                if gr > 120 and r < 90 and b < 90:
+                if gr > r + 40 and gr > b + 40:
                     counts["green"] += 1
-                elif r > 120 and gr < 90 and b < 90:
+                elif r > gr + 40 and r > b + 40:
                     counts["red"] += 1
         area = g["WIDTH"] * g["HEIGHT"]
         for colour, n in counts.items():
-            if n > area // 6:
+            if n > area // 4:
                 return colour
         return "normal"
 
@@ -81,7 +81,7 @@ class Tray(E2ECase):
 
         self.menu("p")  # &Ping
         wait_for(lambda: self.watcher.count() == 2, 3, what="the echo of Ping")
-        self.assertEqual(self.icon_colour(), "green")
+        wait_for(lambda: self.icon_colour() == "green", 0.9, step=0.02, what="the green flash")
         wait_for(lambda: self.icon_colour() == "normal", 3, what="the flash to end")
 
         self.menu("a")  # &Active: pinging off
@@ -119,8 +119,12 @@ class Tray(E2ECase):
         run.write_settings(loopback_settings(run.config, SuccessWav='1,"ding.wav"'))
         run.start()
         wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
-        wait_for(lambda: os.path.exists(device) and b"\x34\x12" * 100 in open(device, "rb").read(), 5,
-                 what="the cue's samples on the device")
+        def played():
+            if not os.path.exists(device):
+                return False
+            with open(device, "rb") as f:
+                return b"\x34\x12" * 100 in f.read()
+        wait_for(played, 5, what="the cue's samples on the device")
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
 

@@ -67,6 +67,7 @@ public:
     TForm1& Start()
     {
         App = std::make_unique<TKeepwire>(Platform);
+        App->Form1->EndApplication = [this](int code) { ExitCodes << code; };
         return *App->Form1;
     }
 
@@ -87,6 +88,7 @@ public:
 
     QTemporaryDir Dir;
     QList<Dialogs::Shown> Shown;
+    QList<int> ExitCodes;  // each time the program told its event loop to end
     LinuxIcmpPlatform Platform;
     std::unique_ptr<TKeepwire> App;
 };

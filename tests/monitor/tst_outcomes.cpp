@@ -115,6 +115,7 @@ private slots:
         QVERIFY(saved.Enabled);
         QVERIFY(f.Timer2.isActive());
         QVERIFY(!f.isVisible());
+        QCOMPARE(fx.ExitCodes, QList<int>{0});
     }
 
     void lineShowsTheNameTheLookupGave_data()

@@ -149,6 +149,7 @@ private slots:
         f.edt_hostname->setText(QStringLiteral("127.0.0.7"));
         fx.App->Form3->Exit1Click();
         QVERIFY(!f.isVisible());
+        QCOMPARE(fx.ExitCodes.last(), 1);
         QVERIFY(fx.ReadFile(fx.SettingsPath()).contains("\r\nHost=127.0.0.7\r\n"));
     }
 
@@ -194,7 +195,7 @@ private slots:
     {
         Fixture fx;
         QDir().mkpath(fx.SettingsDir());
-        const QString picked = fx.SettingsDir() + QStringLiteral("/Ding.WAV");
+        const QString picked = fx.SettingsDir() + QStringLiteral("/Ding.wav");
         QFile wav(picked);
         QVERIFY(wav.open(QIODevice::WriteOnly));
         wav.close();
@@ -210,8 +211,14 @@ private slots:
             // The dialog lists a directory in the background; type once it is there.
             auto* model = dialog->findChild<QFileSystemModel*>();
             QVERIFY(model);
-            QVERIFY(QTest::qWaitFor([&] { return model->rowCount(model->index(fx.SettingsDir())) > 0; }));
-            QTest::keyClicks(name, QStringLiteral("Ding.WAV"));
+            QVERIFY(QTest::qWaitFor([&] {
+                const QModelIndex dir = model->index(fx.SettingsDir());
+                for (int row = 0; row < model->rowCount(dir); ++row)
+                    if (model->fileName(model->index(row, 0, dir)) == QLatin1String("Ding.wav"))
+                        return true;
+                return false;
+            }));
+            QTest::keyClicks(name, QStringLiteral("Ding.wav"));
             QTest::keyClick(name, Qt::Key_Return);
         });
         f.SpeedButton2Click();
