@@ -77,7 +77,6 @@ TForm1::TForm1(IcmpPlatform& platform)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageControl2, 1);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
@@ -92,6 +91,9 @@ TForm1::TForm1(IcmpPlatform& platform)
     Timer1.setInterval(100);
     Timer2.setObjectName(QStringLiteral("Timer2"));
     Timer2.setInterval(1000);
+
+    // One size for every page, fixed, as large as the largest page needs.
+    setFixedSize(sizeHint());
 
     Connect();
     Timer1.start();

@@ -53,6 +53,14 @@ Edit* field(const QString& name)
     return e;
 }
 
+// A number field wide enough for what the settings file may hold.
+TNumericEdit* numberField(const QString& name)
+{
+    auto* e = field<TNumericEdit>(name);
+    e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+    return e;
+}
+
 QWidget* page(QTabWidget* tabs, const QString& title, const QString& name)
 {
     auto* w = new QWidget;
@@ -80,7 +88,7 @@ void TForm1::BuildMainPage()
     hostRow->addWidget(edt_hostname, 1);
     grid->addLayout(hostRow, 0, 1, 1, 3);
 
-    Pingtime = field<TNumericEdit>(QStringLiteral("Pingtime"));
+    Pingtime = numberField(QStringLiteral("Pingtime"));
     Pingtime->setText(QStringLiteral("10"));
     grid->addWidget(label(QStringLiteral("Ping interval:")), 1, 0);
     grid->addWidget(Pingtime, 1, 1);
@@ -144,7 +152,7 @@ void TForm1::BuildSettingsPage()
     LogFile->setText(QStringLiteral("/Keepwire.log"));
     box->addWidget(LogFile);
 
-    TimeOut = field<TNumericEdit>(QStringLiteral("TimeOut"));
+    TimeOut = numberField(QStringLiteral("TimeOut"));
     TimeOut->setBounds(SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
     TimeOut->setText(QStringLiteral("5"));
     auto* timeRow = new QHBoxLayout;
@@ -174,7 +182,7 @@ void TForm1::BuildSettingsPage()
     random_hosts = checkBox(QStringLiteral("Random includes random hosts"), QStringLiteral("random_hosts"));
     box->addWidget(random_hosts);
 
-    MaxInterval = field<TNumericEdit>(QStringLiteral("MaxInterval"));
+    MaxInterval = numberField(QStringLiteral("MaxInterval"));
     MaxInterval->setText(QStringLiteral("15"));
     auto* randomRow = new QHBoxLayout;
     randomRow->addWidget(label(QStringLiteral("Random function will interval from")));
@@ -222,7 +230,6 @@ void TForm1::BuildOptionsPage()
     box->addWidget(explain);
     Check_btn = new QPushButton(QStringLiteral("&Check"));
     Check_btn->setObjectName(QStringLiteral("Check_btn"));
-    darkBlue(Check_btn);
     LatestVer = field<QLineEdit>(QStringLiteral("LatestVer"));
     LatestVer->setText(QStringLiteral("????"));
     LatestVer->setReadOnly(true);

@@ -141,10 +141,10 @@ class EchoWatcher:
 class Desktop:
     """Xvfb with openbox and, optionally, trayer."""
 
-    def __init__(self, tray=True):
+    def __init__(self, tray=True, screen="1024x768x24"):
         self.procs = []
         read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
                                 pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self.procs.append(xvfb)

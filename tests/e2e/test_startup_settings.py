@@ -43,6 +43,21 @@ class StartupAndSettings(E2ECase):
         self.assertRegex(lines[4], r"^\[\d\d/\d\d/\d\d - \d\d:\d\d:\d\d\] Sent to host\. \(%s\)$" % re.escape(listed[0]))
         self.assertEqual(lines[5], RULE)
 
+    def test_sigterm_ends_at_once_without_the_close(self):
+        run = self.keepwire()
+        run.write_settings(default_file(run.config).replace(b"LogToFile=0", b"LogToFile=1")
+                           .replace(b'StartWav=1', b'StartWav=0').replace(b'SuccessWav=1', b'SuccessWav=0')
+                           .replace(b'ErrorWav=1', b'ErrorWav=0'))
+        before = run.read("KEEPWIRE.INI")
+        run.start()
+        run.window()
+        wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
+        run.proc.terminate()
+        self.assertEqual(run.wait(5), -15)
+        # Nothing saved and no rule logged: the close never ran.
+        self.assertEqual(run.read("KEEPWIRE.INI"), before)
+        self.assertEqual(run.read("Keepwire.log").count(RULE.encode()), 1)
+
     def test_file_of_another_version_is_kept_and_the_program_ends(self):
         run = self.keepwire()
         old = default_file(run.config).replace(b"Version=2.2", b"Version=2.1").replace(b"PingInterval=10",

@@ -126,6 +126,23 @@ private slots:
         QVERIFY(!t.RxTrayIcon1->isVisible());
     }
 
+    void checkFromTheTrayComesBackOnTheOptionsPageFirst()
+    {
+        Fixture fx;
+        TForm1& f = fx.Start(fx.Loopback());
+        fx.App->Start();
+        f.showMinimized();
+        QTRY_VERIFY(f.AppMinimized);
+        // With no update server set up the check fails at once, after the window is back.
+        f.Dispatch([&fx] { fx.App->Form3->Checkforlatestversion1Click(); });
+        QVERIFY(!f.AppMinimized);
+        QCOMPARE(f.PageControl2->currentWidget(), f.TabSheet5);
+        QCOMPARE(fx.Reports().size(), 1);
+        QVERIFY2(fx.Reports().constFirst().contains(fx.SettingsDir() + QStringLiteral("/update.conf")),
+                 qPrintable(fx.Reports().constFirst()));
+        QCOMPARE(f.LatestVer->text(), QStringLiteral("????"));
+    }
+
     void restoreOnError()
     {
         Fixture fx;
