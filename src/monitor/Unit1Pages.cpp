@@ -39,11 +39,7 @@ QCheckBox* checkBox(const QString& caption, const QString& name)
     return box;
 }
 
-QLabel* label(const QString& text)
-{
-    auto* l = new QLabel(text);
-    return l;
-}
+QLabel* label(const QString& text) { return new QLabel(text); }
 
 template <class Edit>
 Edit* field(const QString& name)
@@ -51,6 +47,24 @@ Edit* field(const QString& name)
     auto* e = new Edit;
     e->setObjectName(name);
     return e;
+}
+
+QRadioButton* radio(const QString& caption, const QString& name)
+{
+    auto* button = new QRadioButton(caption);
+    button->setObjectName(name);
+    darkBlue(button);
+    return button;
+}
+
+// A row of controls, left-aligned.
+void addRow(QBoxLayout* box, std::initializer_list<QWidget*> widgets)
+{
+    auto* row = new QHBoxLayout;
+    for (QWidget* w : widgets)
+        row->addWidget(w);
+    row->addStretch(1);
+    box->addLayout(row);
 }
 
 // A number field wide enough for what the settings file may hold.
@@ -155,27 +169,13 @@ void TForm1::BuildSettingsPage()
     TimeOut = numberField(QStringLiteral("TimeOut"));
     TimeOut->setBounds(SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
     TimeOut->setText(QStringLiteral("5"));
-    auto* timeRow = new QHBoxLayout;
-    timeRow->addWidget(label(QStringLiteral("Ping time out:")));
-    timeRow->addWidget(TimeOut);
-    timeRow->addWidget(label(QStringLiteral("seconds.")));
-    timeRow->addStretch(1);
-    box->addLayout(timeRow);
+    addRow(box, {label(QStringLiteral("Ping time out:")), TimeOut, label(QStringLiteral("seconds."))});
 
     Error_choice = checkBox(QStringLiteral("After 10 strait errors:"), QStringLiteral("Error_choice"));
-    Disable_error = new QRadioButton(QStringLiteral("Disable"));
-    Disable_error->setObjectName(QStringLiteral("Disable_error"));
-    darkBlue(Disable_error);
+    Disable_error = radio(QStringLiteral("Disable"), QStringLiteral("Disable_error"));
     Disable_error->setChecked(true);
-    Quit_error = new QRadioButton(QStringLiteral("Quit"));
-    Quit_error->setObjectName(QStringLiteral("Quit_error"));
-    darkBlue(Quit_error);
-    auto* errorRow = new QHBoxLayout;
-    errorRow->addWidget(Error_choice);
-    errorRow->addWidget(Disable_error);
-    errorRow->addWidget(Quit_error);
-    errorRow->addStretch(1);
-    box->addLayout(errorRow);
+    Quit_error = radio(QStringLiteral("Quit"), QStringLiteral("Quit_error"));
+    addRow(box, {Error_choice, Disable_error, Quit_error});
 
     Restore_on_error = checkBox(QStringLiteral("Restore on error"), QStringLiteral("Restore_on_error"));
     box->addWidget(Restore_on_error);
@@ -184,12 +184,8 @@ void TForm1::BuildSettingsPage()
 
     MaxInterval = numberField(QStringLiteral("MaxInterval"));
     MaxInterval->setText(QStringLiteral("15"));
-    auto* randomRow = new QHBoxLayout;
-    randomRow->addWidget(label(QStringLiteral("Random function will interval from")));
-    randomRow->addWidget(MaxInterval);
-    randomRow->addWidget(label(QStringLiteral("minutes and down.")));
-    randomRow->addStretch(1);
-    box->addLayout(randomRow);
+    addRow(box, {label(QStringLiteral("Random function will interval from")), MaxInterval,
+                 label(QStringLiteral("minutes and down."))});
 
     SMinimized = checkBox(QStringLiteral("Start Minimized."), QStringLiteral("SMinimized"));
     box->addWidget(SMinimized);
