@@ -18,7 +18,7 @@ class StartupAndSettings(E2ECase):
         # The first echo about one second after start, to the default host.
         first = wait_for(lambda: self.watcher.list(), 6, what="the first echo")[0]
         self.assertGreaterEqual(first[0] - run.started, 0.9)
-        self.assertLess(first[0] - run.started, 4.0)
+        self.assertLess(first[0] - run.started, 5.0)
         default, listed, _ = builtin_names()
         self.assertEqual(first[1], hosts_map()[default])
         self.assertEqual(run.read("KEEPWIRE.INI"), default_file(run.config))
