@@ -90,6 +90,8 @@ def use_hosts(mapping):
     _hosts_file.close()
     subprocess.run(["umount", "-l", "/etc/hosts"], stderr=subprocess.DEVNULL)
     subprocess.run(["mount", "--bind", _hosts_file.name, "/etc/hosts"], check=True)
+    # The mount holds the file; its name is no longer needed.
+    os.unlink(_hosts_file.name)
 
 
 def wait_for(predicate, timeout, step=0.05, what="condition"):

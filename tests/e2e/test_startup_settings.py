@@ -1,6 +1,7 @@
 """First start, a setting changed with Apply, Exit; and a settings file of another version."""
 import os
 import re
+import time
 
 from harness import E2ECase, builtin_names, default_file, hosts_map, main, wait_for, write_wave
 
@@ -24,7 +25,9 @@ class StartupAndSettings(E2ECase):
         self.assertEqual(run.read("KEEPWIRE.INI"), default_file(run.config))
 
         # Log to file, then Apply: saved, and one echo at once.
-        run.keys("alt+l", "alt+a")
+        run.keys("alt+l")
+        time.sleep(0.5)  # Apply lights up at the next tick of its poll
+        run.keys("alt+a")
         wait_for(lambda: self.watcher.count() == 2, 3, what="the echo of Apply")
         self.assertEqual(self.watcher.list()[1][1], hosts_map()[listed[0]])
         self.assertIn(b"\r\nLogToFile=1\r\n", run.read("KEEPWIRE.INI"))

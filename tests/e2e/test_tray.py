@@ -50,10 +50,17 @@ class Tray(E2ECase):
         return "normal"
 
     def menu(self, key):
-        window, _ = self.tray_icon()
-        self.desktop.xdotool("mousemove", "--window", window, "8", "8", "click", "3")
-        wait_for(lambda: self.desktop.search("--onlyvisible", "--class", "keepwire") and self._menu_open(), 5,
-                 what="the tray menu")
+        # A click that lands while the tray is still settling its icons is
+        # lost; like a person, click again when no menu comes.
+        for attempt in range(3):
+            window, _ = self.tray_icon()
+            self.desktop.xdotool("mousemove", "--window", window, "8", "8", "click", "3")
+            try:
+                wait_for(self._menu_open, 2, what="the tray menu")
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
         time.sleep(0.2)
         self.desktop.xdotool("key", key)
 
