@@ -199,25 +199,22 @@ void TForm1::FormCreate()
     setWindowTitle(QStringLiteral("Keepwire ") + AppVersion);
     Dialogs::SetApplicationTitle(windowTitle());
 
+    // Read once: the file as it stands, or the defaults written in its place
+    // (held in memory when even that fails).
     QFile file(SettingsPath());
-    bool onDisk = file.open(QIODevice::ReadOnly);
-    file.close();
-    if (!onDisk)
-        onDisk = Guarded([this] {
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+    } else {
+        Guarded([this] {
             // A file that is there but cannot be read is kept, not overwritten.
             if (QFileInfo::exists(SettingsPath()))
                 KeptCopy(SettingsFile::KeepDamaged(SettingsPath()));
             WriteDefaultSettings();
         });
-    if (onDisk) {
-        LoadSettings();
-    } else {
-        // The default file could not be written: run on its values.
-        TSettings s = Settings();
-        SettingsError = SettingsFile::Load(SettingsFile::DefaultBytes(WindowsDir), s);
-        ApplySettings(s);
-        ResetStatusWindow();
+        bytes = SettingsFile::DefaultBytes(WindowsDir);
     }
+    LoadSettings(bytes);
 
     if (SettingsError) {
         // The user's file is kept beside the fresh defaults, never destroyed.

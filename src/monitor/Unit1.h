@@ -64,7 +64,8 @@ public:
     // Settings file
     void SaveSettings();
     void WriteDefaultSettings();
-    void LoadSettings();
+    // Reads the settings file's bytes into the controls; sets SettingsError.
+    void LoadSettings(const QByteArray& bytes);
     QString SettingsPath() const;
 
     // Settings window
@@ -184,6 +185,7 @@ private:
     void Connect();
     void PickWave(TLowerCaseEdit* field);
     static void KeptCopy(const QString& kept);
+    void PlayCueIfPresent(const QCheckBox* cue, const TLowerCaseEdit* path);
     void Increment(QLabel* counter);
     void SetTrayPicture(QIcon TForm3::*picture);
 

@@ -3,7 +3,6 @@
 
 #include "BuiltinHosts.h"
 #include "SettingsFile.h"
-#include "StatusLine.h"
 #include "TLowerCaseEdit.h"
 #include "TNumericEdit.h"
 
@@ -137,8 +136,7 @@ void TForm1::BuildMainPage()
 
     mem_out = new TStatusWindow;
     mem_out->setObjectName(QStringLiteral("mem_out"));
-    for (const QString& line : StatusLine::StatusHeader())
-        mem_out->AddLine(line);
+    ResetStatusWindow();
     grid->addWidget(mem_out, 3, 0, 1, 4);
     grid->setRowStretch(3, 1);
 

@@ -77,7 +77,7 @@ void TForm1::PingAndReport()
 
 void TForm1::PingSucceeded()
 {
-    CueCheck::PlayIfPresent(Success_lbl->isChecked(), Success_Wav->text(), [this](const QString& path) { PlayCue(path); });
+    PlayCueIfPresent(Success_lbl, Success_Wav);
     SetTrayPicture(&TForm3::GreenIcon);
     Increment(SentPings);
 }
@@ -85,7 +85,7 @@ void TForm1::PingSucceeded()
 void TForm1::PingFailed()
 {
     try {
-        CueCheck::PlayIfPresent(Error_lbl->isChecked(), Error_Wav->text(), [this](const QString& path) { PlayCue(path); });
+        PlayCueIfPresent(Error_lbl, Error_Wav);
     } catch (...) {
         // The line is written; later lines must not inherit its colour.
         mem_out->setInsertionColor(Qt::black);
@@ -105,6 +105,11 @@ void TForm1::PingFailed()
             CloseMainWindow();
         }
     }
+}
+
+void TForm1::PlayCueIfPresent(const QCheckBox* cue, const TLowerCaseEdit* path)
+{
+    CueCheck::PlayIfPresent(cue->isChecked(), path->text(), [this](const QString& file) { PlayCue(file); });
 }
 
 void TForm1::Increment(QLabel* counter)

@@ -8,7 +8,6 @@
 #include "VersionCheck.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -79,22 +78,15 @@ void TForm1::WriteDefaultSettings()
     Enable->setChecked(true);
 }
 
-void TForm1::LoadSettings()
+void TForm1::LoadSettings(const QByteArray& bytes)
 {
-    QFile file(SettingsPath());
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
     TSettings s = Settings();
     s.Hosts.clear();
     SettingsError = SettingsFile::Load(bytes, s);
+    // The switches' handlers enable the path fields as the values arrive.
     ApplySettings(s);
-    if (!SettingsError) {
-        Startup_Wav->setEnabled(Startup_lbl->isChecked());
-        Success_Wav->setEnabled(Success_lbl->isChecked());
-        Error_Wav->setEnabled(Error_lbl->isChecked());
+    if (!SettingsError)
         ResetStatusWindow();
-    }
 }
 
 // ---- Settings window --------------------------------------------------------

@@ -38,7 +38,6 @@ class OutcomesTest : public QObject {
     // Pings n times, to a host that fails at once or to loopback.
     static void Ping(TForm1& f, int n, bool fail)
     {
-        f.edt_hostname->setText(fail ? Unresolvable : QStringLiteral("127.0.0.1"));
         for (int i = 0; i < n; ++i) {
             f.edt_hostname->setText(fail ? Unresolvable : QStringLiteral("127.0.0.1"));
             f.Dispatch([&f] { f.TimerTimer(); });
