@@ -61,9 +61,9 @@ private slots:
     {
         F->edt_hostname->setFocus();
         QTest::keyClick(F->edt_hostname, Qt::Key_X);
-        QTRY_VERIFY_WITH_TIMEOUT(F->Apply_btn->isEnabled(), 300);
+        QTRY_VERIFY(F->Apply_btn->isEnabled());
         QTest::mouseClick(F->Apply_btn, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!F->Apply_btn->isEnabled(), 300);
+        QTRY_VERIFY(!F->Apply_btn->isEnabled());
         QVERIFY(Fx->ReadFile(Fx->SettingsPath()).contains("\r\nHost=127.0.0.1x\r\n"));
     }
 

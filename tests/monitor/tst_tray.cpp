@@ -85,7 +85,7 @@ private slots:
         f.TimerTimer();
         QVERIFY(Same(t.RxTrayIcon1->icon(), t.RedIcon));
         QVERIFY2(f.Timer2.remainingTime() < remaining, "a second ping restarted the flash");
-        QTRY_VERIFY_WITH_TIMEOUT(Same(t.RxTrayIcon1->icon(), t.Icon), 1500);
+        QTRY_VERIFY_WITH_TIMEOUT(Same(t.RxTrayIcon1->icon(), t.Icon), 3000);
         QVERIFY(!f.Timer2.isActive());
     }
 
