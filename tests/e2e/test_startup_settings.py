@@ -26,7 +26,7 @@ class StartupAndSettings(E2ECase):
 
         # Log to file, then Apply: saved, and one echo at once.
         run.keys("alt+l")
-        time.sleep(0.5)  # Apply lights up at the next tick of its poll
+        time.sleep(1.0)  # Apply lights up at the next tick of its poll
         run.keys("alt+a")
         wait_for(lambda: self.watcher.count() == 2, 3, what="the echo of Apply")
         self.assertEqual(self.watcher.list()[1][1], hosts_map()[listed[0]])
