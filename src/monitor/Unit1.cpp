@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "Colours.h"
 #include "CuePlayer.h"
 #include "Dialogs.h"
 #include "SettingsDir.h"
@@ -61,11 +62,8 @@ TForm1::TForm1(IcmpPlatform& platform)
     Apply_btn->setEnabled(false);
     Exit_btn = new QPushButton(QStringLiteral("E&xit"));
     Exit_btn->setObjectName(QStringLiteral("Exit_btn"));
-    for (QPushButton* b : {Apply_btn, Exit_btn}) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::ButtonText, QColor(0, 0, 160));
-        b->setPalette(p);
-    }
+    for (QPushButton* b : {Apply_btn, Exit_btn})
+        Colours::DarkBlue(b);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(Apply_btn);
@@ -154,7 +152,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((watched == edt_hostname || watched == LogFile) && !key->text().isEmpty())
+        // Tab only moves the focus; it is no character typed into the field.
+        const bool focusKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if ((watched == edt_hostname || watched == LogFile) && !key->text().isEmpty() && !focusKey)
             SettingsChanged = true;
         if (watched == HostList && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             Dispatch([this] { Add_btnClick(); });
@@ -164,12 +164,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::FocusIn:
     case QEvent::FocusOut:
-        if (edit) {
-            QPalette p = edit->palette();
-            p.setColor(QPalette::Text, event->type() == QEvent::FocusIn ? QColor(0, 0, 255)
-                                                                         : palette().color(QPalette::WindowText));
-            edit->setPalette(p);
-        }
+        if (edit)
+            Colours::SetLive(edit, QPalette::Text,
+                             event->type() == QEvent::FocusIn ? QColor(0, 0, 255) : palette().color(QPalette::WindowText));
         break;
     default:
         break;

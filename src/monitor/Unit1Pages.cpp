@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "BuiltinHosts.h"
+#include "Colours.h"
 #include "SettingsFile.h"
 #include "TLowerCaseEdit.h"
 #include "TNumericEdit.h"
@@ -21,20 +22,11 @@
 
 namespace {
 
-// Captions of check boxes, radio buttons and the two main buttons.
-void darkBlue(QWidget* w)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, QColor(0, 0, 160));
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 160));
-    w->setPalette(p);
-}
-
 QCheckBox* checkBox(const QString& caption, const QString& name)
 {
     auto* box = new QCheckBox(caption);
     box->setObjectName(name);
-    darkBlue(box);
+    Colours::DarkBlue(box);
     return box;
 }
 
@@ -52,7 +44,7 @@ QRadioButton* radio(const QString& caption, const QString& name)
 {
     auto* button = new QRadioButton(caption);
     button->setObjectName(name);
-    darkBlue(button);
+    Colours::DarkBlue(button);
     return button;
 }
 

@@ -28,18 +28,20 @@ QByteArray Flag(bool on)
 }
 
 // Texts are stored as their UTF-8 bytes, so plain ASCII stays one byte each.
-// A text value ends at CR, so a CR inside one (pasted text can hold it) is
-// left out: kept, it would cut the text short and could move every later
-// value by one place.
+// A text value ends at CR and the file at Ctrl-Z, so either byte inside one
+// (pasted text can hold them) is left out: kept, it would cut the text short,
+// move every later value by one place or end the file there.
 QByteArray Text(const QString& text)
 {
-    return text.toUtf8().replace('\r', QByteArrayView());
+    return text.toUtf8().replace('\r', QByteArrayView()).replace('\x1a', QByteArrayView());
 }
 
-// A path ends at its closing quote, so it may hold CR.
+// A path ends at its closing quote, so a quote inside it is left out for the
+// same reason; it may hold CR.
 QByteArray Sound(const TSound& sound)
 {
-    return Flag(sound.On) + ",\"" + sound.Path.toUtf8() + '"';
+    return Flag(sound.On) + ",\"" + sound.Path.toUtf8().replace('"', QByteArrayView()).replace('\x1a', QByteArrayView()) +
+           '"';
 }
 
 // The two writers differ only in the key of the startup sound.

@@ -65,9 +65,16 @@ QByteArray TSettingsReader::ReadUntil(char stop)
     return value;
 }
 
+// A file edited by hand in a single-byte editor is no UTF-8; its bytes are
+// then taken one character each, so none of them is lost on the next save.
+QString TSettingsReader::Decode(const QByteArray& bytes)
+{
+    return QByteArrayView(bytes).isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
 QString TSettingsReader::ReadText()
 {
-    return QString::fromUtf8(ReadUntil(CR));
+    return Decode(ReadUntil(CR));
 }
 
 bool TSettingsReader::ReadNumber(int64_t& field)
@@ -125,7 +132,7 @@ void TSettingsReader::ReadSound(TSound& sound)
     ReadByte();
     ReadByte();
     if (!SettingsError)
-        sound.Path = QString::fromUtf8(ReadUntil('"'));
+        sound.Path = Decode(ReadUntil('"'));
 }
 
 void TSettingsReader::ReadHosts(QStringList& hosts)

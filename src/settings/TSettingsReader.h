@@ -24,6 +24,7 @@ private:
     // The bytes up to stop, which is consumed but not kept.
     QByteArray ReadUntil(char stop);
     QString ReadText();
+    static QString Decode(const QByteArray& bytes);
     // False (and SettingsError) when the value is no whole number.
     bool ReadNumber(int64_t& field);
     // A flag is the first byte of its value; some fields take only "1" as

@@ -128,7 +128,10 @@ private slots:
     void defaultAndSavedReadAlike();
     void saveLoadSave_data();
     void saveLoadSave();
-    void lineBreaksInTexts();
+    void savedBytes();
+    void markersInTexts_data();
+    void markersInTexts();
+    void singleByteFileKeepsItsCharacters();
 
     void writeAtomicallyReplaces();
     void writeAtomicallyFails_data();
@@ -384,20 +387,61 @@ void TestSettingsFile::saveLoadSave()
     QVERIFY(loaded == settings);
 }
 
-void TestSettingsFile::lineBreaksInTexts()
+void TestSettingsFile::savedBytes()
 {
-    // Text pasted into a field may hold line breaks; none may move a value.
-    TSettings settings = Sample();
-    settings.Host = "h\r\n=x";
-    settings.LogFile = "a\r\nb=c";
-    settings.Hosts = QStringList{"d\r\ne=f", "g"};
-    TSettings loaded = Before();
-    QVERIFY(!SettingsFile::Load(SettingsFile::SaveBytes(settings), loaded));
-    QVERIFY(loaded == Changed(Sample(), [](TSettings& s) {
+    // The reader would take back a writer that put, say, "Errors=1,0,0" for
+    // Quit; only the bytes themselves pin the writer down.
+    QCOMPARE(SettingsFile::SaveBytes(Sample()), SampleFile);
+}
+
+// Pasted text may hold the reader's markers: CR ends a text, a quote ends a
+// path, Ctrl-Z ends the file. None of them may move, cut or drop a value.
+void TestSettingsFile::markersInTexts_data()
+{
+    QTest::addColumn<TSettings>("typed");
+    QTest::addColumn<TSettings>("readBack");
+    QTest::newRow("line breaks") << Changed(Sample(), [](TSettings& s) {
+        s.Host = "h\r\n=x";
+        s.LogFile = "a\r\nb=c";
+        s.Hosts = QStringList{"d\r\ne=f", "g"};
+    }) << Changed(Sample(), [](TSettings& s) {
         s.Host = "h\n=x";
         s.LogFile = "a\nb=c";
         s.Hosts = QStringList{"d\ne=f", "g"};
-    }));
+    });
+    QTest::newRow("ctrl-z") << Changed(Sample(), [](TSettings& s) {
+        s.Host = "127.0.0.1\x1a";
+        s.LogFile = "/tmp/\x1a.log";
+        s.SuccessWav.Path = "b\x1a.wav";
+        s.Hosts = QStringList{"127.0.0.2", "\x1a" "127.0.0.3", "127.0.0.4"};
+    }) << Changed(Sample(), [](TSettings& s) {
+        s.LogFile = "/tmp/.log";
+        s.Hosts = QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    });
+    QTest::newRow("quote in a path") << Changed(Sample(), [](TSettings& s) {
+        s.StartupWav.Path = "my\"=x.wav";
+    }) << Changed(Sample(), [](TSettings& s) { s.StartupWav.Path = "my=x.wav"; });
+}
+
+void TestSettingsFile::markersInTexts()
+{
+    QFETCH(TSettings, typed);
+    QFETCH(TSettings, readBack);
+    TSettings loaded = Before();
+    QVERIFY(!SettingsFile::Load(SettingsFile::SaveBytes(typed), loaded));
+    QVERIFY(loaded == readBack);
+}
+
+void TestSettingsFile::singleByteFileKeepsItsCharacters()
+{
+    // Written by hand in a Latin-1 editor: no byte may turn into a
+    // replacement character on the next save.
+    TSettings loaded = Before();
+    QVERIFY(!SettingsFile::Load(Edited(Edited(SampleFile, "/tmp/kw.log", "/tmp/Ger\xe4t.log"), "b.wav", "\xe9t\xe9.wav"),
+                                loaded));
+    QCOMPARE(loaded.LogFile, QString::fromUtf8("/tmp/Ger\u00e4t.log"));
+    QCOMPARE(loaded.SuccessWav.Path, QString::fromUtf8("\u00e9t\u00e9.wav"));
+    QVERIFY(SettingsFile::SaveBytes(loaded).contains("\r\nLogFile=/tmp/Ger\xc3\xa4t.log\r\n"));
 }
 
 void TestSettingsFile::writeAtomicallyReplaces()
