@@ -27,7 +27,9 @@ TSettings TForm1::Settings() const
     s.PingInterval = Pingtime->Value();
     s.LogToFile = LogToFile->isChecked();
     s.LogFile = LogFile->text();
-    s.TimeOut = TimeOut->Value();
+    // Apply by its access key leaves no field, so a value still being typed
+    // is saved as the field would show it.
+    s.TimeOut = TimeOut->ShownValue();
     s.ErrorChoice = Error_choice->isChecked();
     s.DisableError = Disable_error->isChecked();
     s.RestoreOnError = Restore_on_error->isChecked();
@@ -97,9 +99,7 @@ void TForm1::Apply_btnClick()
     SettingsChanged = false;
     if (TimeOut->Value() <= 0)
         TimeOut->setText(QStringLiteral("1"));
-    // The field holds 0 to 60 once left; a value still being typed is held
-    // to the same bound.
-    ping.TimeOut = static_cast<int32_t>(std::min<int64_t>(TimeOut->Value(), 60) * 1000);
+    ping.TimeOut = static_cast<int32_t>(TimeOut->ShownValue() * 1000);
     TimerTimer();
     Timer.stop();
     Timer.start();

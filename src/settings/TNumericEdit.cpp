@@ -82,6 +82,11 @@ int64_t TNumericEdit::Value() const
     return WholeNumber::Parse(digits.toLatin1()).value_or(0);
 }
 
+int64_t TNumericEdit::ShownValue() const
+{
+    return Bounds ? std::clamp(Value(), Bounds->first, Bounds->second) : Value();
+}
+
 void TNumericEdit::setBounds(int64_t lo, int64_t hi)
 {
     Bounds = std::make_pair(lo, hi);
@@ -120,10 +125,7 @@ void TNumericEdit::focusOutEvent(QFocusEvent* event)
 
 void TNumericEdit::ShowValue()
 {
-    int64_t value = Value();
-    if (Bounds)
-        value = std::clamp(value, Bounds->first, Bounds->second);
-    const QString shown = QString::number(value);
+    const QString shown = QString::number(ShownValue());
     if (shown != text())
         setText(shown);
 }

@@ -20,6 +20,8 @@ public:
 
     // The whole number of the current text; 0 when it is none.
     int64_t Value() const;
+    // The number the field shows once left: Value() pulled into the bounds.
+    int64_t ShownValue() const;
     // The range the value is pulled into when the field is left.
     void setBounds(int64_t lo, int64_t hi);
 

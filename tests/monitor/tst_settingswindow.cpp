@@ -51,7 +51,10 @@ private slots:
         QCOMPARE(F->Apply_btn->text(), QStringLiteral("&Apply"));
         QCOMPARE(F->Exit_btn->text(), QStringLiteral("E&xit"));
         QCOMPARE(F->Enable->palette().color(QPalette::WindowText), QColor(0, 0, 160));
-        QCOMPARE(F->Apply_btn->palette().color(QPalette::ButtonText), QColor(0, 0, 160));
+        QCOMPARE(F->Apply_btn->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 160));
+        // Dark, Apply must still look it.
+        QCOMPARE(F->Apply_btn->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                 QApplication::palette(F->Apply_btn).color(QPalette::Disabled, QPalette::ButtonText));
         QVERIFY(!(F->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(F->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(F->minimumSize(), F->maximumSize());
@@ -59,6 +62,8 @@ private slots:
 
     void keyInTheHostFieldLightsApplyAndApplyDarkensIt()
     {
+        QCOMPARE(F->Timer1.interval(), 100);
+        QVERIFY(F->Timer1.isActive());
         F->edt_hostname->setFocus();
         QTest::keyClick(F->edt_hostname, Qt::Key_X);
         QTRY_VERIFY(F->Apply_btn->isEnabled());
@@ -85,6 +90,19 @@ private slots:
         F->PageControl2->setCurrentWidget(box->parentWidget());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
         QCOMPARE(F->SettingsChanged, marks);
+    }
+
+    void tabThroughTheTextFieldsMarksNothing()
+    {
+        Show(1);
+        F->LogFile->setFocus();
+        QTest::keyClick(F->LogFile, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), F->LogFile);
+        Show(0);
+        F->edt_hostname->setFocus();
+        QTest::keyClick(F->edt_hostname, Qt::Key_Tab);
+        QVERIFY(!F->SettingsChanged);
     }
 
     void hostCycleDisablesTheHostFieldAndLeavesApplyDark()
@@ -168,17 +186,31 @@ private slots:
         QCOMPARE(F->ping.TimeOut, 1000);
     }
 
-    void timeOutAboveSixtyBecomesSixtyOnLeaving()
+    void timeOutAboveSixtyIsHeldToSixty_data()
     {
+        QTest::addColumn<bool>("leaveFirst");
+        QTest::newRow("field left, then Apply clicked") << true;
+        QTest::newRow("Apply by its access key, field still being typed") << false;
+    }
+    void timeOutAboveSixtyIsHeldToSixty()
+    {
+        QFETCH(bool, leaveFirst);
         Show(1);
         F->TimeOut->setFocus();
         F->TimeOut->selectAll();
         QTest::keyClicks(F->TimeOut, QStringLiteral("75"));
         QCOMPARE(F->TimeOut->text(), QStringLiteral("75"));
-        F->LogFile->setFocus();
-        QCOMPARE(F->TimeOut->text(), QStringLiteral("60"));
+        if (leaveFirst) {
+            F->LogFile->setFocus();
+            QCOMPARE(F->TimeOut->text(), QStringLiteral("60"));
+        }
         QTRY_VERIFY(F->Apply_btn->isEnabled());
-        QTest::mouseClick(F->Apply_btn, Qt::LeftButton);
+        if (leaveFirst)
+            QTest::mouseClick(F->Apply_btn, Qt::LeftButton);
+        else
+            QTest::keyClick(F->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(!F->Apply_btn->isEnabled());  // an access key clicks a moment later
+        QVERIFY(Fx->ReadFile(Fx->SettingsPath()).contains("\r\nTimeOut=60\r\n"));
         QCOMPARE(F->ping.TimeOut, 60000);
     }
 
@@ -195,15 +227,17 @@ private slots:
 
     void applyWithPingingOffSavesAndRestartsWithoutAPing()
     {
+        F->Enable->setChecked(true);
         F->Pingtime->setText(QStringLiteral("1"));
         F->TimerTimer();
+        QCOMPARE(F->Timer.interval(), 60000);
         QTest::qWait(200);
         F->Enable->setChecked(false);
         const int lines = F->mem_out->Lines().size();
         F->Apply_btnClick();
         QCOMPARE(F->mem_out->Lines().size(), lines);
         QVERIFY(F->Timer.isActive());
-        QVERIFY(F->Timer.remainingTime() > F->Timer.interval() - 150);
+        QVERIFY(F->Timer.remainingTime() > 60000 - 150);
         QVERIFY(Fx->ReadFile(Fx->SettingsPath()).contains("\r\nEnabled=0\r\n"));
     }
 
@@ -230,6 +264,10 @@ private slots:
         F->TimeOut->setFocus();
         QCOMPARE(F->LogFile->palette().color(QPalette::Text), F->palette().color(QPalette::WindowText));
         QCOMPARE(F->TimeOut->palette().color(QPalette::Text), QColor(0, 0, 255));
+        // Disabled after it had the focus, the field still greys its text.
+        F->LogFile->setEnabled(false);
+        QCOMPARE(F->LogFile->palette().color(QPalette::Disabled, QPalette::Text),
+                 QApplication::palette(F->LogFile).color(QPalette::Disabled, QPalette::Text));
     }
 };
 
