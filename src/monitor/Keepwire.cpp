@@ -21,6 +21,11 @@ bool TKeepwire::Start()
 {
     if (Form1->Terminated)
         return false;
+    // Placed before the first show, so a window first shown from the tray is
+    // centred as well.
+    Form1->adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        Form1->move(screen->availableGeometry().center() - Form1->rect().center());
     if (Form1->SMinimized->isChecked()) {
         // With nowhere to hide, the window stays reachable as a minimized one.
         if (!QSystemTrayIcon::isSystemTrayAvailable())
@@ -29,9 +34,6 @@ bool TKeepwire::Start()
             Guarded([this] { Form1->AppEventsMinimize(); });
         return true;
     }
-    Form1->adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        Form1->move(screen->availableGeometry().center() - Form1->rect().center());
     Form1->show();
     return true;
 }

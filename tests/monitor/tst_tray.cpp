@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -68,6 +69,21 @@ private slots:
         QVERIFY(!f.AppMinimized);
         QVERIFY(!t.RxTrayIcon1->isVisible());
         QVERIFY(!f.isMinimized());
+    }
+
+    void startedMinimizedComesBackCentred()
+    {
+        Fixture fx;
+        TSettings s = fx.Loopback();
+        s.StartMinimized = true;
+        TForm1& f = fx.Start(s);
+        QVERIFY(fx.App->Start());
+        QTRY_VERIFY(f.AppMinimized);
+        fx.App->Form3->RxTrayIcon1Click();
+        QVERIFY(!f.isMinimized());
+        // Within a window frame's width of the middle; left to itself it would sit in a corner.
+        const QPoint off = f.geometry().center() - f.screen()->availableGeometry().center();
+        QVERIFY2(off.manhattanLength() <= 40, qPrintable(QStringLiteral("%1,%2 off").arg(off.x()).arg(off.y())));
     }
 
     void flashAfterEachPing()
