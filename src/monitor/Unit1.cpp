@@ -256,6 +256,12 @@ void TForm1::CloseMainWindow()
         return;
     FormClose();
     Closing = true;
+    // The close may come from inside a version check's wait, which dispatches
+    // events: no ping may follow the shutdown line, and the check is dropped
+    // so the wait returns at once.
+    Timer.stop();
+    if (UpdateCheck)
+        UpdateCheck->Abort();
     hide();
     if (Form3)
         Form3->RxTrayIcon1->hide();

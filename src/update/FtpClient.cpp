@@ -105,6 +105,13 @@ void TFtpClient::Logout()
         ExpectSuccess(reply);
 }
 
+void TFtpClient::Abort()
+{
+    AbortRequested = Retrieving;
+    Control.abort();
+    Pending.clear();
+}
+
 void TFtpClient::RefuseWhileBusy() const
 {
     if (Retrieving)
@@ -258,6 +265,12 @@ TFtpClient::Reply TFtpClient::ReceiveFile(QTcpSocket& data, Reply reply)
     wake.start(TimeOut);
     bool closing = reply.Code >= 200;
     for (;;) {
+        if (AbortRequested) {
+            AbortRequested = false;
+            data.abort();
+            Data.clear();
+            throw Aborted{};
+        }
         Data += data.readAll();
         Pending += Control.readAll();
         while (!closing && TakeReply(reply))

@@ -38,6 +38,12 @@ public:
     // QUIT, read its reply, close. Nothing to do when not connected.
     void Logout();
 
+    // Drops the connection at once, for a program that is ending. A transfer
+    // being waited for then ends by throwing Aborted, which is no failure to
+    // report.
+    struct Aborted {};
+    void Abort();
+
     // The file of the last Retrieve, emptied when the next one starts.
     const QByteArray& Buffer() const { return Data; }
     // True while a Retrieve waits for its transfer to end.
@@ -68,4 +74,5 @@ private:
     QByteArray Pending;  // reply bytes read but not yet taken
     QByteArray Data;
     bool Retrieving = false;
+    bool AbortRequested = false;
 };

@@ -60,10 +60,22 @@ void TVersionCheck::Check_btnClick()
     MainWindow.setEnabled(false);
     Form2.show();
     UpdateFtp.Login();
-    const QByteArray& file = UpdateFtp.Retrieve(RemoteFile);
+    try {
+        UpdateFtp.Retrieve(RemoteFile);
+    } catch (const TFtpClient::Aborted&) {
+        Form2.close();
+        return;
+    }
+    const QByteArray& file = UpdateFtp.Buffer();
     Form2.FTPStatus->setText(QStringLiteral("Connected. Receiving information..."));
     WriteLocalCopy(LocalFile, file);
     VersionFetched = true;
+}
+
+void TVersionCheck::Abort()
+{
+    VersionFetched = false;
+    UpdateFtp.Abort();
 }
 
 void TVersionCheck::CompleteIfFetched()

@@ -32,6 +32,9 @@ public:
     // When a fetched file waits: logs out, shows its first line, deletes it
     // and closes the dialog.
     void CompleteIfFetched();
+    // The program is ending: a transfer still running is dropped, and its
+    // check ends quietly with nothing written.
+    void Abort();
 
     bool VersionFetched = false;
     TFtpClient UpdateFtp;

@@ -208,9 +208,11 @@ private slots:
         // The rest of the step was skipped: no host step, no flash.
         QCOMPARE(f.edt_hostname->text(), QStringLiteral("127.0.0.1"));
         QVERIFY(!f.Timer2.isActive());
-        // A close that cannot log its rule is abandoned.
+        // A close that cannot log its rule is abandoned; the program runs on.
         QVERIFY(!f.close());
         QCOMPARE(fx.Reports().size(), 3);
+        QVERIFY(fx.ExitCodes.isEmpty());
+        QVERIFY(f.Timer.isActive());
     }
 
     void logThatCannotBeWrittenIsLeftIntact()

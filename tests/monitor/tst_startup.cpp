@@ -130,6 +130,8 @@ private slots:
         f.edt_hostname->setText(QStringLiteral("127.0.0.7"));
         QTest::mouseClick(f.Exit_btn, Qt::LeftButton);
         QVERIFY(!f.isVisible());
+        QCOMPARE(fx.ExitCodes, QList<int>{0});
+        QVERIFY(!f.Timer.isActive());  // no ping after the shutdown line
         QVERIFY(fx.ReadFile(fx.SettingsPath()).contains("\r\nHost=127.0.0.7\r\n"));
     }
 };

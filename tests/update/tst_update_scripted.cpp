@@ -33,6 +33,7 @@ private slots:
     void silentServer_data();
     void silentServer();
     void cancelDuringTransfer();
+    void programEndsDuringTransfer();
     void secondCheckDuringTransfer();
     void symlinkIsReplacedNotFollowed();
     void localCopyCannotBeWritten();
@@ -276,6 +277,23 @@ void TestUpdateScripted::cancelDuringTransfer()
     QCOMPARE(F->LatestVer.text(), QStringLiteral("2.3"));
     QVERIFY(!F->Form2.isVisible());
     QVERIFY(!F->LocalCopyExists());
+}
+
+// The tray's Exit and the ten-failures Quit can come from inside the
+// transfer's wait: the program then ends at once, not when the server is done.
+void TestUpdateScripted::programEndsDuringTransfer()
+{
+    Serve({{Retr, QStringLiteral("150 Opening data connection\\n{sleep 20}\\n{send}\\n226 Transfer complete")}});
+    QTimer::singleShot(200, [this] { F->Check.Abort(); });
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }), QString());
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!F->Check.VersionFetched);
+    QVERIFY(!F->Form2.isVisible());
+    QVERIFY(!F->LocalCopyExists());
+    F->Check.CompleteIfFetched();
+    QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
 }
 
 // The main window is usable during the transfer; a second check then is
