@@ -10,6 +10,9 @@ TStatusWindow::TStatusWindow(QWidget* parent) : QTextEdit(parent)
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::NoWrap);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Lines are only ever added: an undo history would grow with every ping.
+    setUndoRedoEnabled(false);
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setCursor(Qt::ArrowCursor);
     setToolTip(QStringLiteral("Status Window"));

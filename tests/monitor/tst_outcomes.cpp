@@ -103,15 +103,24 @@ private slots:
         s.ErrorChoice = true;
         s.DisableError = false;
         s.LogToFile = true;
+        s.HostCycle = true;
         TForm1& f = fx.Start(s);
-        Ping(f, 10, true);
+        fx.App->Start();
+        QVERIFY(f.isVisible());
+        Ping(f, 9, true);
+        f.edt_hostname->setText(Unresolvable);
+        f.Timer2.stop();
+        f.Dispatch([&f] { f.TimerTimer(); });
         QCOMPARE(f.mem_out->Lines().mid(4).last(3), (QStringList{Fail, StatusLine::Quiting, Rule}));
         const QStringList log = LogLines(fx.ReadFile(fx.LogPath()));
         QCOMPARE(log, (Header + QStringList(9, Fail) + QStringList{Rule, Rule}));
-        // Saved at the close, pinging still on; the rest of the step ran.
+        // Saved at the close, pinging still on and the host as it was then.
         TSettings saved = SettingsFile::Defaults(fx.SettingsDir());
         QVERIFY(!SettingsFile::Load(fx.ReadFile(fx.SettingsPath()), saved));
         QVERIFY(saved.Enabled);
+        QCOMPARE(saved.Host, Unresolvable);
+        // The rest of the step still ran: the host moved on and the flash started.
+        QVERIFY(QStringList(s.Hosts).contains(f.edt_hostname->text()));
         QVERIFY(f.Timer2.isActive());
         QVERIFY(!f.isVisible());
         QCOMPARE(fx.ExitCodes, QList<int>{0});
@@ -254,7 +263,8 @@ private slots:
         QVERIFY(f.mem_out->isReadOnly());
         QCOMPARE(f.mem_out->lineWrapMode(), QTextEdit::NoWrap);
         QCOMPARE(f.mem_out->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(f.mem_out->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        QCOMPARE(f.mem_out->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!f.mem_out->isUndoRedoEnabled());
         QCOMPARE(f.mem_out->viewport()->cursor().shape(), Qt::ArrowCursor);
         QVERIFY(!(f.mem_out->focusPolicy() & Qt::TabFocus));
         QCOMPARE(f.mem_out->toolTip(), QStringLiteral("Status Window"));

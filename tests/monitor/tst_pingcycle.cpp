@@ -164,6 +164,9 @@ private slots:
         s.RandomHosts = true;
         s.HostCycle = true;
         TForm1& f = fx.Start(s);
+        // Fast ticks share the clock's millisecond, and with it a seed.
+        uint64_t seed = 0;
+        PingCycle::TRandom::SetSeedSource([&seed] { return ++seed; });
         QSet<QString> seen;
         for (int i = 0; i < 40; ++i) {
             f.TimerTimer();
