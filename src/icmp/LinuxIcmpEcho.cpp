@@ -28,8 +28,7 @@ int LinuxIcmpPlatform::SendEcho(uint32_t address, const unsigned char* data, int
 {
     if (Socket < 0 || dataSize < 0 || replySize < static_cast<int>(sizeof(IcmpEchoReply)))
         return 0;
-    if (Raw)
-        DropQueued();
+    DropQueued();
     // A fresh sequence number, so a late answer to an earlier ping never counts.
     const IcmpWire::Request request{address, Identifier, ++Sequence};
     SentAt = Clock::now();
@@ -149,12 +148,23 @@ void LinuxIcmpPlatform::StoreReply(const unsigned char* icmp, size_t icmpSize, u
     std::memcpy(reply + sizeof record, icmp + IcmpWire::HeaderSize, echoed);
 }
 
-// What a raw socket gathered since the last exchange, other programs'
-// traffic mostly: left queued, it could fill the buffer and crowd out the
-// reply. A datagram socket gets only its own answers, and any late ones
-// are passed over in the wait.
+// What the last exchange left behind. A raw socket gathers other programs'
+// traffic: left queued, it could fill the buffer and crowd out the reply. A
+// datagram socket gets only its own answers, and late replies are passed over
+// in the wait; but an ICMP error that came after its ping gave up stays
+// pending on the socket and would fail the next send.
 void LinuxIcmpPlatform::DropQueued()
 {
+    if (!Raw) {
+        // Reading the error queue is what clears the pending error.
+        iovec part{Received, sizeof Received};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        while (::recvmsg(Socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0) {
+        }
+        return;
+    }
     for (;;) {
         const ssize_t size = ::recv(Socket, Received, sizeof Received, MSG_DONTWAIT);
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))

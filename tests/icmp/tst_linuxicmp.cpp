@@ -500,6 +500,26 @@ private slots:
             QVERIFY2(waited >= 500, qPrintable(QString::number(waited)));
     }
 
+    // An error answer that comes after its ping gave up (a failed neighbour
+    // lookup says "host unreachable" after about 3 s) must not cost the next one.
+    void lateErrorDoesNotStopTheNextEcho_data() { AddKinds(); }
+    void lateErrorDoesNotStopTheNextEcho()
+    {
+        FETCH_SOCKET_KIND();
+        Pinger p(raw);
+        {
+            IgnoringEcho ignoring;
+            p.ping.TimeOut = 10;
+            p.ping.setHostName(QStringLiteral("127.0.0.9"));
+            Forger forger(Forge::Unreachable);
+            QVERIFY(!p.ping.Ping());
+            QVERIFY(forger.Finish());
+        }
+        p.ping.TimeOut = 2000;
+        p.ping.setHostName(QStringLiteral("127.0.0.1"));
+        QVERIFY(p.ping.Ping());
+    }
+
     void interruptedWait_data() { AddKinds(); }
     void interruptedWait()
     {
