@@ -3,6 +3,8 @@
 #include "Dialogs.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -15,6 +17,15 @@ TKeepwire::TKeepwire(IcmpPlatform& platform)
     Form3 = std::make_unique<TForm3>(*Form1);
     Form1->Attach(Form2.get(), Form3.get());
     Guarded([this] { Form3->FormCreate(); });
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TKeepwire::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit)
+        return false;
+    Form1->SessionEnd();
+    return true;
 }
 
 bool TKeepwire::Start()

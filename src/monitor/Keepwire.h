@@ -5,9 +5,11 @@
 #include "Unit2.h"
 #include "Unit3.h"
 
+#include <QObject>
+
 #include <memory>
 
-class TKeepwire {
+class TKeepwire : public QObject {
 public:
     explicit TKeepwire(IcmpPlatform& platform);
 
@@ -18,4 +20,10 @@ public:
     std::unique_ptr<TForm1> Form1;
     std::unique_ptr<TForm2> Form2;
     std::unique_ptr<TForm3> Form3;
+
+protected:
+    // The session manager ends a log-off or shut-down by telling the
+    // application to quit, which would close every window and so run the
+    // close handling; the program ends at once instead.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };

@@ -256,15 +256,21 @@ void TForm1::CloseMainWindow()
         return;
     FormClose();
     Closing = true;
-    // The close may come from inside a version check's wait, which dispatches
+    hide();
+    if (Form3)
+        Form3->RxTrayIcon1->hide();
+    SessionEnd();
+}
+
+void TForm1::SessionEnd()
+{
+    Closing = true;
+    // The end may come from inside a version check's wait, which dispatches
     // events: no ping may follow the shutdown line, and the check is dropped
     // so the wait returns at once.
     Timer.stop();
     if (UpdateCheck)
         UpdateCheck->Abort();
-    hide();
-    if (Form3)
-        Form3->RxTrayIcon1->hide();
     EndApplication(0);
 }
 

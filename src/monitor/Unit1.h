@@ -47,6 +47,9 @@ public:
     // Shutdown
     void FormClose();
     void Exit_btnClick();
+    // The session is ending (log-off, shut-down): the program ends at once,
+    // without the close handling.
+    void SessionEnd();
 
     // The ping cycle
     void TimerTimer() override;

@@ -102,6 +102,26 @@ private slots:
         QCOMPARE(fx.ReadFile(fx.SettingsPath() + QStringLiteral(".moved")), before);
     }
 
+    void logOffEndsWithoutTheCloseHandling()
+    {
+        Fixture fx;
+        TSettings s = fx.Loopback();
+        s.LogToFile = true;
+        TForm1& f = fx.Start(s);
+        fx.App->Start();
+        f.TimerTimer();
+        const QByteArray settings = fx.ReadFile(fx.SettingsPath());
+        const QByteArray log = fx.ReadFile(fx.LogPath());
+        f.edt_hostname->setText(QStringLiteral("127.0.0.7"));
+        // What the session manager sends when the user logs off.
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        QCOMPARE(fx.ExitCodes, QList<int>{0});
+        QCOMPARE(fx.ReadFile(fx.SettingsPath()), settings);
+        QCOMPARE(fx.ReadFile(fx.LogPath()), log);
+        QVERIFY(!f.Timer.isActive());
+    }
+
     void settingsSurviveARestart()
     {
         Fixture fx;
