@@ -26,18 +26,23 @@ def isolate():
     """Re-runs this script in fresh namespaces, once."""
     if os.environ.get("KW_E2E_ISOLATED") == "1":
         subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
-        with open("/proc/sys/net/ipv4/ping_group_range", "w") as f:
-            try:
-                f.write("0 2147483647")
-                f.flush()
-            except OSError:
-                pass
+        allow_ping_sockets(True)
         return
     env = dict(os.environ, KW_E2E_ISOLATED="1")
     args = ["unshare", "--net", "--mount", "--propagation", "private", sys.executable] + sys.argv
     if os.geteuid() != 0:
         args[1:1] = ["--user", "--map-root-user"]
     os.execvpe(args[0], args, env)
+
+
+def allow_ping_sockets(allowed):
+    """net.ipv4.ping_group_range of this namespace: every group, or none."""
+    with open("/proc/sys/net/ipv4/ping_group_range", "w") as f:
+        try:
+            f.write("0 2147483647" if allowed else "1 0")
+            f.flush()
+        except OSError:
+            pass
 
 
 def builtin_names():
@@ -219,8 +224,9 @@ class Desktop:
 class Keepwire:
     """One run of the real program in its own settings and working directory."""
 
-    def __init__(self, desktop, home, cwd=None, env=None):
+    def __init__(self, desktop, home, cwd=None, env=None, prefix=()):
         self.desktop = desktop
+        self.prefix = list(prefix)
         self.home = home
         self.config = os.path.join(home, "config", "keepwire")
         self.cwd = cwd or home
@@ -247,7 +253,7 @@ class Keepwire:
     def start(self):
         self.started = time.monotonic()
         self.stderr = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen([KEEPWIRE], env=self.env, cwd=self.cwd, stderr=self.stderr)
+        self.proc = subprocess.Popen(self.prefix + [KEEPWIRE], env=self.env, cwd=self.cwd, stderr=self.stderr)
         return self
 
     def window(self, timeout=15, visible=True):

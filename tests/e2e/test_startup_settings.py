@@ -1,9 +1,9 @@
-"""First start, a setting changed with Apply, Exit; and a settings file of another version."""
+"""First start, a setting changed with Apply, Exit; a settings file of another version; no socket for echoes."""
 import os
 import re
 import time
 
-from harness import E2ECase, builtin_names, default_file, hosts_map, main, wait_for, write_wave
+from harness import E2ECase, allow_ping_sockets, builtin_names, default_file, hosts_map, main, wait_for, write_wave
 
 RULE = "-" * 59
 
@@ -73,6 +73,21 @@ class StartupAndSettings(E2ECase):
         self.assertIn("KEEPWIRE.INI.bad", run.errors())
         self.assertEqual(self.desktop.search("--name", "^Keepwire"), [])
         self.assertEqual(self.watcher.count(), 0)
+
+    def test_no_socket_for_echoes_shows_the_icmp_error_and_ends(self):
+        # Neither kind of ICMP socket allowed: no ping sockets for any group,
+        # and no CAP_NET_RAW for the program.
+        allow_ping_sockets(False)
+        self.addCleanup(allow_ping_sockets, True)
+        run = self.keepwire(prefix=["setpriv", "--inh-caps=-net_raw", "--bounding-set=-net_raw"])
+        run.start()
+        box = wait_for(lambda: self.desktop.search("--onlyvisible", "--name", "^ICMP ERROR$"), 15,
+                       what="the ICMP ERROR box")[0]
+        self.desktop.xdotool("windowactivate", "--sync", box)
+        self.desktop.xdotool("key", "Return")
+        self.assertEqual(run.wait(10), 0, run.errors())
+        self.assertFalse(os.path.exists(run.config))  # no settings read or written
+        self.assertEqual(self.desktop.search("--name", "^Keepwire"), [])
 
 
 if __name__ == "__main__":
