@@ -195,6 +195,7 @@ private:
     PingCycle::TRandom Random;
     std::unique_ptr<TCuePlayer> MediaPlayer1;
     QFileDialog* OpenDialog1;
+    QString LastPicked;
     std::unique_ptr<TVersionCheck> UpdateCheck;
     bool Closing = false;
     bool NoTrayReported = false;

@@ -8,6 +8,7 @@
 #include "VersionCheck.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QTabWidget>
 
@@ -123,10 +124,15 @@ void TForm1::Error_lblClick()
 
 void TForm1::PickWave(TLowerCaseEdit* field)
 {
+    // A browse that was cancelled leaves the dialog elsewhere; it opens on
+    // the file picked last all the same.
+    if (!LastPicked.isEmpty()) {
+        OpenDialog1->setDirectory(QFileInfo(LastPicked).path());
+        OpenDialog1->selectFile(LastPicked);
+    }
     if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
-        const QString picked = OpenDialog1->selectedFiles().constFirst();
-        field->setText(picked);
-        OpenDialog1->selectFile(picked);
+        LastPicked = OpenDialog1->selectedFiles().constFirst();
+        field->setText(LastPicked);
     }
     SettingsChanged = true;
 }

@@ -259,14 +259,22 @@ private slots:
         f.SettingsChanged = false;
         const QString before = f.Error_Wav->text();
         QStringList openedOn;
+        // Browsed elsewhere, then cancelled: the next one still opens on the pick.
         QTimer::singleShot(0, dialog, [&] {
             openedOn = dialog->selectedFiles();
+            dialog->setDirectory(fx.Dir.path());
             dialog->reject();
         });
         f.SpeedButton3Click();
         QCOMPARE(openedOn, QStringList{picked});
         QCOMPARE(f.Error_Wav->text(), before);
         QVERIFY(f.SettingsChanged);
+        QTimer::singleShot(0, dialog, [&] {
+            openedOn = dialog->selectedFiles();
+            dialog->reject();
+        });
+        f.SpeedButton1Click();
+        QCOMPARE(openedOn, QStringList{picked});
     }
 };
 
