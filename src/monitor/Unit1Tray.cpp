@@ -8,8 +8,8 @@
 #include "VersionCheck.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QTabWidget>
 
 #include <cstdio>
