@@ -201,7 +201,9 @@ bool TFtpClient::TakeReply(Reply& reply)
                 return false;
             const QByteArray line = LineAt(Pending, start, end);
             const bool last = line.startsWith(code) && (line.size() == 3 || line[3] == ' ');
-            lines.append((last ? line.mid(4) : line).trimmed());
+            // Many servers repeat "NNN-" on the lines between; it is no part of the text.
+            const bool repeated = line.startsWith(code + '-');
+            lines.append((last || repeated ? line.mid(4) : line).trimmed());
             if (last)
                 break;
         }

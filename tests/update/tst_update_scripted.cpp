@@ -39,6 +39,7 @@ private slots:
     void localCopyCannotBeWritten();
     void localCopyGoneBeforeCompletion();
     void noConfigFailsAtOnce();
+    void lineBreakInAnArgumentIsRefused();
 
 private:
     void Serve(const Changes& changes = {}, const QByteArray& file = "2.3\r\n");
@@ -124,6 +125,8 @@ void TestUpdateScripted::exchange_data()
     QTest::newRow("login refused") << Changes{{"PASS " + Password, "530 Login incorrect."}} << "Login incorrect.";
     QTest::newRow("login refused, long") << Changes{{"USER kw", "530-No entry\\n today.\\n530 Go away."}}
                                          << "No entry\ntoday.\nGo away.";
+    QTest::newRow("login refused, long, code on every line")
+        << Changes{{"USER kw", "530-No entry\\n530-today.\\n530 Go away."}} << "No entry\ntoday.\nGo away.";
     QTest::newRow("refused without text") << Changes{{"USER kw", "530"}}
                                           << "The update server refused the request with reply 530";
     QTest::newRow("TYPE I refused") << Changes{{"TYPE I", "504 Type not supported."}} << "Type not supported.";
@@ -366,6 +369,20 @@ void TestUpdateScripted::noConfigFailsAtOnce()
     QVERIFY2(error.contains(F->Settings.filePath("update.conf")), qPrintable(error));
     QVERIFY(!F->Form2.isVisible());
     QVERIFY(F->MainWindow.isEnabled());
+}
+
+// A CR inside a value of update.conf would end the command there and send
+// the rest as a command of its own.
+void TestUpdateScripted::lineBreakInAnArgumentIsRefused()
+{
+    Serve();
+    F->WriteConfig(QStringLiteral("host=127.0.0.1\nuser=kw\rDELE keepwire.ver\npassword=%1\nport=%2\n")
+                       .arg(Password)
+                       .arg(Server->Port())
+                       .toUtf8());
+    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }),
+             QStringLiteral("The update server's settings must not contain line breaks"));
+    QCOMPARE(Server->Commands().filter(QStringLiteral("DELE")), QStringList());
 }
 
 KW_ISOLATED_TEST_MAIN(TestUpdateScripted)
