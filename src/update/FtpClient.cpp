@@ -1,10 +1,13 @@
 #include "FtpClient.h"
 
+#include "HostLookup.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 
@@ -122,14 +125,25 @@ void TFtpClient::Connect()
 {
     Control.abort();
     Pending.clear();
-    Control.connectToHost(Hostname, Port);
-    if (Control.waitForConnected(int(TimeOut.count())))
-        return;
-    const QAbstractSocket::SocketError error = Control.error();
-    Control.abort();
-    if (error == QAbstractSocket::HostNotFoundError)
+    const QDeadlineTimer deadline(TimeOut);
+    const std::optional<QList<QHostAddress>> addresses = HostLookup::Resolve(Hostname, TimeOut);
+    if (!addresses)
+        Fail(TimeOutText());
+    if (addresses->isEmpty())
         Fail(QStringLiteral("Couldn't resolve hostname ") + Hostname);
-    if (error == QAbstractSocket::SocketTimeoutError)
+    // Each address in turn, as a lookup may give one that does not answer
+    // (::1 for a server that listens on IPv4 only, say).
+    QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
+    for (const QHostAddress& address : *addresses) {
+        Control.connectToHost(address, Port);
+        if (Control.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1))))
+            return;
+        error = Control.error();
+        Control.abort();
+        if (deadline.hasExpired())
+            break;
+    }
+    if (error == QAbstractSocket::SocketTimeoutError || deadline.hasExpired())
         Fail(TimeOutText());
     Fail(QStringLiteral("Error creating socket"));
 }

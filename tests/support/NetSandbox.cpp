@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <string>
 #include <fcntl.h>
 #include <net/if.h>
 #include <sched.h>
@@ -74,14 +77,24 @@ void NetSandbox::SetIgnoreEcho(bool ignore)
     writeProc("/proc/sys/net/ipv4/icmp_echo_ignore_all", ignore ? "1" : "0");
 }
 
+bool NetSandbox::UseEtcFile(const char* name, const QByteArray& content)
+{
+    static std::map<std::string, std::unique_ptr<QTemporaryFile>> files;
+    const std::string target = std::string("/etc/") + name;
+    ::umount2(target.c_str(), MNT_DETACH);  // an earlier one of ours, if any
+    if (::access(target.c_str(), F_OK) != 0)
+        return false;
+    auto& file = files[target];
+    file = std::make_unique<QTemporaryFile>();
+    if (!file->open() || file->write(content) != content.size() || !file->flush())
+        fail("writing a file for /etc");
+    if (::mount(QFile::encodeName(file->fileName()).constData(), target.c_str(), nullptr, MS_BIND, nullptr) < 0)
+        fail("bind-mounting a file over /etc");
+    return true;
+}
+
 void NetSandbox::UseHostsFile(const QByteArray& content)
 {
-    static QTemporaryFile* file = nullptr;
-    delete file;
-    file = new QTemporaryFile;
-    if (!file->open() || file->write(content) != content.size() || !file->flush())
-        fail("writing the hosts file");
-    ::umount2("/etc/hosts", MNT_DETACH);  // an earlier one of ours, if any
-    if (::mount(QFile::encodeName(file->fileName()).constData(), "/etc/hosts", nullptr, MS_BIND, nullptr) < 0)
-        fail("bind-mounting /etc/hosts");
+    if (!UseEtcFile("hosts", content))
+        fail("finding /etc/hosts");
 }

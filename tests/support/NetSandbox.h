@@ -12,7 +12,10 @@ namespace NetSandbox {
 void Isolate();
 // net.ipv4.icmp_echo_ignore_all of this process's namespace.
 void SetIgnoreEcho(bool ignore);
-// Bind-mounts a hosts file of this content over /etc/hosts.
+// Bind-mounts a file of this content over /etc/<name> ("hosts",
+// "resolv.conf"). False when /etc has no such file to cover.
+bool UseEtcFile(const char* name, const QByteArray& content);
+// The same for /etc/hosts, which every system has.
 void UseHostsFile(const QByteArray& content);
 }
 

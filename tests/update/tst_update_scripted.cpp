@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTcpServer>
+#include <QUdpSocket>
 #include <QTimer>
 #include <QDir>
 
@@ -30,6 +31,7 @@ private slots:
     void versionFile();
     void unreachable_data();
     void unreachable();
+    void silentNameServer();
     void silentServer_data();
     void silentServer();
     void cancelDuringTransfer();
@@ -223,6 +225,25 @@ void TestUpdateScripted::unreachable()
     QVERIFY(F->Form2.isVisible());
     QVERIFY(!F->MainWindow.isEnabled());
     QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
+}
+
+// Mends the resolver's own patience: with its defaults a name server that
+// never answers would hold the program for well over the time-out.
+void TestUpdateScripted::silentNameServer()
+{
+    QUdpSocket nameServer;  // takes the questions and answers none
+    QVERIFY(nameServer.bind(QHostAddress::LocalHost, 53));
+    NetSandbox::UseHostsFile("127.0.0.1 localhost\n");
+    if (!NetSandbox::UseEtcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:10 attempts:2\n"))
+        QSKIP("this system has no /etc/resolv.conf to cover");
+    F->Configure(21, QStringLiteral("update.example"));
+    F->Check.UpdateFtp.TimeOut = std::chrono::milliseconds(500);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }),
+             QStringLiteral("The update server did not answer within 0.5 seconds"));
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY(nameServer.hasPendingDatagrams());  // the question did go out
 }
 
 void TestUpdateScripted::silentServer_data()
