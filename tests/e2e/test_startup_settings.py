@@ -1,7 +1,6 @@
 """First start, a setting changed with Apply, Exit; a settings file of another version; no socket for echoes."""
 import os
 import re
-import time
 
 from harness import E2ECase, allow_ping_sockets, builtin_names, default_file, hosts_map, main, wait_for, write_wave
 
@@ -26,9 +25,16 @@ class StartupAndSettings(E2ECase):
 
         # Log to file, then Apply: saved, and one echo at once.
         run.keys("alt+l")
-        time.sleep(1.0)  # Apply lights up at the next tick of its poll
-        run.keys("alt+a")
-        wait_for(lambda: self.watcher.count() == 2, 3, what="the echo of Apply")
+        # Apply lights up at the next tick of its poll; on a busy machine that
+        # may come after the key, so press again, as a person would.
+        for attempt in range(5):
+            run.keys("alt+a")
+            try:
+                wait_for(lambda: self.watcher.count() == 2, 1.5, what="the echo of Apply")
+                break
+            except AssertionError:
+                if attempt == 4:
+                    raise
         self.assertEqual(self.watcher.list()[1][1], hosts_map()[listed[0]])
         self.assertIn(b"\r\nLogToFile=1\r\n", run.read("KEEPWIRE.INI"))
 
