@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace {
@@ -224,19 +225,41 @@ private slots:
         QVERIFY(f.Timer.isActive());
     }
 
+    void logThatCannotBeWrittenIsLeftIntact_data()
+    {
+        QTest::addColumn<bool>("directory");
+        QTest::newRow("a directory at its path") << true;
+        QTest::newRow("a file on a read-only mount") << false;
+    }
     void logThatCannotBeWrittenIsLeftIntact()
     {
+        QFETCH(bool, directory);
         Fixture fx;
         QDir().mkpath(fx.SettingsDir());
-        // A directory at the log's path cannot be opened for writing, also by root.
-        QVERIFY(QDir().mkpath(fx.LogPath()));
+        const QByteArray old = "an older log\r\n";
+        if (directory) {
+            QVERIFY(QDir().mkpath(fx.LogPath()));
+        } else {
+            // The test's own mount namespace: root could write a read-only file.
+            QFile file(fx.LogPath());
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+            file.close();
+            const QByteArray path = QFile::encodeName(fx.LogPath());
+            QVERIFY(::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0);
+            QVERIFY(::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0);
+        }
         TSettings s = fx.Loopback();
         s.LogToFile = true;
         TForm1& f = fx.Start(s);
         f.Dispatch([&f] { f.TimerTimer(); });
-        QCOMPARE(fx.Reports(),
-                 QStringList{QStringLiteral("Cannot open log file %1: Is a directory.").arg(fx.LogPath())});
-        QVERIFY(QFileInfo(fx.LogPath()).isDir());
+        QCOMPARE(fx.Reports(), QStringList{QStringLiteral("Cannot open log file %1: %2.")
+                                               .arg(fx.LogPath(), directory ? "Is a directory" : "Read-only file system")});
+        if (directory) {
+            QVERIFY(QFileInfo(fx.LogPath()).isDir());
+        } else {
+            QCOMPARE(fx.ReadFile(fx.LogPath()), old);
+            QVERIFY(::umount2(QFile::encodeName(fx.LogPath()).constData(), MNT_DETACH) == 0);
+        }
     }
 
     void clearLogThenAPing()
