@@ -76,7 +76,9 @@ void LogFile::Append(const QString& path, const QString& line)
             fail(QStringLiteral("Cannot create log file"), path, errno);
         }
     }
-    File log(path, O_WRONLY | O_APPEND);
+    // Not blocking: a named pipe with no reader at the path is reported,
+    // instead of holding the window until someone reads it.
+    File log(path, O_WRONLY | O_APPEND | O_NONBLOCK);
     if (!log.IsOpen())
         fail(QStringLiteral("Cannot open log file"), path, errno);
     log.WriteLine(line);

@@ -227,24 +227,29 @@ private slots:
 
     void logThatCannotBeWrittenIsLeftIntact_data()
     {
-        QTest::addColumn<bool>("directory");
-        QTest::newRow("a directory at its path") << true;
-        QTest::newRow("a file on a read-only mount") << false;
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a directory at its path") << "directory" << "Is a directory";
+        QTest::newRow("a file on a read-only mount") << "read-only" << "Read-only file system";
+        QTest::newRow("a pipe nobody reads") << "pipe" << "No such device or address";
     }
     void logThatCannotBeWrittenIsLeftIntact()
     {
-        QFETCH(bool, directory);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
         Fixture fx;
         QDir().mkpath(fx.SettingsDir());
+        const QByteArray path = QFile::encodeName(fx.LogPath());
         const QByteArray old = "an older log\r\n";
-        if (directory) {
+        if (kind == "directory") {
             QVERIFY(QDir().mkpath(fx.LogPath()));
+        } else if (kind == "pipe") {
+            QVERIFY(::mkfifo(path.constData(), 0600) == 0);
         } else {
             // The test's own mount namespace: root could write a read-only file.
             QFile file(fx.LogPath());
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
             file.close();
-            const QByteArray path = QFile::encodeName(fx.LogPath());
             QVERIFY(::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0);
             QVERIFY(::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0);
         }
@@ -252,13 +257,12 @@ private slots:
         s.LogToFile = true;
         TForm1& f = fx.Start(s);
         f.Dispatch([&f] { f.TimerTimer(); });
-        QCOMPARE(fx.Reports(), QStringList{QStringLiteral("Cannot open log file %1: %2.")
-                                               .arg(fx.LogPath(), directory ? "Is a directory" : "Read-only file system")});
-        if (directory) {
+        QCOMPARE(fx.Reports(), QStringList{QStringLiteral("Cannot open log file %1: %2.").arg(fx.LogPath(), reason)});
+        if (kind == "directory") {
             QVERIFY(QFileInfo(fx.LogPath()).isDir());
-        } else {
+        } else if (kind == "read-only") {
             QCOMPARE(fx.ReadFile(fx.LogPath()), old);
-            QVERIFY(::umount2(QFile::encodeName(fx.LogPath()).constData(), MNT_DETACH) == 0);
+            QVERIFY(::umount2(path.constData(), MNT_DETACH) == 0);
         }
     }
 
