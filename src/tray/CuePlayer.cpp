@@ -28,6 +28,12 @@ struct FreeWav {
 
 }
 
+TCuePlayer::TCuePlayer()
+{
+    PlayedOut.setInterval(250);
+    QObject::connect(&PlayedOut, &QTimer::timeout, [this] { CloseIfPlayedOut(); });
+}
+
 TCuePlayer::~TCuePlayer()
 {
     Close();
@@ -37,10 +43,19 @@ TCuePlayer::~TCuePlayer()
 
 void TCuePlayer::Close()
 {
+    PlayedOut.stop();
     if (Device != 0) {
         SDL_CloseAudioDevice(Device);
         Device = 0;
     }
+}
+
+// Nothing queued any more: closing lets the device play its last buffer
+// and no more.
+void TCuePlayer::CloseIfPlayedOut()
+{
+    if (Device != 0 && SDL_GetQueuedAudioSize(Device) == 0)
+        Close();
 }
 
 void TCuePlayer::PlayCue(const QString& path)
@@ -73,4 +88,5 @@ void TCuePlayer::PlayCue(const QString& path)
     // Once the device is open, a cue that fails to play stays silent.
     SDL_QueueAudio(Device, samples.get(), length);
     SDL_PauseAudioDevice(Device, 0);
+    PlayedOut.start();
 }

@@ -3,12 +3,13 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 
 class TCuePlayer {
 public:
-    TCuePlayer() = default;
+    TCuePlayer();
     ~TCuePlayer();
     TCuePlayer(const TCuePlayer&) = delete;
     TCuePlayer& operator=(const TCuePlayer&) = delete;
@@ -18,10 +19,17 @@ public:
     // Throws std::runtime_error with the sound system's text when the file or
     // the device is refused; a failure once playing is not reported.
     void PlayCue(const QString& path);
+    // Whether a cue still holds the sound device.
+    bool Playing() const { return Device != 0; }
 
 private:
     void Close();
+    void CloseIfPlayedOut();
 
     bool AudioUp = false;
     std::uint32_t Device = 0;  // SDL_AudioDeviceID, 0 while closed
+    // An open device plays silence once the cue is out: a thread that wakes
+    // every few milliseconds, and a sound server kept from going idle. So the
+    // device is closed once its cue has played out.
+    QTimer PlayedOut;
 };

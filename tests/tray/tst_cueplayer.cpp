@@ -143,7 +143,9 @@ void TestCuePlayer::playsTheSampleBytes()
     player.PlayCue(QStringLiteral("tone.wav"));
 
     const QByteArray expected = SampleBytes(ramp);
-    QTRY_VERIFY_WITH_TIMEOUT(ReadFile(output).size() >= expected.size() + 4096, 5000);
+    // Played out, the device is let go of.
+    QVERIFY(player.Playing());
+    QTRY_VERIFY_WITH_TIMEOUT(!player.Playing(), 5000);
     const QByteArray played = ReadFile(output);
     const int start = played.indexOf(expected);
     QVERIFY2(start >= 0, "the cue's samples never reached the device");
