@@ -234,8 +234,11 @@ void TestUpdateScripted::silentNameServer()
     QUdpSocket nameServer;  // takes the questions and answers none
     QVERIFY(nameServer.bind(QHostAddress::LocalHost, 53));
     NetSandbox::UseHostsFile("127.0.0.1 localhost\n");
-    if (!NetSandbox::UseEtcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:10 attempts:2\n"))
-        QSKIP("this system has no /etc/resolv.conf to cover");
+    // Only the files and the name server below: a lookup module that talks to
+    // a daemon outside this namespace could carry the name out.
+    if (!NetSandbox::UseEtcFile("nsswitch.conf", "hosts: files dns\n")
+        || !NetSandbox::UseEtcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:10 attempts:2\n"))
+        QSKIP("this system has no /etc/nsswitch.conf or /etc/resolv.conf to cover");
     F->Configure(21, QStringLiteral("update.example"));
     F->Check.UpdateFtp.TimeOut = std::chrono::milliseconds(500);
     QElapsedTimer clock;
