@@ -4,6 +4,7 @@ Each test runs in a network and mount namespace of its own (loopback only),
 with its own /etc/hosts that maps every built-in host to a loopback address,
 an Xvfb display with openbox and, when asked, trayer as the tray host.
 """
+import faulthandler
 import os
 import re
 import select
@@ -151,7 +152,11 @@ class Desktop:
     def __init__(self, tray=True, screen="1024x768x24"):
         self.procs = []
         read_fd, write_fd = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp"],
+        # -noreset: otherwise the server resets whenever its last client leaves, and
+        # a client that connects during the reset (the window manager, a probe) can
+        # be dropped or hang.
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp",
+                                 "-noreset"],
                                 pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         self.procs.append(xvfb)
@@ -170,12 +175,17 @@ class Desktop:
             wait_for(lambda: self.search("--class", "trayer"), 10, what="trayer")
 
     def _wm_ready(self):
-        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                             capture_output=True, text=True)
-        return "window id" in out.stdout
+        return "window id" in self.x_client("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout
+
+    def x_client(self, *args, text=True):
+        """Runs an X client on this display; one that does not finish in time fails the test."""
+        try:
+            return subprocess.run(list(args), env=self.env, capture_output=True, text=text, timeout=20)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("%s did not finish within 20 s" % " ".join(args))
 
     def xdotool(self, *args, check=True):
-        out = subprocess.run(["xdotool"] + list(args), env=self.env, capture_output=True, text=True)
+        out = self.x_client("xdotool", *args)
         if out.returncode != 0:
             if check:
                 raise AssertionError("xdotool %s failed: %s" % (" ".join(args), out.stderr.strip()))
@@ -193,7 +203,9 @@ class Desktop:
 
     def screenshot(self):
         """The root window as (width, height, pixel(x, y) -> (r, g, b))."""
-        data = subprocess.run(["xwd", "-root", "-silent"], env=self.env, capture_output=True, check=True).stdout
+        out = self.x_client("xwd", "-root", "-silent", text=False)
+        assert out.returncode == 0, out.stderr
+        data = out.stdout
         header_size, = struct.unpack(">I", data[0:4])
         fields = struct.unpack(">25I", data[:100])
         width, height = fields[4], fields[5]
@@ -313,5 +325,7 @@ class E2ECase(unittest.TestCase):
 
 def main():
     isolate()
+    # A hang shows where it is, well before ctest's own time-out.
+    faulthandler.dump_traceback_later(180, exit=True)
     use_hosts(hosts_map())
     unittest.main(verbosity=2)

@@ -1,6 +1,5 @@
 """The tray as a person meets it: minimize, the flash, the menu, start minimized, a cue on the sound device."""
 import os
-import subprocess
 import time
 
 from harness import E2ECase, default_file, main, wait_for, write_wave
@@ -147,9 +146,7 @@ class NoTrayHost(E2ECase):
         self.desktop.xdotool("windowminimize", window)
 
         def iconic():
-            out = subprocess.run(["xprop", "-id", window, "WM_STATE"], env=self.desktop.env, capture_output=True,
-                                 text=True).stdout
-            return "Iconic" in out
+            return "Iconic" in self.desktop.x_client("xprop", "-id", window, "WM_STATE").stdout
         wait_for(iconic, 5, what="the window to be minimized")
         wait_for(lambda: "no system tray" in run.errors(), 5, what="the note on standard error")
         self.desktop.xdotool("windowactivate", window)
