@@ -88,7 +88,8 @@ class Tray(E2ECase):
         self.menu("p")  # &Ping
         wait_for(lambda: self.watcher.count() == 2, 3, what="the echo of Ping")
         wait_for(lambda: self.icon_colour() == "green", 0.9, step=0.02, what="the green flash")
-        wait_for(lambda: self.icon_colour() == "normal", 3, what="the flash to end")
+        # About a second after the ping; the rest is the time a screenshot takes.
+        wait_for(lambda: self.icon_colour() == "normal", 2, what="the flash to end")
 
         self.menu("a")  # &Active: pinging off
         wait_for(lambda: self.icon_colour() == "red", 3, what="the red picture")
@@ -109,8 +110,13 @@ class Tray(E2ECase):
         run = self.keepwire()
         run.write_settings(loopback_settings(run.config, StartMinimized="1"))
         run.start()
+
+        def first_echo():
+            # Watched all the way, so a window shown and hidden again is caught too.
+            self.assertFalse(self.main_window_visible())
+            return self.watcher.count() == 1
+        wait_for(first_echo, 6, what="the first echo")
         self.tray_icon()
-        wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
         self.assertFalse(self.main_window_visible())
         self.menu("r")  # &Restore
         wait_for(self.main_window_visible, 5, what="the window")

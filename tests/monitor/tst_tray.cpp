@@ -96,7 +96,7 @@ private slots:
         QVERIFY(Same(t.RxTrayIcon1->icon(), t.GreenIcon));
         QVERIFY(f.Timer2.isActive());
         const int remaining = f.Timer2.remainingTime();
-        QTest::qWait(200);
+        QTest::qWait(50);  // short: a stall past the flash's end would stop it
         f.edt_hostname->setText(QStringLiteral("nowhere.invalid"));
         f.TimerTimer();
         QVERIFY(Same(t.RxTrayIcon1->icon(), t.RedIcon));
