@@ -255,7 +255,6 @@ void TForm1::CloseMainWindow()
     if (Closing)
         return;
     FormClose();
-    Closing = true;
     hide();
     if (Form3)
         Form3->RxTrayIcon1->hide();

@@ -28,20 +28,26 @@ QByteArray Flag(bool on)
 }
 
 // Texts are stored as their UTF-8 bytes, so plain ASCII stays one byte each.
-// A text value ends at CR and the file at Ctrl-Z, so either byte inside one
-// (pasted text can hold them) is left out: kept, it would cut the text short,
-// move every later value by one place or end the file there.
-QByteArray Text(const QString& text)
+// The reader's markers are left out of a value (pasted text can hold them):
+// kept, one would cut the value short, move every later value by one place
+// or, Ctrl-Z, end the file there.
+QByteArray Stored(const QString& text, QByteArrayView markers)
 {
-    return text.toUtf8().replace('\r', QByteArrayView()).replace('\x1a', QByteArrayView());
+    QByteArray bytes = text.toUtf8();
+    bytes.removeIf([markers](char c) { return markers.contains(c); });
+    return bytes;
 }
 
-// A path ends at its closing quote, so a quote inside it is left out for the
-// same reason; it may hold CR.
+// A text value ends at CR.
+QByteArray Text(const QString& text)
+{
+    return Stored(text, "\r\x1a");
+}
+
+// A path ends at its closing quote, so it may hold CR.
 QByteArray Sound(const TSound& sound)
 {
-    return Flag(sound.On) + ",\"" + sound.Path.toUtf8().replace('"', QByteArrayView()).replace('\x1a', QByteArrayView()) +
-           '"';
+    return Flag(sound.On) + ",\"" + Stored(sound.Path, "\"\x1a") + '"';
 }
 
 // The two writers differ only in the key of the startup sound.
