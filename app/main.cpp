@@ -1,5 +1,5 @@
-#include "Keepwire.h"
-#include "LinuxIcmpPlatform.h"
+#include "app/KeepwireApp.h"
+#include "core/icmp/LinuxIcmpPlatform.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 // Times Ticmp::Ping on loopback and counts the heap allocations each ping
 // makes. Run by scripts/bench-icmp inside a network sandbox.
-#include "ICMP.h"
-#include "LinuxIcmpPlatform.h"
+#include "core/icmp/IcmpPinger.h"
+#include "core/icmp/LinuxIcmpPlatform.h"
 
 #include <benchmark/benchmark.h>
 

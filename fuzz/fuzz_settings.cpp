@@ -1,7 +1,7 @@
 // The settings reader takes whatever bytes the file holds: it must never
 // crash or hang, and what it reads without error must come back unchanged
 // through a save and a second load.
-#include "SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Writes the fuzzer's seed files into the directory given: the files the
 // two writers produce, so mutations start from the real layout.
-#include "SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 
 #include <QDir>
 #include <QFile>

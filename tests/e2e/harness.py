@@ -48,7 +48,7 @@ def allow_ping_sockets(allowed):
 
 def builtin_names():
     """The default host, the five list hosts and the fallback host, as the program's source gives them."""
-    with open(os.path.join(ROOT, "src", "settings", "BuiltinHosts.h")) as f:
+    with open(os.path.join(ROOT, "src", "core", "settings", "BuiltinHosts.h")) as f:
         names = re.findall(r'QStringLiteral\("([^"]+)"\)', f.read())
     assert len(names) == 7, names
     return names[0], names[1:6], names[6]

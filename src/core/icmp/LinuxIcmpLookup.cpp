@@ -1,0 +1,40 @@
+// The resolver's forward and reverse lookups.
+#include "core/icmp/LinuxIcmpPlatform.h"
+
+#include <netdb.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstring>
+
+bool LinuxIcmpPlatform::LookupName(const char* name, uint32_t& address, QString& canonicalName)
+{
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_RAW;  // one answer per address
+    hints.ai_protocol = IPPROTO_ICMP;
+    hints.ai_flags = AI_CANONNAME;
+    addrinfo* result = nullptr;
+    if (::getaddrinfo(name, nullptr, &hints, &result) != 0)
+        return false;
+    sockaddr_in found{};
+    std::memcpy(&found, result->ai_addr, sizeof found);
+    address = found.sin_addr.s_addr;
+    canonicalName = QString::fromUtf8(result->ai_canonname ? result->ai_canonname : name);
+    ::freeaddrinfo(result);
+    return true;
+}
+
+bool LinuxIcmpPlatform::LookupAddress(uint32_t address, QString& name)
+{
+    sockaddr_in host{};
+    host.sin_family = AF_INET;
+    host.sin_addr.s_addr = address;
+    char text[NI_MAXHOST];
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&host), sizeof host, text, sizeof text, nullptr, 0,
+                      NI_NAMEREQD)
+        != 0)
+        return false;
+    name = QString::fromUtf8(text);
+    return true;
+}

@@ -1,0 +1,26 @@
+#include "core/settings/WholeNumber.h"
+
+#include <limits>
+
+std::optional<int64_t> WholeNumber::Parse(QByteArrayView text)
+{
+    const bool negative = text.startsWith('-');
+    if (negative)
+        text = text.sliced(1);
+    // Accumulated on the negative side, which holds one value more.
+    constexpr int64_t min = std::numeric_limits<int64_t>::min();
+    int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const int digit = c - '0';
+        if (value < (min + digit) / 10)
+            return std::nullopt;
+        value = value * 10 - digit;
+    }
+    if (negative)
+        return value;
+    if (value == min)
+        return std::nullopt;
+    return -value;
+}

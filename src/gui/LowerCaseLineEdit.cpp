@@ -1,0 +1,43 @@
+#include "gui/LowerCaseLineEdit.h"
+
+#include <QKeyEvent>
+#include <QValidator>
+
+#include <algorithm>
+
+namespace {
+
+// Every change of the text passes here, setText() included; the cursor stays
+// where the edit left it.
+class TLowerCaseValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override
+    {
+        input = input.toLower();
+        pos = std::min<int>(pos, input.size());
+        return Acceptable;
+    }
+};
+
+}
+
+TLowerCaseEdit::TLowerCaseEdit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    setValidator(new TLowerCaseValidator(this));
+}
+
+void TLowerCaseEdit::keyPressEvent(QKeyEvent* event)
+{
+    if (event->text().isEmpty()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    // Typed letters go in as lower case, so the edit stays one undo step.
+    QKeyEvent lower(event->type(), event->key(), event->modifiers(), event->text().toLower(),
+                    event->isAutoRepeat(), event->count());
+    QLineEdit::keyPressEvent(&lower);
+    event->setAccepted(lower.isAccepted());
+    emit keyTyped();
+}

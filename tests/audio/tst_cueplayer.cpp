@@ -1,0 +1,252 @@
+// The cue player on SDL's disk audio driver, which writes what reaches the
+// device into a file: so the test can see which samples were played.
+#include "audio/CuePlayer.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr int Rate = 22050;
+
+// A 16-bit mono PCM wave file of these samples.
+QByteArray WaveFile(const QVector<qint16>& samples)
+{
+    const quint32 dataBytes = samples.size() * 2;
+    QByteArray file;
+    auto add32 = [&file](quint32 v) { v = qToLittleEndian(v); file.append(reinterpret_cast<const char*>(&v), 4); };
+    auto add16 = [&file](quint16 v) { v = qToLittleEndian(v); file.append(reinterpret_cast<const char*>(&v), 2); };
+    file += "RIFF";
+    add32(36 + dataBytes);
+    file += "WAVEfmt ";
+    add32(16);
+    add16(1);  // PCM
+    add16(1);  // mono
+    add32(Rate);
+    add32(Rate * 2);
+    add16(2);
+    add16(16);
+    file += "data";
+    add32(dataBytes);
+    for (qint16 s : samples)
+        add16(static_cast<quint16>(s));
+    return file;
+}
+
+QByteArray SampleBytes(const QVector<qint16>& samples)
+{
+    return WaveFile(samples).mid(44);
+}
+
+QVector<qint16> Constant(qint16 value, int count) { return QVector<qint16>(count, value); }
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Leaves SIGTERM at its default for the test's time: SDL takes over only
+// signals nobody else handles.
+class DefaultSigterm {
+public:
+    DefaultSigterm()
+    {
+        struct sigaction defaults {};
+        defaults.sa_handler = SIG_DFL;
+        sigaction(SIGTERM, &defaults, &Saved);
+    }
+    ~DefaultSigterm() { sigaction(SIGTERM, &Saved, nullptr); }
+    static bool StillDefault()
+    {
+        struct sigaction now {};
+        sigaction(SIGTERM, nullptr, &now);
+        return now.sa_handler == SIG_DFL;
+    }
+
+private:
+    struct sigaction Saved {};
+};
+
+}
+
+class TestCuePlayer : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void playsTheSampleBytes();
+    void newCueCutsOffTheLast();
+    void emptyPathPlaysNothing();
+    void refusals_data();
+    void refusals();
+
+private:
+    void UseDiskDriver(const QString& output);
+
+    QTemporaryDir Dir;
+    QString StartDir;
+};
+
+void TestCuePlayer::init()
+{
+    QVERIFY(Dir.isValid());
+    StartDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(Dir.path()));
+}
+
+void TestCuePlayer::cleanup()
+{
+    QDir::setCurrent(StartDir);
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    qunsetenv("SDL_DISKAUDIOFILE");
+}
+
+void TestCuePlayer::UseDiskDriver(const QString& output)
+{
+    qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+}
+
+// The cue is found through its lower-cased name, its samples reach the
+// device unchanged, and SIGTERM still belongs to the program.
+void TestCuePlayer::playsTheSampleBytes()
+{
+    QVector<qint16> ramp;
+    for (int i = 0; i < 3000; ++i)
+        ramp.append(static_cast<qint16>(1000 + (i * 37) % 20000));
+    WriteFile(QStringLiteral("Tone.WAV"), WaveFile(ramp));
+    const QString output = Dir.filePath(QStringLiteral("device.raw"));
+    UseDiskDriver(output);
+    const DefaultSigterm sigterm;
+
+    TCuePlayer player;
+    player.PlayCue(QStringLiteral("tone.wav"));
+
+    const QByteArray expected = SampleBytes(ramp);
+    // Played out, the device is let go of.
+    QVERIFY(player.Playing());
+    QTRY_VERIFY_WITH_TIMEOUT(!player.Playing(), 5000);
+    const QByteArray played = ReadFile(output);
+    const int start = played.indexOf(expected);
+    QVERIFY2(start >= 0, "the cue's samples never reached the device");
+    QCOMPARE(played.left(start).count('\0'), start);  // only silence before them
+    QVERIFY2(DefaultSigterm::StillDefault(), "the sound system took over SIGTERM");
+}
+
+// Two cues into one stream (a named pipe that both device openings write
+// to): once the second cue's samples start, none of the first's follow.
+void TestCuePlayer::newCueCutsOffTheLast()
+{
+    const qint16 first = 1111, second = -2222;
+    WriteFile(QStringLiteral("long.wav"), WaveFile(Constant(first, 3 * Rate)));
+    WriteFile(QStringLiteral("short.wav"), WaveFile(Constant(second, Rate / 5)));
+    const QByteArray fifo = QFile::encodeName(Dir.filePath(QStringLiteral("device.fifo")));
+    QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+    const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    fcntl(reader, F_SETPIPE_SZ, 1 << 20);
+    UseDiskDriver(QFile::decodeName(fifo));
+
+    QByteArray stream;
+    auto drainFor = [&](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) {
+            char chunk[65536];
+            const ssize_t got = read(reader, chunk, sizeof chunk);
+            if (got > 0)
+                stream.append(chunk, got);
+            else
+                QTest::qSleep(5);
+        }
+    };
+
+    {
+        TCuePlayer player;
+        player.PlayCue(QStringLiteral("long.wav"));
+        drainFor(250);
+        QElapsedTimer cutOff;
+        cutOff.start();
+        player.PlayCue(QStringLiteral("short.wav"));
+        qInfo("second cue started after %lld ms", static_cast<long long>(cutOff.elapsed()));
+        drainFor(500);
+    }  // the device closes while the pipe is still read
+    close(reader);
+
+    QVERIFY(stream.size() % 2 == 0);
+    const auto* samples = reinterpret_cast<const qint16*>(stream.constData());
+    const int count = stream.size() / 2;
+    int firstSeen = 0, secondSeen = 0, firstAfterSecond = 0;
+    for (int i = 0; i < count; ++i) {
+        const qint16 s = qFromLittleEndian(samples[i]);
+        if (s == second)
+            ++secondSeen;
+        else if (s == first)
+            secondSeen ? ++firstAfterSecond : ++firstSeen;
+    }
+    QVERIFY(firstSeen > 0);
+    QVERIFY(firstSeen < 3 * Rate);
+    QCOMPARE(secondSeen, Rate / 5);
+    QCOMPARE(firstAfterSecond, 0);
+}
+
+void TestCuePlayer::emptyPathPlaysNothing()
+{
+    const QString output = Dir.filePath(QStringLiteral("unused.raw"));
+    UseDiskDriver(output);
+    TCuePlayer player;
+    player.PlayCue(QString());
+    QVERIFY(!QFile::exists(output));
+}
+
+void TestCuePlayer::refusals_data()
+{
+    QTest::addColumn<QByteArray>("driver");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("error");
+
+    const QByteArray wave = WaveFile(Constant(100, 100));
+    QTest::newRow("text file") << QByteArray("dummy") << QByteArray("not a sound\n")
+                               << "Could not find RIFF or WAVE identifiers (not a Waveform file)";
+    QTest::newRow("no such audio driver") << QByteArray("nosuch") << wave << "Audio target 'nosuch' not available";
+}
+
+void TestCuePlayer::refusals()
+{
+    QFETCH(QByteArray, driver);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    WriteFile(QStringLiteral("cue.wav"), content);
+    qputenv("SDL_AUDIODRIVER", driver);
+
+    TCuePlayer player;
+    try {
+        player.PlayCue(QStringLiteral("cue.wav"));
+        QFAIL("the cue was not refused");
+    } catch (const std::runtime_error& e) {
+        QCOMPARE(QString::fromUtf8(e.what()), error);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCuePlayer)
+#include "tst_cueplayer.moc"

@@ -1,0 +1,145 @@
+// The three tray pictures: distinct, drawn at both tray sizes, and coloured
+// as the tray's flash needs them.
+#include "gui/TrayPictures.h"
+
+#include <QImage>
+#include <QTest>
+
+namespace {
+
+using Kind = TrayPictures::Kind;
+
+QIcon IconOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::Green:
+        return TrayPictures::Green();
+    case Kind::Red:
+        return TrayPictures::Red();
+    case Kind::Normal:
+        break;
+    }
+    return TrayPictures::Normal();
+}
+
+QImage Picture(Kind kind, int size)
+{
+    return IconOf(kind).pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// Average colour over the opaque pixels, and how many there are.
+struct Coverage {
+    double Red = 0, Green = 0, Blue = 0;
+    int Opaque = 0;
+    bool GreenLamp = false;  // some pixel clearly green
+};
+
+Coverage Measure(const QImage& image)
+{
+    Coverage c;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (p.alpha() < 255)
+                continue;
+            ++c.Opaque;
+            c.Red += p.red();
+            c.Green += p.green();
+            c.Blue += p.blue();
+            c.GreenLamp |= p.green() > 150 && p.red() < 100 && p.blue() < 100;
+        }
+    if (c.Opaque) {
+        c.Red /= c.Opaque;
+        c.Green /= c.Opaque;
+        c.Blue /= c.Opaque;
+    }
+    return c;
+}
+
+}
+
+class TestTrayPictures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void drawnAtBothSizes_data();
+    void drawnAtBothSizes();
+    void threeDistinctPictures_data();
+    void threeDistinctPictures();
+    void colours();
+    void desktopSizes();
+};
+
+void TestTrayPictures::drawnAtBothSizes_data()
+{
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("normal") << Kind::Normal;
+    QTest::newRow("green") << Kind::Green;
+    QTest::newRow("red") << Kind::Red;
+}
+
+// Each size is a picture of its own, not one scaled from the other.
+void TestTrayPictures::drawnAtBothSizes()
+{
+    QFETCH(Kind, kind);
+    const QList<QSize> sizes = IconOf(kind).availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    QVERIFY(sizes.contains(QSize(32, 32)));
+    const QImage small = Picture(kind, 16), large = Picture(kind, 32);
+    QCOMPARE(small.size(), QSize(16, 16));
+    QCOMPARE(large.size(), QSize(32, 32));
+    QVERIFY(small != large.scaled(16, 16));
+    // A picture with a see-through background, not a filled square.
+    const int opaque = Measure(small).Opaque;
+    QVERIFY(opaque > 16 * 16 / 3);
+    QVERIFY(opaque < 16 * 16);
+}
+
+void TestTrayPictures::threeDistinctPictures_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::newRow("16 px") << 16;
+    QTest::newRow("32 px") << 32;
+}
+
+void TestTrayPictures::threeDistinctPictures()
+{
+    QFETCH(int, size);
+    const QImage normal = Picture(Kind::Normal, size), green = Picture(Kind::Green, size), red = Picture(Kind::Red, size);
+    QVERIFY(normal != green);
+    QVERIFY(normal != red);
+    QVERIFY(green != red);
+}
+
+// Grey with a green lamp; green all over; red all over.
+void TestTrayPictures::colours()
+{
+    const Coverage normal = Measure(Picture(Kind::Normal, 16));
+    QVERIFY(normal.GreenLamp);
+    QVERIFY(qAbs(normal.Red - normal.Blue) < 10);
+
+    const Coverage green = Measure(Picture(Kind::Green, 16));
+    QVERIFY(green.Green > 1.5 * green.Red);
+    QVERIFY(green.Green > 1.5 * green.Blue);
+
+    const Coverage red = Measure(Picture(Kind::Red, 16));
+    QVERIFY(red.Red > 1.5 * red.Green);
+    QVERIFY(red.Red > 1.5 * red.Blue);
+}
+
+// The desktop's icon sizes show the same shape, sharp at each size.
+void TestTrayPictures::desktopSizes()
+{
+    const QImage base = TrayPictures::Draw(Kind::Normal, 16);
+    for (int size : {48, 64, 128, 256}) {
+        const QImage image = TrayPictures::Draw(Kind::Normal, size);
+        QCOMPARE(image.size(), QSize(size, size));
+        const int cell = size / 16;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                QCOMPARE(qAlpha(image.pixel(x, y)), qAlpha(base.pixel(x / cell, y / cell)));
+    }
+}
+
+QTEST_MAIN(TestTrayPictures)
+#include "tst_traypictures.moc"
