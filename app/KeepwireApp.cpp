@@ -1,50 +1,136 @@
 #include "app/KeepwireApp.h"
 
+#include "core/cues/CueRules.h"
+#include "core/settings/SettingsDir.h"
 #include "gui/MessageBoxes.h"
 
-#include <QCheckBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
-TKeepwire::TKeepwire(IcmpPlatform& platform)
+#include <cstdlib>
+
+namespace {
+
+// The echo component cannot work: the program ends after saying why.
+void endOnIcmpError(const QString& message)
 {
-    Dialogs::SetApplicationTitle(QStringLiteral("Keepwire"));
-    Form1 = std::make_unique<TForm1>(platform);
-    Guarded([this] { Form1->FormCreate(); });
-    Form2 = std::make_unique<TForm2>(*Form1);
-    Form3 = std::make_unique<TForm3>(*Form1);
-    Form1->Attach(Form2.get(), Form3.get());
-    Guarded([this] { Form3->FormCreate(); });
+    MessageBoxes::showIcmpError(message);
+    std::exit(0);
+}
+
+}
+
+KeepwireApp::KeepwireApp(IcmpPlatform& platform)
+    : m_controller(platform, endOnIcmpError, m_cuePlayer), m_store(settingsDir()),
+      m_mainWindow(m_controller, m_store)
+{
+    m_controller.setView(*this);
+    reportErrors([this] { loadSettings(); });
+    connectTray();
+    // A program that ends before it runs has no sounds to check.
+    if (!m_mainWindow.endedBeforeStart())
+        reportErrors([this] { checkCues(); });
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-bool TKeepwire::eventFilter(QObject* watched, QEvent* event)
+void KeepwireApp::loadSettings()
+{
+    // Read once: the file as it stands, or the defaults written in its place.
+    const SettingsStore::Loaded loaded = m_store.loadAtStart(MessageBoxes::showErrorReport);
+    m_mainWindow.showSettings(loaded.settings);
+    if (loaded.damaged) {
+        m_store.replaceDamaged();
+        m_mainWindow.endBeforeStart();
+    } else {
+        m_mainWindow.resetStatusWindow();
+    }
+    m_mainWindow.setSettingsChanged(false);
+    m_controller.start();
+}
+
+void KeepwireApp::checkCues()
+{
+    const Settings s = m_mainWindow.settings();
+    CueRules::checkAtStartup({s.startupCue, s.successCue, s.errorCue}, MessageBoxes::showErrorDialog, m_cuePlayer);
+}
+
+void KeepwireApp::connectTray()
+{
+    auto on = [this](auto signal, auto handler) {
+        connect(&m_trayIcon, signal, this, [handler] { reportErrors(handler); });
+    };
+    connect(&m_mainWindow, &MainWindow::wentToTray, this, [this] {
+        m_trayIcon.show();
+        m_trayIcon.showActive(m_controller.active());
+    });
+    connect(&m_mainWindow, &MainWindow::leftTray, &m_trayIcon, &TrayIcon::hide);
+
+    on(&TrayIcon::clicked, [this] {
+        m_trayIcon.hide();
+        m_mainWindow.restoreFromTray();
+    });
+    on(&TrayIcon::restoreChosen, [this] { m_mainWindow.restoreFromTray(); });
+    on(&TrayIcon::aboutChosen, [this] {
+        m_mainWindow.showPage(MainWindow::Page::About);
+        m_trayIcon.hide();
+        m_mainWindow.restoreFromTray();
+    });
+    on(&TrayIcon::checkChosen, [this] {
+        m_mainWindow.showPage(MainWindow::Page::Options);
+        m_trayIcon.hide();
+        m_mainWindow.restoreFromTray();
+        m_mainWindow.checkForLatestVersion();
+    });
+    on(&TrayIcon::activeChosen, [this] { toggleActiveFromTray(); });
+    on(&TrayIcon::pingChosen, [this] { m_controller.pingNow(); });
+    on(&TrayIcon::exitChosen, [this] { exitFromTray(); });
+}
+
+void KeepwireApp::toggleActiveFromTray()
+{
+    const bool active = !m_controller.active();
+    m_mainWindow.setActive(active);
+    m_trayIcon.showActive(active);
+}
+
+void KeepwireApp::exitFromTray()
+{
+    m_mainWindow.closeWindow();
+    m_trayIcon.hide();
+    m_mainWindow.endApplication(1);
+}
+
+void KeepwireApp::restoreWindow()
+{
+    m_trayIcon.hide();
+    m_mainWindow.restoreFromTray();
+}
+
+void KeepwireApp::reportError(const QString& text) { MessageBoxes::showErrorReport(text); }
+
+bool KeepwireApp::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != QCoreApplication::instance() || event->type() != QEvent::Quit)
         return false;
-    Form1->SessionEnd();
+    m_mainWindow.endSession();
     return true;
 }
 
-bool TKeepwire::Start()
+bool KeepwireApp::start()
 {
-    if (Form1->Terminated)
+    if (m_mainWindow.endedBeforeStart())
         return false;
     // Placed before the first show, so a window first shown from the tray is
     // centred as well.
-    Form1->adjustSize();
+    m_mainWindow.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        Form1->move(screen->availableGeometry().center() - Form1->rect().center());
-    if (Form1->SMinimized->isChecked()) {
-        // With nowhere to hide, the window stays reachable as a minimized one.
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            Form1->showMinimized();
-        if (!Form1->AppMinimized)
-            Guarded([this] { Form1->AppEventsMinimize(); });
+        m_mainWindow.move(screen->availableGeometry().center() - m_mainWindow.rect().center());
+    if (m_mainWindow.settings().startMinimized) {
+        m_mainWindow.startMinimized();
         return true;
     }
-    Form1->show();
+    m_mainWindow.show();
     return true;
 }

@@ -1,29 +1,59 @@
-// The program: its three windows, created in order, and its first pass.
+// The program: creates the pieces in order and wires them together. Nothing
+// else knows all of them.
 #pragma once
 
+#include "audio/CuePlayer.h"
+#include "core/ping/PingController.h"
+#include "core/ping/PingView.h"
+#include "core/settings/SettingsStore.h"
 #include "gui/MainWindow.h"
-#include "gui/UpdateProgressDialog.h"
 #include "gui/TrayIcon.h"
 
 #include <QObject>
 
-#include <memory>
+class IcmpPlatform;
 
-class TKeepwire : public QObject {
+class KeepwireApp : public QObject, private PingView {
 public:
-    explicit TKeepwire(IcmpPlatform& platform);
+    explicit KeepwireApp(IcmpPlatform& platform);
 
     // Shows the main window, or sends the program to the tray when it starts
     // minimized. False when start-up has already told the program to end.
-    bool Start();
+    bool start();
 
-    std::unique_ptr<TForm1> Form1;
-    std::unique_ptr<TForm2> Form2;
-    std::unique_ptr<TForm3> Form3;
+    PingController& controller() { return m_controller; }
+    MainWindow& mainWindow() { return m_mainWindow; }
+    TrayIcon& trayIcon() { return m_trayIcon; }
 
 protected:
     // The session manager ends a log-off or shut-down by telling the
     // application to quit, which would close every window and so run the
     // close handling; the program ends at once instead.
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void loadSettings();
+    void checkCues();
+    void connectTray();
+    void toggleActiveFromTray();
+    void exitFromTray();
+
+    // PingView: the window shows most, the tray flashes.
+    void showStatusLine(const QString& line, LineKind kind) override { m_mainWindow.showStatusLine(line, kind); }
+    void showCounters(int64_t sent, int64_t failures) override { m_mainWindow.showCounters(sent, failures); }
+    void showHost(const QString& host) override { m_mainWindow.showHost(host); }
+    void showIntervalEntry(const QString& minutes) override { m_mainWindow.showIntervalEntry(minutes); }
+    void showRandomMaxEntry(const QString& minutes) override { m_mainWindow.showRandomMaxEntry(minutes); }
+    void showActive(bool active) override { m_mainWindow.setActive(active); }
+    void flashTray(Flash flash) override { m_trayIcon.flash(flash); }
+    void endFlashSoon() override { m_trayIcon.endFlashSoon(); }
+    void restoreWindow() override;
+    void quit() override { m_mainWindow.closeWindow(); }
+    void reportError(const QString& text) override;
+
+    CuePlayer m_cuePlayer;
+    PingController m_controller;
+    SettingsStore m_store;
+    MainWindow m_mainWindow;
+    TrayIcon m_trayIcon;
 };

@@ -23,7 +23,7 @@ int main(int argc, char** argv)
         }
         const QString dir = QStringLiteral("%1/%2x%2/apps").arg(outDir).arg(size);
         const QString file = dir + QStringLiteral("/keepwire.png");
-        if (!QDir().mkpath(dir) || !TrayPictures::Draw(TrayPictures::Kind::Normal, size).save(file, "PNG")) {
+        if (!QDir().mkpath(dir) || !TrayPictures::draw(TrayPictures::Kind::Normal, size).save(file, "PNG")) {
             std::fprintf(stderr, "keepwire-icons: cannot write %s\n", qPrintable(file));
             return 1;
         }

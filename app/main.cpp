@@ -12,8 +12,8 @@ int main(int argc, char** argv)
     // in the tray.
     app.setQuitOnLastWindowClosed(false);
     LinuxIcmpPlatform platform;
-    TKeepwire keepwire(platform);
-    if (!keepwire.Start())
+    KeepwireApp keepwire(platform);
+    if (!keepwire.start())
         return 0;
     return app.exec();
 }

@@ -1,4 +1,4 @@
-// Times Ticmp::Ping on loopback and counts the heap allocations each ping
+// Times IcmpPinger::ping on loopback and counts the heap allocations each ping
 // makes. Run by scripts/bench-icmp inside a network sandbox.
 #include "core/icmp/IcmpPinger.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
@@ -20,23 +20,23 @@ void __libc_free(void* block);
 }
 
 namespace {
-std::atomic<long> Allocations{0};
+std::atomic<long> allocationCount{0};
 }
 
 extern "C" {
 void* malloc(size_t size)
 {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
     return __libc_malloc(size);
 }
 void* calloc(size_t count, size_t size)
 {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
     return __libc_calloc(count, size);
 }
 void* realloc(void* block, size_t size)
 {
-    Allocations.fetch_add(1, std::memory_order_relaxed);
+    allocationCount.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(block, size);
 }
 void free(void* block)
@@ -49,7 +49,7 @@ namespace {
 
 const QString Host = QStringLiteral("127.0.0.1");
 
-void Fatal(const QString& message)
+void exitOnFatal(const QString& message)
 {
     std::fprintf(stderr, "bench_icmp: %s\n", qUtf8Printable(message));
     std::exit(1);
@@ -57,46 +57,46 @@ void Fatal(const QString& message)
 
 // Runs `body` once per iteration and reports allocations and failures per ping.
 template <typename Body>
-void Measure(benchmark::State& state, Body body)
+void measure(benchmark::State& state, Body body)
 {
     long failures = 0;
-    const long before = Allocations.load();
+    const long before = allocationCount.load();
     for (auto _ : state)
         failures += body() ? 0 : 1;
-    const long made = Allocations.load() - before;
+    const long made = allocationCount.load() - before;
     state.counters["allocs_per_ping"] = benchmark::Counter(double(made), benchmark::Counter::kAvgIterations);
     state.counters["failures"] = double(failures);
 }
 
 // Resolved once, then echoes only.
-void EchoOnly(benchmark::State& state)
+void echoOnly(benchmark::State& state)
 {
     LinuxIcmpPlatform platform;
-    Ticmp ping(platform, Fatal);
-    ping.setHostName(Host);
-    ping.Ping();
-    Measure(state, [&] { return ping.Ping() != nullptr; });
+    IcmpPinger pinger(platform, exitOnFatal);
+    pinger.setHostName(Host);
+    pinger.ping();
+    measure(state, [&] { return pinger.ping() != nullptr; });
 }
 
 // As the main window pings: a fresh host name each time, so every ping
 // resolves (here a reverse lookup) before it echoes.
-void ResolvingEachPing(benchmark::State& state)
+void resolvingEachPing(benchmark::State& state)
 {
     LinuxIcmpPlatform platform;
-    Ticmp ping(platform, Fatal);
-    Measure(state, [&] {
-        ping.setHostName(Host);
-        return ping.Ping() != nullptr;
+    IcmpPinger pinger(platform, exitOnFatal);
+    measure(state, [&] {
+        pinger.setHostName(Host);
+        return pinger.ping() != nullptr;
     });
 }
 
 // The C library's reverse lookup alone, to tell its allocations from ours.
-void ReverseLookupOnly(benchmark::State& state)
+void reverseLookupOnly(benchmark::State& state)
 {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = inet_addr("127.0.0.1");
-    Measure(state, [&] {
+    measure(state, [&] {
         char name[NI_MAXHOST];
         return getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, name, sizeof name, nullptr,
                            0, NI_NAMEREQD)
@@ -106,7 +106,16 @@ void ReverseLookupOnly(benchmark::State& state)
 
 }
 
-BENCHMARK(EchoOnly)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(ResolvingEachPing)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(ReverseLookupOnly)->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+// Named as scripts/bench-icmp reads the results.
+BENCHMARK(echoOnly)->Name("EchoOnly")->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(resolvingEachPing)
+    ->Name("ResolvingEachPing")
+    ->Iterations(1000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(reverseLookupOnly)
+    ->Name("ReverseLookupOnly")
+    ->Iterations(1000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

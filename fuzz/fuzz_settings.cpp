@@ -7,17 +7,27 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+// The reader appends the hosts it reads, so each load starts from none.
+Settings withoutHosts()
+{
+    Settings s;
+    s.hosts.clear();
+    return s;
+}
+
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
-    TSettings first;
-    if (SettingsFile::Load(bytes, first))
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    Settings first = withoutHosts();
+    if (SettingsFile::load(bytes, first))
         return 0;
-    const QByteArray saved = SettingsFile::SaveBytes(first);
-    TSettings second;
-    if (SettingsFile::Load(saved, second) || second != first
-        || SettingsFile::SaveBytes(second) != saved)
+    const QByteArray saved = SettingsFile::saveBytes(first);
+    Settings second = withoutHosts();
+    if (SettingsFile::load(saved, second) || second != first || SettingsFile::saveBytes(second) != saved)
         std::abort();
     return 0;
 }

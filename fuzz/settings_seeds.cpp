@@ -16,22 +16,22 @@ int main(int argc, char** argv)
     const QDir dir(QString::fromLocal8Bit(argv[1]));
     const QString home = QStringLiteral("/home/user/.config/keepwire");
 
-    TSettings changed = SettingsFile::Defaults(home);
-    changed.RandomP = true;
-    changed.Enabled = false;
-    changed.PingInterval = -3;
-    changed.TimeOut = 60;
-    changed.DisableError = false;
-    changed.StartupWav = {false, QString()};
-    changed.Hosts = QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("a=b"), QString()};
-    TSettings noHosts = changed;
-    noHosts.Hosts.clear();
+    Settings changed = Settings::defaults(home);
+    changed.randomInterval = true;
+    changed.enabled = false;
+    changed.pingInterval = -3;
+    changed.timeOut = 60;
+    changed.tenFailuresAction = TenFailuresAction::Quit;
+    changed.startupCue = {false, QString()};
+    changed.hosts = QStringList{QStringLiteral("127.0.0.1"), QStringLiteral("a=b"), QString()};
+    Settings noHosts = changed;
+    noHosts.hosts.clear();
 
     const QList<std::pair<const char*, QByteArray>> seeds = {
-        {"default", SettingsFile::DefaultBytes(home)},
-        {"saved-defaults", SettingsFile::SaveBytes(SettingsFile::Defaults(home))},
-        {"saved-changed", SettingsFile::SaveBytes(changed)},
-        {"saved-no-hosts", SettingsFile::SaveBytes(noHosts)},
+        {"default", SettingsFile::defaultBytes(home)},
+        {"saved-defaults", SettingsFile::saveBytes(Settings::defaults(home))},
+        {"saved-changed", SettingsFile::saveBytes(changed)},
+        {"saved-no-hosts", SettingsFile::saveBytes(noHosts)},
     };
     for (const auto& [name, bytes] : seeds) {
         QFile f(dir.filePath(QString::fromLatin1(name)));

@@ -16,7 +16,7 @@ namespace {
 // new cue cut the last one off at once (about 25 ms instead of 250).
 constexpr Uint16 BufferSamples = 512;
 
-std::runtime_error SdlError()
+std::runtime_error sdlError()
 {
     const char* text = SDL_GetError();
     return std::runtime_error(text && *text ? std::string(text) : std::string("Unknown error code"));
@@ -28,65 +28,65 @@ struct FreeWav {
 
 }
 
-TCuePlayer::TCuePlayer()
+CuePlayer::CuePlayer()
 {
-    PlayedOut.setInterval(250);
-    QObject::connect(&PlayedOut, &QTimer::timeout, [this] { CloseIfPlayedOut(); });
+    m_playedOutTimer.setInterval(250);
+    QObject::connect(&m_playedOutTimer, &QTimer::timeout, [this] { closeIfPlayedOut(); });
 }
 
-TCuePlayer::~TCuePlayer()
+CuePlayer::~CuePlayer()
 {
-    Close();
-    if (AudioUp)
+    close();
+    if (m_audioUp)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void TCuePlayer::Close()
+void CuePlayer::close()
 {
-    PlayedOut.stop();
-    if (Device != 0) {
-        SDL_CloseAudioDevice(Device);
-        Device = 0;
+    m_playedOutTimer.stop();
+    if (m_device != 0) {
+        SDL_CloseAudioDevice(m_device);
+        m_device = 0;
     }
 }
 
 // Nothing queued any more: closing lets the device play its last buffer
 // and no more.
-void TCuePlayer::CloseIfPlayedOut()
+void CuePlayer::closeIfPlayedOut()
 {
-    if (Device != 0 && SDL_GetQueuedAudioSize(Device) == 0)
-        Close();
+    if (m_device != 0 && SDL_GetQueuedAudioSize(m_device) == 0)
+        close();
 }
 
-void TCuePlayer::PlayCue(const QString& path)
+void CuePlayer::play(const QString& path)
 {
     if (path.isEmpty())
         return;
-    Close();
+    close();
     SDL_ClearError();
-    if (!AudioUp) {
+    if (!m_audioUp) {
         // Without this SDL takes over SIGINT and SIGTERM, and they would no
         // longer end the program.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            throw SdlError();
-        AudioUp = true;
+            throw sdlError();
+        m_audioUp = true;
     }
 
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(QFile::encodeName(ResolveCuePath(path)).constData(), &spec, &data, &length))
-        throw SdlError();
+    if (!SDL_LoadWAV(QFile::encodeName(CuePath::resolve(path)).constData(), &spec, &data, &length))
+        throw sdlError();
     const std::unique_ptr<Uint8, FreeWav> samples(data);
 
     spec.samples = BufferSamples;
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
     if (device == 0)
-        throw SdlError();
-    Device = device;
+        throw sdlError();
+    m_device = device;
     // Once the device is open, a cue that fails to play stays silent.
-    SDL_QueueAudio(Device, samples.get(), length);
-    SDL_PauseAudioDevice(Device, 0);
-    PlayedOut.start();
+    SDL_QueueAudio(m_device, samples.get(), length);
+    SDL_PauseAudioDevice(m_device, 0);
+    m_playedOutTimer.start();
 }

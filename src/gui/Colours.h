@@ -7,7 +7,7 @@
 
 namespace Colours {
 
-inline void SetLive(QWidget* w, QPalette::ColorRole role, const QColor& colour)
+inline void setLive(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::Active, role, colour);
@@ -16,10 +16,10 @@ inline void SetLive(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 }
 
 // Captions of check boxes, radio buttons and the two main buttons.
-inline void DarkBlue(QWidget* w)
+inline void darkBlue(QWidget* w)
 {
-    SetLive(w, QPalette::WindowText, QColor(0, 0, 160));
-    SetLive(w, QPalette::ButtonText, QColor(0, 0, 160));
+    setLive(w, QPalette::WindowText, QColor(0, 0, 160));
+    setLive(w, QPalette::ButtonText, QColor(0, 0, 160));
 }
 
 }  // namespace Colours

@@ -9,7 +9,7 @@ namespace {
 
 // Every change of the text passes here, setText() included; the cursor stays
 // where the edit left it.
-class TLowerCaseValidator : public QValidator {
+class LowerCaseValidator : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override
@@ -22,13 +22,13 @@ public:
 
 }
 
-TLowerCaseEdit::TLowerCaseEdit(QWidget* parent)
+LowerCaseLineEdit::LowerCaseLineEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    setValidator(new TLowerCaseValidator(this));
+    setValidator(new LowerCaseValidator(this));
 }
 
-void TLowerCaseEdit::keyPressEvent(QKeyEvent* event)
+void LowerCaseLineEdit::keyPressEvent(QKeyEvent* event)
 {
     if (event->text().isEmpty()) {
         QLineEdit::keyPressEvent(event);

@@ -3,10 +3,10 @@
 
 #include <QLineEdit>
 
-class TLowerCaseEdit : public QLineEdit {
+class LowerCaseLineEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TLowerCaseEdit(QWidget* parent = nullptr);
+    explicit LowerCaseLineEdit(QWidget* parent = nullptr);
 
 signals:
     // Every character key typed.

@@ -1,23 +1,22 @@
 #include "gui/MainWindow.h"
 
-#include "gui/Colours.h"
-#include "audio/CuePlayer.h"
-#include "gui/MessageBoxes.h"
-#include "core/settings/SettingsDir.h"
-#include "core/settings/SettingsFile.h"
+#include "core/ping/PingController.h"
 #include "core/ping/StatusLine.h"
+#include "core/settings/SettingsFile.h"
+#include "core/settings/SettingsStore.h"
+#include "core/update/VersionFetcher.h"
+#include "gui/Colours.h"
 #include "gui/LowerCaseLineEdit.h"
-#include "gui/WholeNumberLineEdit.h"
+#include "gui/MessageBoxes.h"
+#include "gui/StatusWindow.h"
 #include "gui/TrayPictures.h"
 #include "gui/UpdateProgressDialog.h"
-#include "gui/VersionCheck.h"
+#include "gui/WholeNumberLineEdit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,125 +27,142 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-void fatal(const QString& message)
-{
-    Dialogs::ShowIcmpError(message);
-    std::exit(0);
-}
-
-}
-
-TForm1::TForm1(IcmpPlatform& platform)
+MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      ping(platform, fatal), MediaPlayer1(std::make_unique<TCuePlayer>())
+      m_controller(controller), m_store(store),
+      m_endApplication([](int exitCode) { QCoreApplication::exit(exitCode); })
 {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowIcon(TrayPictures::Normal());
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowIcon(TrayPictures::normal());
 
-    PageControl2 = new QTabWidget;
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    BuildMainPage();
-    BuildSettingsPage();
-    BuildOptionsPage();
-    BuildHostsPage();
-    BuildAboutPage();
+    m_pages = new QTabWidget;
+    m_pages->setObjectName(QStringLiteral("pages"));
+    buildMainPage();
+    buildSettingsPage();
+    buildOptionsPage();
+    buildHostsPage();
+    buildAboutPage();
 
-    Apply_btn = new QPushButton(QStringLiteral("&Apply"));
-    Apply_btn->setObjectName(QStringLiteral("Apply_btn"));
-    Apply_btn->setEnabled(false);
-    Exit_btn = new QPushButton(QStringLiteral("E&xit"));
-    Exit_btn->setObjectName(QStringLiteral("Exit_btn"));
-    for (QPushButton* b : {Apply_btn, Exit_btn})
-        Colours::DarkBlue(b);
+    m_applyButton = new QPushButton(QStringLiteral("&Apply"));
+    m_applyButton->setObjectName(QStringLiteral("applyButton"));
+    m_applyButton->setEnabled(false);
+    m_exitButton = new QPushButton(QStringLiteral("E&xit"));
+    m_exitButton->setObjectName(QStringLiteral("exitButton"));
+    for (QPushButton* b : {m_applyButton, m_exitButton})
+        Colours::darkBlue(b);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(Apply_btn);
-    buttons->addWidget(Exit_btn);
+    buttons->addWidget(m_applyButton);
+    buttons->addWidget(m_exitButton);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(PageControl2, 1);
+    layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setNameFilter(QStringLiteral("Wave Files (*.wav)"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    m_cueFileDialog = new QFileDialog(this);
+    m_cueFileDialog->setObjectName(QStringLiteral("cueFileDialog"));
+    m_cueFileDialog->setNameFilter(QStringLiteral("Wave Files (*.wav)"));
+    m_cueFileDialog->setFileMode(QFileDialog::ExistingFile);
+    m_cueFileDialog->setOption(QFileDialog::DontUseNativeDialog);
 
-    Timer.setObjectName(QStringLiteral("Timer"));
-    Timer.setTimerType(Qt::PreciseTimer);
-    Timer.setInterval(1000);
-    Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setInterval(100);
-    Timer2.setObjectName(QStringLiteral("Timer2"));
-    Timer2.setInterval(1000);
+    m_applyPollTimer.setObjectName(QStringLiteral("applyPollTimer"));
+    m_applyPollTimer.setInterval(100);
 
     // One size for every page, fixed, as large as the largest page needs.
     setFixedSize(sizeHint());
 
-    Connect();
-    Timer1.start();
-    Timer2.start();
+    const QString version = QString::fromLatin1(SettingsFile::AppVersion);
+    m_programIconLabel->setPixmap(windowIcon().pixmap(32, 32));
+    m_versionLabel->setText(QStringLiteral("Version ") + version);
+    setWindowTitle(QStringLiteral("Keepwire ") + version);
+    MessageBoxes::setApplicationTitle(windowTitle());
+
+    m_updateDialog = std::make_unique<UpdateProgressDialog>(*this);
+    m_versionFetcher = std::make_unique<VersionFetcher>(static_cast<VersionView&>(*this), m_store.dir());
+
+    resetStatusWindow();
+    connectControls();
+    m_applyPollTimer.start();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::Connect()
+void MainWindow::connectControls()
 {
-    auto on = [this](auto* sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { Dispatch([this, handler] { (this->*handler)(); }); });
+    // Each handler runs as the toolkit dispatches it: what it lets through
+    // is shown by the standard report.
+    auto on = [this](auto* sender, auto signal, void (MainWindow::*handler)()) {
+        connect(sender, signal, this, [this, handler] { reportErrors([this, handler] { (this->*handler)(); }); });
     };
-    auto marks = [this](auto* sender, auto signal) {
-        connect(sender, signal, this, [this] { SettingsChanged = true; });
+    auto marks = [this](auto* sender, auto signal) { connect(sender, signal, this, [this] { markChanged(); }); };
+    auto handsOver = [this](auto* sender, auto signal) {
+        connect(sender, signal, this, [this] { handSettingsOver(); });
     };
-    on(&Timer, &QTimer::timeout, &TForm1::TimerTimer);
-    on(&Timer1, &QTimer::timeout, &TForm1::Timer1Timer);
-    on(&Timer2, &QTimer::timeout, &TForm1::Timer2Timer);
-    on(Apply_btn, &QPushButton::clicked, &TForm1::Apply_btnClick);
-    on(Exit_btn, &QPushButton::clicked, &TForm1::Exit_btnClick);
-    on(ClearLog_btn, &QPushButton::clicked, &TForm1::ClearLog_btnClick);
-    on(Add_btn, &QPushButton::clicked, &TForm1::Add_btnClick);
-    on(NewHostList, &QLineEdit::returnPressed, &TForm1::Add_btnClick);
-    on(Delete_btn, &QPushButton::clicked, &TForm1::Delete_btnClick);
-    on(Check_btn, &QPushButton::clicked, &TForm1::Check_btnClick);
-    on(Enable, &QCheckBox::toggled, &TForm1::EnableClick);
-    on(HostCycle, &QCheckBox::toggled, &TForm1::HostCycleClick);
-    on(Startup_lbl, &QCheckBox::toggled, &TForm1::Startup_lblClick);
-    on(Success_lbl, &QCheckBox::toggled, &TForm1::Success_lblClick);
-    on(Error_lbl, &QCheckBox::toggled, &TForm1::Error_lblClick);
-    on(SpeedButton1, &QToolButton::clicked, &TForm1::SpeedButton1Click);
-    on(SpeedButton2, &QToolButton::clicked, &TForm1::SpeedButton2Click);
-    on(SpeedButton3, &QToolButton::clicked, &TForm1::SpeedButton3Click);
 
-    for (QCheckBox* box : {RandomP, LogToFile, SMinimized, Error_choice, Restore_on_error, random_hosts})
+    on(&m_applyPollTimer, &QTimer::timeout, &MainWindow::pollApply);
+    on(m_applyButton, &QPushButton::clicked, &MainWindow::applySettings);
+    on(m_exitButton, &QPushButton::clicked, &MainWindow::closeWindow);
+    on(m_clearLogButton, &QPushButton::clicked, &MainWindow::clearLog);
+    on(m_addHostButton, &QPushButton::clicked, &MainWindow::addHost);
+    on(m_newHostEdit, &QLineEdit::returnPressed, &MainWindow::addHost);
+    on(m_deleteHostButton, &QPushButton::clicked, &MainWindow::deleteHost);
+    on(m_checkButton, &QPushButton::clicked, &MainWindow::checkForLatestVersion);
+    on(m_browseStartupCueButton, &QToolButton::clicked, &MainWindow::browseStartupCue);
+    on(m_browseSuccessCueButton, &QToolButton::clicked, &MainWindow::browseSuccessCue);
+    on(m_browseErrorCueButton, &QToolButton::clicked, &MainWindow::browseErrorCue);
+
+    connect(m_activeCheckBox, &QCheckBox::toggled, this, [this](bool active) {
+        markChanged();
+        m_controller.setActive(active);
+    });
+    connect(m_hostCycleCheckBox, &QCheckBox::toggled, m_hostEdit, &QWidget::setDisabled);
+    const std::pair<QCheckBox*, LowerCaseLineEdit*> cues[] = {{m_startupCueCheckBox, m_startupCuePathEdit},
+                                                              {m_successCueCheckBox, m_successCuePathEdit},
+                                                              {m_errorCueCheckBox, m_errorCuePathEdit}};
+    for (const auto& [checkBox, pathEdit] : cues) {
+        connect(checkBox, &QCheckBox::toggled, pathEdit, &QWidget::setEnabled);
+        marks(checkBox, &QCheckBox::toggled);
+        marks(pathEdit, &LowerCaseLineEdit::keyTyped);
+    }
+    for (QCheckBox* box : {m_randomIntervalCheckBox, m_logToFileCheckBox, m_startMinimizedCheckBox,
+                           m_tenFailuresCheckBox, m_restoreOnFailureCheckBox, m_randomHostsCheckBox})
         marks(box, &QCheckBox::toggled);
-    for (QRadioButton* radio : {Disable_error, Quit_error})
+    for (QRadioButton* radio : {m_disableRadio, m_quitRadio})
         connect(radio, &QRadioButton::toggled, this, [this](bool chosen) {
             if (chosen)
-                SettingsChanged = true;
+                markChanged();
         });
-    marks(MaxInterval, &QLineEdit::textChanged);
-    for (TNumericEdit* number : {Pingtime, TimeOut})
-        marks(number, &TNumericEdit::keyTyped);
-    for (TLowerCaseEdit* path : {Startup_Wav, Success_Wav, Error_Wav})
-        marks(path, &TLowerCaseEdit::keyTyped);
+    marks(m_randomMaxEdit, &QLineEdit::textChanged);
+    for (WholeNumberLineEdit* number : {m_intervalEdit, m_timeOutEdit})
+        marks(number, &WholeNumberLineEdit::keyTyped);
+
+    // The ping cycle reads the settings as they stand, Apply or not; the
+    // time-out alone waits for Apply.
+    for (QCheckBox* box : findChildren<QCheckBox*>())
+        handsOver(box, &QCheckBox::toggled);
+    for (QRadioButton* radio : {m_disableRadio, m_quitRadio})
+        handsOver(radio, &QRadioButton::toggled);
+    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{m_hostEdit, m_intervalEdit, m_logFileEdit, m_randomMaxEdit,
+                                                             m_startupCuePathEdit, m_successCuePathEdit,
+                                                             m_errorCuePathEdit})
+        handsOver(edit, &QLineEdit::textChanged);
 
     // Character keys in the two plain text fields, Enter on the host list,
     // and the focus colour of every text field.
-    for (QWidget* w : {static_cast<QWidget*>(edt_hostname), static_cast<QWidget*>(LogFile),
-                       static_cast<QWidget*>(HostList), static_cast<QWidget*>(Pingtime),
-                       static_cast<QWidget*>(TimeOut), static_cast<QWidget*>(MaxInterval),
-                       static_cast<QWidget*>(Startup_Wav), static_cast<QWidget*>(Success_Wav),
-                       static_cast<QWidget*>(Error_Wav)})
+    for (QWidget* w : std::initializer_list<QWidget*>{m_hostEdit, m_logFileEdit, m_hostList, m_intervalEdit,
+                                                      m_timeOutEdit, m_randomMaxEdit, m_startupCuePathEdit,
+                                                      m_successCuePathEdit, m_errorCuePathEdit})
         w->installEventFilter(this);
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event)
+void MainWindow::handSettingsOver()
+{
+    m_controller.setSettings(settings());
+    m_controller.setIntervalEntry(m_intervalEdit->text());
+    m_controller.setRandomMaxEntry(m_randomMaxEdit->text());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     auto* edit = qobject_cast<QLineEdit*>(watched);
     switch (event->type()) {
@@ -154,10 +170,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         // Tab only moves the focus; it is no character typed into the field.
         const bool focusKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if ((watched == edt_hostname || watched == LogFile) && !key->text().isEmpty() && !focusKey)
-            SettingsChanged = true;
-        if (watched == HostList && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
-            Dispatch([this] { Add_btnClick(); });
+        if ((watched == m_hostEdit || watched == m_logFileEdit) && !key->text().isEmpty() && !focusKey)
+            markChanged();
+        if (watched == m_hostList && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            reportErrors([this] { addHost(); });
             return true;
         }
         break;
@@ -165,7 +181,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusIn:
     case QEvent::FocusOut:
         if (edit)
-            Colours::SetLive(edit, QPalette::Text,
+            Colours::setLive(edit, QPalette::Text,
                              event->type() == QEvent::FocusIn ? QColor(0, 0, 255) : palette().color(QPalette::WindowText));
         break;
     default:
@@ -174,113 +190,76 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::Attach(TForm2* form2, TForm3* form3)
+// ---- What the ping cycle shows -----------------------------------------------
+
+void MainWindow::showStatusLine(const QString& line, PingView::LineKind kind)
 {
-    Form2 = form2;
-    Form3 = form3;
-    if (Form2)
-        UpdateCheck = std::make_unique<TVersionCheck>(*Form2, *this, *LatestVer, WindowsDir);
+    m_statusWindow->addLine(line, kind == PingView::LineKind::Failure ? QColor(Qt::red) : QColor(Qt::black));
 }
 
-// ---- Start-up and shutdown ------------------------------------------------
-
-void TForm1::FormCreate()
+void MainWindow::showCounters(int64_t sentCount, int64_t failuresInARow)
 {
-    Random.Randomize();
-    HostIndex = 1;
-    AppVersion = QString::fromLatin1(SettingsFile::AppVersion);
-    WindowsDir = SettingsDir::Locate();
-
-    ProgramIcon->setPixmap(windowIcon().pixmap(32, 32));
-    Version->setText(QStringLiteral("Version ") + AppVersion);
-    setWindowTitle(QStringLiteral("Keepwire ") + AppVersion);
-    Dialogs::SetApplicationTitle(windowTitle());
-
-    // Read once: the file as it stands, or the defaults written in its place
-    // (held in memory when even that fails).
-    QFile file(SettingsPath());
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-    } else {
-        Guarded([this] {
-            // A file that is there but cannot be read is kept, not overwritten.
-            if (QFileInfo::exists(SettingsPath()))
-                KeptCopy(SettingsFile::KeepDamaged(SettingsPath()));
-            WriteDefaultSettings();
-        });
-        bytes = SettingsFile::DefaultBytes(WindowsDir);
-    }
-    LoadSettings(bytes);
-
-    if (SettingsError) {
-        // The user's file is kept beside the fresh defaults, never destroyed.
-        try {
-            KeptCopy(SettingsFile::KeepDamaged(SettingsPath()));
-            WriteDefaultSettings();
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "keepwire: %s\n", e.what());
-        }
-        Closing = true;
-        hide();
-        Terminated = true;
-    }
-
-    SettingsChanged = false;
-    Timer.start();
+    m_sentCountLabel->setText(QString::number(sentCount));
+    m_failuresInARowLabel->setText(QString::number(failuresInARow));
 }
 
-void TForm1::KeptCopy(const QString& kept)
+void MainWindow::showHost(const QString& host) { m_hostEdit->setText(host); }
+void MainWindow::showIntervalEntry(const QString& minutes) { m_intervalEdit->setText(minutes); }
+void MainWindow::showRandomMaxEntry(const QString& minutes) { m_randomMaxEdit->setText(minutes); }
+void MainWindow::setActive(bool active) { m_activeCheckBox->setChecked(active); }
+
+void MainWindow::clearLog() { m_statusWindow->clear(); }
+
+void MainWindow::resetStatusWindow()
 {
-    std::fprintf(stderr, "keepwire: kept the settings file that could not be used as %s; the defaults replace it\n",
-                 qPrintable(kept));
+    m_statusWindow->clear();
+    for (const QString& line : StatusLine::statusHeader())
+        m_statusWindow->addLine(line, Qt::black);
 }
 
-QString TForm1::SettingsPath() const { return WindowsDir + QLatin1Char('/') + SettingsFile::FileName; }
+// ---- Shutdown ----------------------------------------------------------------
 
-void TForm1::FormClose()
+void MainWindow::endBeforeStart()
 {
-    if (!SettingsError) {
-        // A failed save is reported, and the close goes on.
-        Guarded([this] { SaveSettings(); });
-    }
-    if (!SettingsError && LogToFile->isChecked()) {
-        mem_out->AddLine(StatusLine::Rule());
-        AppendLogFile();
-    }
-}
-
-void TForm1::CloseMainWindow()
-{
-    if (Closing)
-        return;
-    FormClose();
+    m_settingsDamaged = true;
+    m_closing = true;
     hide();
-    if (Form3)
-        Form3->RxTrayIcon1->hide();
-    SessionEnd();
 }
 
-void TForm1::SessionEnd()
+void MainWindow::saveAndWriteClosingLine()
 {
-    Closing = true;
+    if (m_settingsDamaged)
+        return;
+    // A failed save is reported, and the close goes on.
+    reportErrors([this] { m_store.save(settings()); });
+    m_controller.writeClosingRule();
+}
+
+void MainWindow::closeWindow()
+{
+    if (m_closing)
+        return;
+    saveAndWriteClosingLine();
+    hide();
+    emit leftTray();
+    endSession();
+}
+
+void MainWindow::endSession()
+{
+    m_closing = true;
     // The end may come from inside a version check's wait, which dispatches
     // events: no ping may follow the shutdown line, and the check is dropped
     // so the wait returns at once.
-    Timer.stop();
-    if (UpdateCheck)
-        UpdateCheck->Abort();
-    EndApplication(0);
+    m_controller.stop();
+    m_versionFetcher->abort();
+    m_endApplication(0);
 }
 
-void TForm1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (Closing || Guarded([this] { CloseMainWindow(); }))
+    if (m_closing || reportErrors([this] { closeWindow(); }))
         event->accept();
     else
         event->ignore();
 }
-
-void TForm1::Exit_btnClick() { close(); }
-
-void TForm1::EndProcess(int exitCode) { EndApplication(exitCode); }

@@ -1,18 +1,20 @@
-// The main window: the settings live in its controls, and its handlers run
-// the ping cycle, report each outcome and keep the settings file.
+// The main window: five pages of settings and status, built from and read
+// back into Settings. Its controls hand every change to the ping cycle, and
+// its buttons forward to it.
 #pragma once
 
-#include "core/icmp/IcmpPinger.h"
-#include "core/ping/PingRules.h"
-#include "gui/StatusWindow.h"
-#include "gui/TrayIcon.h"
+#include "core/ping/PingView.h"
+#include "core/settings/Settings.h"
+#include "core/update/VersionView.h"
 
-#include <QCoreApplication>
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+class LowerCaseLineEdit;
+class PingController;
 class QCheckBox;
 class QFileDialog;
 class QLabel;
@@ -22,157 +24,105 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QToolButton;
-class TCuePlayer;
-class TForm2;
-class TLowerCaseEdit;
-class TNumericEdit;
-class TVersionCheck;
-struct TSettings;
+class SettingsStore;
+class StatusWindow;
+class UpdateProgressDialog;
+class VersionFetcher;
+class WholeNumberLineEdit;
 
-class TForm1 : public QWidget, public TTrayOwner {
+class MainWindow : public QWidget, private VersionView {
     Q_OBJECT
 public:
-    explicit TForm1(IcmpPlatform& platform);
-    ~TForm1() override;
+    enum class Page { Main, Options, About };
 
-    // Start-up
-    void FormCreate();
-    // The other two windows, created after this one.
-    void Attach(TForm2* form2, TForm3* form3);
-    // Start-up found the settings damaged: the program ends before it runs.
-    bool Terminated = false;
-    // Tells the event loop to end with this exit code; tests record it.
-    std::function<void(int exitCode)> EndApplication = [](int exitCode) { QCoreApplication::exit(exitCode); };
+    MainWindow(PingController& controller, const SettingsStore& store);
+    ~MainWindow() override;
 
-    // Shutdown
-    void FormClose();
-    void Exit_btnClick();
+    // Start-up: the settings read, and what the window makes of them.
+    void showSettings(const Settings& settings);
+    void resetStatusWindow();
+    // The file was damaged: the program ends before it runs.
+    void endBeforeStart();
+    bool endedBeforeStart() const { return m_settingsDamaged; }
+    // The settings as the controls hold them.
+    Settings settings() const;
+
+    // What the ping cycle shows.
+    void showStatusLine(const QString& line, PingView::LineKind kind);
+    void showCounters(int64_t sentCount, int64_t failuresInARow);
+    void showHost(const QString& host);
+    void showIntervalEntry(const QString& minutes);
+    void showRandomMaxEntry(const QString& minutes);
+    // As a click on the "A&ctive" box.
+    void setActive(bool active);
+
+    // The buttons and fields.
+    void applySettings();
+    void clearLog();
+    void addHost();
+    void deleteHost();
+    void checkForLatestVersion();
+    void browseStartupCue();
+    void browseSuccessCue();
+    void browseErrorCue();
+    // Every tick of the 100 ms poll: Apply's state, a finished version check.
+    void pollApply();
+
+    // The tray.
+    bool isInTray() const { return m_inTray; }
+    void showPage(Page page);
+    // Started minimized: into the tray, or minimized where there is none.
+    void startMinimized();
+    // Back from the tray, when the window went there.
+    void restoreFromTray();
+    // Saves, writes the closing line and ends the program.
+    void closeWindow();
     // The session is ending (log-off, shut-down): the program ends at once,
     // without the close handling.
-    void SessionEnd();
+    void endSession();
 
-    // The ping cycle
-    void TimerTimer() override;
-    void DoPing();
-    void PingAndReport();
-    void PingSucceeded();
-    void PingFailed();
-    void EnableClick();
+    bool settingsChanged() const { return m_settingsChanged; }
+    void setSettingsChanged(bool changed) { m_settingsChanged = changed; }
+    // Tells the event loop to end with this exit code; tests record it.
+    void setEndApplication(std::function<void(int exitCode)> end) { m_endApplication = std::move(end); }
+    void endApplication(int exitCode) { m_endApplication(exitCode); }
 
-    // Status window and log
-    void AppendLogFile();
-    void ClearLog_btnClick();
-    void ResetStatusWindow();
+    // The controls, for the program's tests.
+    QTabWidget* pages() const { return m_pages; }
+    QWidget* optionsPage() const { return m_optionsPage; }
+    QWidget* aboutPage() const { return m_aboutPage; }
+    QLineEdit* hostEdit() const { return m_hostEdit; }
+    QCheckBox* hostCycleCheckBox() const { return m_hostCycleCheckBox; }
+    WholeNumberLineEdit* intervalEdit() const { return m_intervalEdit; }
+    QCheckBox* activeCheckBox() const { return m_activeCheckBox; }
+    QCheckBox* randomIntervalCheckBox() const { return m_randomIntervalCheckBox; }
+    QLabel* sentCountLabel() const { return m_sentCountLabel; }
+    QLabel* failuresInARowLabel() const { return m_failuresInARowLabel; }
+    StatusWindow* statusWindow() const { return m_statusWindow; }
+    QCheckBox* logToFileCheckBox() const { return m_logToFileCheckBox; }
+    QPushButton* clearLogButton() const { return m_clearLogButton; }
+    QLineEdit* logFileEdit() const { return m_logFileEdit; }
+    WholeNumberLineEdit* timeOutEdit() const { return m_timeOutEdit; }
+    QCheckBox* tenFailuresCheckBox() const { return m_tenFailuresCheckBox; }
+    QRadioButton* quitRadio() const { return m_quitRadio; }
+    WholeNumberLineEdit* randomMaxEdit() const { return m_randomMaxEdit; }
+    QCheckBox* startupCueCheckBox() const { return m_startupCueCheckBox; }
+    LowerCaseLineEdit* startupCuePathEdit() const { return m_startupCuePathEdit; }
+    LowerCaseLineEdit* successCuePathEdit() const { return m_successCuePathEdit; }
+    LowerCaseLineEdit* errorCuePathEdit() const { return m_errorCuePathEdit; }
+    QLineEdit* latestVersionEdit() const { return m_latestVersionEdit; }
+    QLineEdit* newHostEdit() const { return m_newHostEdit; }
+    QListWidget* hostList() const { return m_hostList; }
+    QPushButton* deleteHostButton() const { return m_deleteHostButton; }
+    QLabel* versionLabel() const { return m_versionLabel; }
+    QPushButton* applyButton() const { return m_applyButton; }
+    QPushButton* exitButton() const { return m_exitButton; }
+    const QTimer& applyPollTimer() const { return m_applyPollTimer; }
 
-    // Settings file
-    void SaveSettings();
-    void WriteDefaultSettings();
-    // Reads the settings file's bytes into the controls; sets SettingsError.
-    void LoadSettings(const QByteArray& bytes);
-    QString SettingsPath() const;
-
-    // Settings window
-    void Apply_btnClick();
-    void HostCycleClick();
-    void Add_btnClick();
-    void Delete_btnClick();
-    void Timer1Timer();
-
-    // Tray and application events
-    void AppEventsMinimize();
-    void AppEventsRestore() override;
-    void RestoreApplication() override;
-    void Timer2Timer();
-    bool AppMinimized = false;
-
-    // Sound cues
-    void Startup_lblClick();
-    void Success_lblClick();
-    void Error_lblClick();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
-
-    // Latest version
-    void Check_btnClick() override;
-
-    // TTrayOwner
-    bool PingingActive() const override;
-    void SetPingingActive(bool active) override;
-    void ShowPage(Page page) override;
-    void CloseMainWindow() override;
-    void EndProcess(int exitCode) override;
-    Cue Cues(int index) const override;
-    void PlayCue(const QString& path) override;
-    void ShowErrorDialog(const QString& text) override;
-    void Dispatch(const std::function<void()>& handler) override;
-
-    // The settings as the controls hold them, and back.
-    TSettings Settings() const;
-    void ApplySettings(const TSettings& s);
-
-    // Controls
-    QTabWidget* PageControl2;
-    QWidget* TabSheet3;  // Main
-    QWidget* TabSheet4;  // Settings
-    QWidget* TabSheet5;  // Options
-    QWidget* TabSheet1;  // Hosts
-    QWidget* TabSheet6;  // About
-    QLineEdit* edt_hostname;
-    QCheckBox* HostCycle;
-    TNumericEdit* Pingtime;
-    QCheckBox* Enable;
-    QCheckBox* RandomP;
-    QLabel* SentPings;
-    QLabel* FailedPings;
-    TStatusWindow* mem_out;
-    QCheckBox* LogToFile;
-    QPushButton* ClearLog_btn;
-    QLineEdit* LogFile;
-    TNumericEdit* TimeOut;
-    QCheckBox* Error_choice;
-    QRadioButton* Disable_error;
-    QRadioButton* Quit_error;
-    QCheckBox* Restore_on_error;
-    QCheckBox* random_hosts;
-    TNumericEdit* MaxInterval;
-    QCheckBox* SMinimized;
-    QCheckBox* Startup_lbl;
-    QCheckBox* Success_lbl;
-    QCheckBox* Error_lbl;
-    TLowerCaseEdit* Startup_Wav;
-    TLowerCaseEdit* Success_Wav;
-    TLowerCaseEdit* Error_Wav;
-    QToolButton* SpeedButton1;
-    QToolButton* SpeedButton2;
-    QToolButton* SpeedButton3;
-    QPushButton* Check_btn;
-    QLineEdit* LatestVer;
-    QLineEdit* NewHostList;
-    QPushButton* Add_btn;
-    QListWidget* HostList;
-    QPushButton* Delete_btn;
-    QLabel* ProgramIcon;
-    QLabel* Version;
-    QLabel* ProductName;
-    QPushButton* Apply_btn;
-    QPushButton* Exit_btn;
-
-    // Timers: the ping cycle, the Apply poll, the tray flash.
-    QTimer Timer;
-    QTimer Timer1;
-    QTimer Timer2;
-
-    // Run state
-    Ticmp ping;
-    int HostIndex = 1;
-    QString AppVersion;
-    bool SettingsChanged = false;
-    bool SettingsError = false;
-    QString WindowsDir;
-
-    TForm2* Form2 = nullptr;
-    TForm3* Form3 = nullptr;
+signals:
+    // Minimized into the tray, and back.
+    void wentToTray();
+    void leftTray();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -180,23 +130,89 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void BuildMainPage();
-    void BuildSettingsPage();
-    void BuildOptionsPage();
-    void BuildHostsPage();
-    void BuildAboutPage();
-    void Connect();
-    void PickWave(TLowerCaseEdit* field);
-    static void KeptCopy(const QString& kept);
-    void PlayCueIfPresent(const QCheckBox* cue, const TLowerCaseEdit* path);
-    void Increment(QLabel* counter);
-    void SetTrayPicture(QIcon TForm3::*picture);
+    // VersionView
+    void showCheckStarted(const QString& status) override;
+    void showCheckStatus(const QString& status) override;
+    void showLatestVersion(const QString& text) override;
+    void closeCheck() override;
 
-    PingCycle::TRandom Random;
-    std::unique_ptr<TCuePlayer> MediaPlayer1;
-    QFileDialog* OpenDialog1;
-    QString LastPicked;
-    std::unique_ptr<TVersionCheck> UpdateCheck;
-    bool Closing = false;
-    bool NoTrayReported = false;
+    void buildMainPage();
+    void buildSettingsPage();
+    void buildOptionsPage();
+    void buildHostsPage();
+    void buildAboutPage();
+    void connectControls();
+    void handSettingsOver();
+    void markChanged() { m_settingsChanged = true; }
+    void goToTray();
+    void saveAndWriteClosingLine();
+    void browseCue(LowerCaseLineEdit* pathEdit);
+
+    PingController& m_controller;
+    const SettingsStore& m_store;
+
+    QTabWidget* m_pages;
+    QWidget* m_mainPage;
+    QWidget* m_settingsPage;
+    QWidget* m_optionsPage;
+    QWidget* m_hostsPage;
+    QWidget* m_aboutPage;
+
+    QLineEdit* m_hostEdit;
+    QCheckBox* m_hostCycleCheckBox;
+    WholeNumberLineEdit* m_intervalEdit;
+    QCheckBox* m_activeCheckBox;
+    QCheckBox* m_randomIntervalCheckBox;
+    QLabel* m_sentCountLabel;
+    QLabel* m_failuresInARowLabel;
+    StatusWindow* m_statusWindow;
+    QCheckBox* m_logToFileCheckBox;
+    QPushButton* m_clearLogButton;
+
+    QLineEdit* m_logFileEdit;
+    WholeNumberLineEdit* m_timeOutEdit;
+    QCheckBox* m_tenFailuresCheckBox;
+    QRadioButton* m_disableRadio;
+    QRadioButton* m_quitRadio;
+    QCheckBox* m_restoreOnFailureCheckBox;
+    QCheckBox* m_randomHostsCheckBox;
+    WholeNumberLineEdit* m_randomMaxEdit;
+    QCheckBox* m_startMinimizedCheckBox;
+
+    QCheckBox* m_startupCueCheckBox;
+    QCheckBox* m_successCueCheckBox;
+    QCheckBox* m_errorCueCheckBox;
+    LowerCaseLineEdit* m_startupCuePathEdit;
+    LowerCaseLineEdit* m_successCuePathEdit;
+    LowerCaseLineEdit* m_errorCuePathEdit;
+    QToolButton* m_browseStartupCueButton;
+    QToolButton* m_browseSuccessCueButton;
+    QToolButton* m_browseErrorCueButton;
+    QPushButton* m_checkButton;
+    QLineEdit* m_latestVersionEdit;
+
+    QLineEdit* m_newHostEdit;
+    QPushButton* m_addHostButton;
+    QListWidget* m_hostList;
+    QPushButton* m_deleteHostButton;
+
+    QLabel* m_programIconLabel;
+    QLabel* m_productNameLabel;
+    QLabel* m_versionLabel;
+
+    QPushButton* m_applyButton;
+    QPushButton* m_exitButton;
+
+    QTimer m_applyPollTimer;
+    QFileDialog* m_cueFileDialog;
+    QString m_lastPickedCue;
+    std::unique_ptr<UpdateProgressDialog> m_updateDialog;
+    std::unique_ptr<VersionFetcher> m_versionFetcher;
+
+    bool m_inTray = false;
+    bool m_closing = false;
+    bool m_settingsDamaged = false;
+    bool m_settingsChanged = false;
+    bool m_noTrayReported = false;
+    std::function<void(int exitCode)> m_endApplication;
 };

@@ -1,10 +1,10 @@
 // The main window's pages and controls.
 #include "gui/MainWindow.h"
 
-#include "core/settings/BuiltinHosts.h"
 #include "gui/Colours.h"
 #include "core/settings/SettingsFile.h"
 #include "gui/LowerCaseLineEdit.h"
+#include "gui/StatusWindow.h"
 #include "gui/WholeNumberLineEdit.h"
 
 #include <QCheckBox>
@@ -26,7 +26,7 @@ QCheckBox* checkBox(const QString& caption, const QString& name)
 {
     auto* box = new QCheckBox(caption);
     box->setObjectName(name);
-    Colours::DarkBlue(box);
+    Colours::darkBlue(box);
     return box;
 }
 
@@ -44,7 +44,7 @@ QRadioButton* radio(const QString& caption, const QString& name)
 {
     auto* button = new QRadioButton(caption);
     button->setObjectName(name);
-    Colours::DarkBlue(button);
+    Colours::darkBlue(button);
     return button;
 }
 
@@ -59,9 +59,9 @@ void addRow(QBoxLayout* box, std::initializer_list<QWidget*> widgets)
 }
 
 // A number field wide enough for what the settings file may hold.
-TNumericEdit* numberField(const QString& name)
+WholeNumberLineEdit* numberField(const QString& name)
 {
-    auto* e = field<TNumericEdit>(name);
+    auto* e = field<WholeNumberLineEdit>(name);
     e->setFixedWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
     return e;
 }
@@ -76,137 +76,130 @@ QWidget* page(QTabWidget* tabs, const QString& title, const QString& name)
 
 }
 
-void TForm1::BuildMainPage()
+void MainWindow::buildMainPage()
 {
-    TabSheet3 = page(PageControl2, QStringLiteral("Main"), QStringLiteral("TabSheet3"));
-    auto* grid = new QGridLayout(TabSheet3);
+    m_mainPage = page(m_pages, QStringLiteral("Main"), QStringLiteral("mainPage"));
+    auto* grid = new QGridLayout(m_mainPage);
 
-    HostCycle = checkBox(QString(), QStringLiteral("HostCycle"));
-    HostCycle->setToolTip(QStringLiteral("Cycle though host list"));
-    edt_hostname = field<QLineEdit>(QStringLiteral("edt_hostname"));
-    edt_hostname->setText(BuiltinHosts::DefaultHost);
+    m_hostCycleCheckBox = checkBox(QString(), QStringLiteral("hostCycleCheckBox"));
+    m_hostCycleCheckBox->setToolTip(QStringLiteral("Cycle though host list"));
+    m_hostEdit = field<QLineEdit>(QStringLiteral("hostEdit"));
     auto* hostLabel = label(QStringLiteral("Hostname:"));
-    hostLabel->setBuddy(edt_hostname);
+    hostLabel->setBuddy(m_hostEdit);
     grid->addWidget(hostLabel, 0, 0);
     auto* hostRow = new QHBoxLayout;
-    hostRow->addWidget(HostCycle);
-    hostRow->addWidget(edt_hostname, 1);
+    hostRow->addWidget(m_hostCycleCheckBox);
+    hostRow->addWidget(m_hostEdit, 1);
     grid->addLayout(hostRow, 0, 1, 1, 3);
 
-    Pingtime = numberField(QStringLiteral("Pingtime"));
-    Pingtime->setText(QStringLiteral("10"));
+    m_intervalEdit = numberField(QStringLiteral("intervalEdit"));
     grid->addWidget(label(QStringLiteral("Ping interval:")), 1, 0);
-    grid->addWidget(Pingtime, 1, 1);
+    grid->addWidget(m_intervalEdit, 1, 1);
     grid->addWidget(label(QStringLiteral("minutes.")), 1, 2, 1, 2);
 
-    Enable = checkBox(QStringLiteral("A&ctive"), QStringLiteral("Enable"));
-    Enable->setToolTip(QStringLiteral("Enables Pinging"));
-    Enable->setChecked(true);
-    RandomP = checkBox(QStringLiteral("&Random"), QStringLiteral("RandomP"));
-    RandomP->setToolTip(QStringLiteral("Random Ping interval"));
-    SentPings = new QLabel(QStringLiteral("0"));
-    SentPings->setObjectName(QStringLiteral("SentPings"));
-    SentPings->setToolTip(QStringLiteral("Sent Pings"));
-    QFont bold = SentPings->font();
+    m_activeCheckBox = checkBox(QStringLiteral("A&ctive"), QStringLiteral("activeCheckBox"));
+    m_activeCheckBox->setToolTip(QStringLiteral("Enables Pinging"));
+    m_randomIntervalCheckBox = checkBox(QStringLiteral("&Random"), QStringLiteral("randomIntervalCheckBox"));
+    m_randomIntervalCheckBox->setToolTip(QStringLiteral("Random Ping interval"));
+    m_sentCountLabel = new QLabel(QStringLiteral("0"));
+    m_sentCountLabel->setObjectName(QStringLiteral("sentCountLabel"));
+    m_sentCountLabel->setToolTip(QStringLiteral("Sent Pings"));
+    QFont bold = m_sentCountLabel->font();
     bold.setBold(true);
-    SentPings->setFont(bold);
-    FailedPings = new QLabel(QStringLiteral("0"));
-    FailedPings->setObjectName(QStringLiteral("FailedPings"));
-    FailedPings->setToolTip(QStringLiteral("Failed Pings in a row"));
-    FailedPings->setFont(bold);
-    QPalette red = FailedPings->palette();
+    m_sentCountLabel->setFont(bold);
+    m_failuresInARowLabel = new QLabel(QStringLiteral("0"));
+    m_failuresInARowLabel->setObjectName(QStringLiteral("failuresInARowLabel"));
+    m_failuresInARowLabel->setToolTip(QStringLiteral("Failed Pings in a row"));
+    m_failuresInARowLabel->setFont(bold);
+    QPalette red = m_failuresInARowLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
-    FailedPings->setPalette(red);
+    m_failuresInARowLabel->setPalette(red);
     auto* flags = new QHBoxLayout;
-    flags->addWidget(Enable);
-    flags->addWidget(RandomP);
+    flags->addWidget(m_activeCheckBox);
+    flags->addWidget(m_randomIntervalCheckBox);
     flags->addStretch(1);
-    flags->addWidget(SentPings);
+    flags->addWidget(m_sentCountLabel);
     flags->addSpacing(8);
-    flags->addWidget(FailedPings);
+    flags->addWidget(m_failuresInARowLabel);
     grid->addLayout(flags, 2, 0, 1, 4);
 
-    mem_out = new TStatusWindow;
-    mem_out->setObjectName(QStringLiteral("mem_out"));
-    ResetStatusWindow();
-    grid->addWidget(mem_out, 3, 0, 1, 4);
+    m_statusWindow = new StatusWindow;
+    m_statusWindow->setObjectName(QStringLiteral("statusWindow"));
+    grid->addWidget(m_statusWindow, 3, 0, 1, 4);
     grid->setRowStretch(3, 1);
 
-    LogToFile = checkBox(QStringLiteral("&Log to file"), QStringLiteral("LogToFile"));
-    LogToFile->setToolTip(QStringLiteral("Log to external file"));
-    ClearLog_btn = new QPushButton(QStringLiteral("&Clear Log"));
-    ClearLog_btn->setObjectName(QStringLiteral("ClearLog_btn"));
-    ClearLog_btn->setToolTip(QStringLiteral("Clears Status Window"));
-    ClearLog_btn->setFlat(true);
+    m_logToFileCheckBox = checkBox(QStringLiteral("&Log to file"), QStringLiteral("logToFileCheckBox"));
+    m_logToFileCheckBox->setToolTip(QStringLiteral("Log to external file"));
+    m_clearLogButton = new QPushButton(QStringLiteral("&Clear Log"));
+    m_clearLogButton->setObjectName(QStringLiteral("clearLogButton"));
+    m_clearLogButton->setToolTip(QStringLiteral("Clears Status Window"));
+    m_clearLogButton->setFlat(true);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(LogToFile);
+    bottom->addWidget(m_logToFileCheckBox);
     bottom->addStretch(1);
-    bottom->addWidget(ClearLog_btn);
+    bottom->addWidget(m_clearLogButton);
     grid->addLayout(bottom, 4, 0, 1, 4);
     grid->setColumnStretch(3, 1);
 }
 
-void TForm1::BuildSettingsPage()
+void MainWindow::buildSettingsPage()
 {
-    TabSheet4 = page(PageControl2, QStringLiteral("Settings"), QStringLiteral("TabSheet4"));
-    auto* box = new QVBoxLayout(TabSheet4);
+    m_settingsPage = page(m_pages, QStringLiteral("Settings"), QStringLiteral("settingsPage"));
+    auto* box = new QVBoxLayout(m_settingsPage);
 
     box->addWidget(label(QStringLiteral("When logging to file, log to:")));
-    LogFile = field<QLineEdit>(QStringLiteral("LogFile"));
-    LogFile->setText(QStringLiteral("/Keepwire.log"));
-    box->addWidget(LogFile);
+    m_logFileEdit = field<QLineEdit>(QStringLiteral("logFileEdit"));
+    box->addWidget(m_logFileEdit);
 
-    TimeOut = numberField(QStringLiteral("TimeOut"));
-    TimeOut->setBounds(SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
-    TimeOut->setText(QStringLiteral("5"));
-    addRow(box, {label(QStringLiteral("Ping time out:")), TimeOut, label(QStringLiteral("seconds."))});
+    m_timeOutEdit = numberField(QStringLiteral("timeOutEdit"));
+    m_timeOutEdit->setBounds(SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
+    addRow(box, {label(QStringLiteral("Ping time out:")), m_timeOutEdit, label(QStringLiteral("seconds."))});
 
-    Error_choice = checkBox(QStringLiteral("After 10 strait errors:"), QStringLiteral("Error_choice"));
-    Disable_error = radio(QStringLiteral("Disable"), QStringLiteral("Disable_error"));
-    Disable_error->setChecked(true);
-    Quit_error = radio(QStringLiteral("Quit"), QStringLiteral("Quit_error"));
-    addRow(box, {Error_choice, Disable_error, Quit_error});
+    m_tenFailuresCheckBox = checkBox(QStringLiteral("After 10 strait errors:"), QStringLiteral("tenFailuresCheckBox"));
+    m_disableRadio = radio(QStringLiteral("Disable"), QStringLiteral("disableRadio"));
+    m_quitRadio = radio(QStringLiteral("Quit"), QStringLiteral("quitRadio"));
+    addRow(box, {m_tenFailuresCheckBox, m_disableRadio, m_quitRadio});
 
-    Restore_on_error = checkBox(QStringLiteral("Restore on error"), QStringLiteral("Restore_on_error"));
-    box->addWidget(Restore_on_error);
-    random_hosts = checkBox(QStringLiteral("Random includes random hosts"), QStringLiteral("random_hosts"));
-    box->addWidget(random_hosts);
+    m_restoreOnFailureCheckBox = checkBox(QStringLiteral("Restore on error"), QStringLiteral("restoreOnFailureCheckBox"));
+    box->addWidget(m_restoreOnFailureCheckBox);
+    m_randomHostsCheckBox = checkBox(QStringLiteral("Random includes random hosts"), QStringLiteral("randomHostsCheckBox"));
+    box->addWidget(m_randomHostsCheckBox);
 
-    MaxInterval = numberField(QStringLiteral("MaxInterval"));
-    MaxInterval->setText(QStringLiteral("15"));
-    addRow(box, {label(QStringLiteral("Random function will interval from")), MaxInterval,
+    m_randomMaxEdit = numberField(QStringLiteral("randomMaxEdit"));
+    addRow(box, {label(QStringLiteral("Random function will interval from")), m_randomMaxEdit,
                  label(QStringLiteral("minutes and down."))});
 
-    SMinimized = checkBox(QStringLiteral("Start Minimized."), QStringLiteral("SMinimized"));
-    box->addWidget(SMinimized);
+    m_startMinimizedCheckBox = checkBox(QStringLiteral("Start Minimized."), QStringLiteral("startMinimizedCheckBox"));
+    box->addWidget(m_startMinimizedCheckBox);
     box->addStretch(1);
 }
 
-void TForm1::BuildOptionsPage()
+void MainWindow::buildOptionsPage()
 {
-    TabSheet5 = page(PageControl2, QStringLiteral("Options"), QStringLiteral("TabSheet5"));
-    auto* box = new QVBoxLayout(TabSheet5);
+    m_optionsPage = page(m_pages, QStringLiteral("Options"), QStringLiteral("optionsPage"));
+    auto* box = new QVBoxLayout(m_optionsPage);
     box->addWidget(label(QStringLiteral("Play sounds on..")));
 
     auto* sounds = new QGridLayout;
-    auto row = [&](int r, const QString& caption, const QString& name, QCheckBox*& sw, TLowerCaseEdit*& path,
-                   QToolButton*& picker, const QString& pickerName) {
-        sw = checkBox(caption, name + QStringLiteral("_lbl"));
-        path = field<TLowerCaseEdit>(name + QStringLiteral("_Wav"));
+    // name: "startup" gives startupCueCheckBox, startupCuePathEdit and browseStartupCueButton.
+    auto row = [&](int r, const QString& caption, const QString& name, QCheckBox*& onOff, LowerCaseLineEdit*& path,
+                   QToolButton*& browse) {
+        onOff = checkBox(caption, name + QStringLiteral("CueCheckBox"));
+        path = field<LowerCaseLineEdit>(name + QStringLiteral("CuePathEdit"));
         path->setEnabled(false);
-        picker = new QToolButton;
-        picker->setObjectName(pickerName);
-        picker->setText(QStringLiteral("..."));
-        sounds->addWidget(sw, r, 0);
+        browse = new QToolButton;
+        browse->setObjectName(QStringLiteral("browse") + caption + QStringLiteral("CueButton"));
+        browse->setText(QStringLiteral("..."));
+        sounds->addWidget(onOff, r, 0);
         sounds->addWidget(path, r, 1);
-        sounds->addWidget(picker, r, 2);
+        sounds->addWidget(browse, r, 2);
     };
-    row(0, QStringLiteral("Startup"), QStringLiteral("Startup"), Startup_lbl, Startup_Wav, SpeedButton1,
-        QStringLiteral("SpeedButton1"));
-    row(1, QStringLiteral("Success"), QStringLiteral("Success"), Success_lbl, Success_Wav, SpeedButton2,
-        QStringLiteral("SpeedButton2"));
-    row(2, QStringLiteral("Error"), QStringLiteral("Error"), Error_lbl, Error_Wav, SpeedButton3,
-        QStringLiteral("SpeedButton3"));
+    row(0, QStringLiteral("Startup"), QStringLiteral("startup"), m_startupCueCheckBox, m_startupCuePathEdit,
+        m_browseStartupCueButton);
+    row(1, QStringLiteral("Success"), QStringLiteral("success"), m_successCueCheckBox, m_successCuePathEdit,
+        m_browseSuccessCueButton);
+    row(2, QStringLiteral("Error"), QStringLiteral("error"), m_errorCueCheckBox, m_errorCuePathEdit,
+        m_browseErrorCueButton);
     sounds->setColumnStretch(1, 1);
     box->addLayout(sounds);
 
@@ -214,65 +207,65 @@ void TForm1::BuildOptionsPage()
         QStringLiteral("Click the Check button to check our server for the latest version of Keepwire released."));
     explain->setWordWrap(true);
     box->addWidget(explain);
-    Check_btn = new QPushButton(QStringLiteral("&Check"));
-    Check_btn->setObjectName(QStringLiteral("Check_btn"));
-    LatestVer = field<QLineEdit>(QStringLiteral("LatestVer"));
-    LatestVer->setText(QStringLiteral("????"));
-    LatestVer->setReadOnly(true);
-    LatestVer->setFocusPolicy(Qt::NoFocus);
+    m_checkButton = new QPushButton(QStringLiteral("&Check"));
+    m_checkButton->setObjectName(QStringLiteral("checkButton"));
+    m_latestVersionEdit = field<QLineEdit>(QStringLiteral("latestVersionEdit"));
+    m_latestVersionEdit->setText(QStringLiteral("????"));
+    m_latestVersionEdit->setReadOnly(true);
+    m_latestVersionEdit->setFocusPolicy(Qt::NoFocus);
     auto* checkRow = new QHBoxLayout;
-    checkRow->addWidget(Check_btn);
-    checkRow->addWidget(label(QStringLiteral("Latest Version:")));
-    checkRow->addWidget(LatestVer, 1);
+    checkRow->addWidget(m_checkButton);
+    checkRow->addWidget(label(QStringLiteral("Latest m_versionLabel:")));
+    checkRow->addWidget(m_latestVersionEdit, 1);
     box->addLayout(checkRow);
     box->addStretch(1);
 }
 
-void TForm1::BuildHostsPage()
+void MainWindow::buildHostsPage()
 {
-    TabSheet1 = page(PageControl2, QStringLiteral("Hosts"), QStringLiteral("TabSheet1"));
-    auto* box = new QVBoxLayout(TabSheet1);
+    m_hostsPage = page(m_pages, QStringLiteral("Hosts"), QStringLiteral("hostsPage"));
+    auto* box = new QVBoxLayout(m_hostsPage);
     auto* explain = label(QStringLiteral("This is your list of Hosts that Keepwire will use to keep you connected."));
     explain->setWordWrap(true);
     box->addWidget(explain);
-    NewHostList = field<QLineEdit>(QStringLiteral("NewHostList"));
-    Add_btn = new QPushButton(QStringLiteral("&Add"));
-    Add_btn->setObjectName(QStringLiteral("Add_btn"));
-    Add_btn->setDefault(true);
+    m_newHostEdit = field<QLineEdit>(QStringLiteral("newHostEdit"));
+    m_addHostButton = new QPushButton(QStringLiteral("&Add"));
+    m_addHostButton->setObjectName(QStringLiteral("addHostButton"));
+    m_addHostButton->setDefault(true);
     auto* addRow = new QHBoxLayout;
-    addRow->addWidget(NewHostList, 1);
-    addRow->addWidget(Add_btn);
+    addRow->addWidget(m_newHostEdit, 1);
+    addRow->addWidget(m_addHostButton);
     box->addLayout(addRow);
-    HostList = new QListWidget;
-    HostList->setObjectName(QStringLiteral("HostList"));
-    HostList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    box->addWidget(HostList, 1);
-    Delete_btn = new QPushButton(QStringLiteral("&Delete"));
-    Delete_btn->setObjectName(QStringLiteral("Delete_btn"));
+    m_hostList = new QListWidget;
+    m_hostList->setObjectName(QStringLiteral("hostList"));
+    m_hostList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    box->addWidget(m_hostList, 1);
+    m_deleteHostButton = new QPushButton(QStringLiteral("&Delete"));
+    m_deleteHostButton->setObjectName(QStringLiteral("deleteHostButton"));
     auto* deleteRow = new QHBoxLayout;
     deleteRow->addStretch(1);
-    deleteRow->addWidget(Delete_btn);
+    deleteRow->addWidget(m_deleteHostButton);
     box->addLayout(deleteRow);
 }
 
-void TForm1::BuildAboutPage()
+void MainWindow::buildAboutPage()
 {
-    TabSheet6 = page(PageControl2, QStringLiteral("About"), QStringLiteral("TabSheet6"));
-    auto* box = new QVBoxLayout(TabSheet6);
-    ProgramIcon = new QLabel;
-    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
-    ProductName = new QLabel(QStringLiteral("Keepwire"));
-    ProductName->setObjectName(QStringLiteral("ProductName"));
-    QFont bold = ProductName->font();
+    m_aboutPage = page(m_pages, QStringLiteral("About"), QStringLiteral("aboutPage"));
+    auto* box = new QVBoxLayout(m_aboutPage);
+    m_programIconLabel = new QLabel;
+    m_programIconLabel->setObjectName(QStringLiteral("programIconLabel"));
+    m_productNameLabel = new QLabel(QStringLiteral("Keepwire"));
+    m_productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
+    QFont bold = m_productNameLabel->font();
     bold.setBold(true);
-    ProductName->setFont(bold);
-    Version = new QLabel;
-    Version->setObjectName(QStringLiteral("Version"));
+    m_productNameLabel->setFont(bold);
+    m_versionLabel = new QLabel;
+    m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     auto* head = new QHBoxLayout;
-    head->addWidget(ProgramIcon);
+    head->addWidget(m_programIconLabel);
     auto* names = new QVBoxLayout;
-    names->addWidget(ProductName);
-    names->addWidget(Version);
+    names->addWidget(m_productNameLabel);
+    names->addWidget(m_versionLabel);
     head->addLayout(names, 1);
     box->addLayout(head);
     auto* description = label(QStringLiteral("Internet Connection \"Keep Alive\" Tool for Windows 95."));

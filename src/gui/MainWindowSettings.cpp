@@ -1,11 +1,11 @@
-// The settings file and the settings window's handlers.
+// The settings in the controls, and the settings window's buttons.
 #include "gui/MainWindow.h"
 
-#include "core/settings/BuiltinHosts.h"
-#include "core/settings/SettingsFile.h"
+#include "core/ping/PingController.h"
+#include "core/settings/SettingsStore.h"
+#include "core/update/VersionFetcher.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/WholeNumberLineEdit.h"
-#include "gui/VersionCheck.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -13,120 +13,94 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include <algorithm>
-
-// ---- Settings file ----------------------------------------------------------
-
-TSettings TForm1::Settings() const
+Settings MainWindow::settings() const
 {
-    TSettings s;
-    s.RandomP = RandomP->isChecked();
-    s.Enabled = Enable->isChecked();
-    s.Host = edt_hostname->text();
-    s.HostCycle = HostCycle->isChecked();
-    s.PingInterval = Pingtime->Value();
-    s.LogToFile = LogToFile->isChecked();
-    s.LogFile = LogFile->text();
+    Settings s;
+    s.randomInterval = m_randomIntervalCheckBox->isChecked();
+    s.enabled = m_activeCheckBox->isChecked();
+    s.host = m_hostEdit->text();
+    s.hostCycle = m_hostCycleCheckBox->isChecked();
+    s.pingInterval = m_intervalEdit->value();
+    s.logToFile = m_logToFileCheckBox->isChecked();
+    s.logFile = m_logFileEdit->text();
     // Apply by its access key leaves no field, so a value still being typed
     // is saved as the field would show it.
-    s.TimeOut = TimeOut->ShownValue();
-    s.ErrorChoice = Error_choice->isChecked();
-    s.DisableError = Disable_error->isChecked();
-    s.RestoreOnError = Restore_on_error->isChecked();
-    s.RandomHosts = random_hosts->isChecked();
-    s.RandomMax = MaxInterval->Value();
-    s.StartMinimized = SMinimized->isChecked();
-    s.StartupWav = {Startup_lbl->isChecked(), Startup_Wav->text()};
-    s.SuccessWav = {Success_lbl->isChecked(), Success_Wav->text()};
-    s.ErrorWav = {Error_lbl->isChecked(), Error_Wav->text()};
-    for (int i = 0; i < HostList->count(); ++i)
-        s.Hosts << HostList->item(i)->text();
+    s.timeOut = m_timeOutEdit->shownValue();
+    s.actOnTenFailures = m_tenFailuresCheckBox->isChecked();
+    s.tenFailuresAction = m_disableRadio->isChecked() ? TenFailuresAction::Disable : TenFailuresAction::Quit;
+    s.restoreOnFailure = m_restoreOnFailureCheckBox->isChecked();
+    s.randomHosts = m_randomHostsCheckBox->isChecked();
+    s.randomMax = m_randomMaxEdit->value();
+    s.startMinimized = m_startMinimizedCheckBox->isChecked();
+    s.startupCue = {m_startupCueCheckBox->isChecked(), m_startupCuePathEdit->text()};
+    s.successCue = {m_successCueCheckBox->isChecked(), m_successCuePathEdit->text()};
+    s.errorCue = {m_errorCueCheckBox->isChecked(), m_errorCuePathEdit->text()};
+    s.hosts.clear();
+    for (int i = 0; i < m_hostList->count(); ++i)
+        s.hosts << m_hostList->item(i)->text();
     return s;
 }
 
-void TForm1::ApplySettings(const TSettings& s)
+void MainWindow::showSettings(const Settings& s)
 {
-    RandomP->setChecked(s.RandomP);
-    Enable->setChecked(s.Enabled);
-    edt_hostname->setText(s.Host);
-    HostCycle->setChecked(s.HostCycle);
-    Pingtime->setText(QString::number(s.PingInterval));
-    LogToFile->setChecked(s.LogToFile);
-    LogFile->setText(s.LogFile);
-    TimeOut->setText(QString::number(s.TimeOut));
-    Error_choice->setChecked(s.ErrorChoice);
-    (s.DisableError ? Disable_error : Quit_error)->setChecked(true);
-    Restore_on_error->setChecked(s.RestoreOnError);
-    random_hosts->setChecked(s.RandomHosts);
-    MaxInterval->setText(QString::number(s.RandomMax));
-    SMinimized->setChecked(s.StartMinimized);
-    Startup_lbl->setChecked(s.StartupWav.On);
-    Startup_Wav->setText(s.StartupWav.Path);
-    Success_lbl->setChecked(s.SuccessWav.On);
-    Success_Wav->setText(s.SuccessWav.Path);
-    Error_lbl->setChecked(s.ErrorWav.On);
-    Error_Wav->setText(s.ErrorWav.Path);
-    HostList->clear();
-    HostList->addItems(s.Hosts);
+    m_randomIntervalCheckBox->setChecked(s.randomInterval);
+    m_activeCheckBox->setChecked(s.enabled);
+    m_hostEdit->setText(s.host);
+    m_hostCycleCheckBox->setChecked(s.hostCycle);
+    m_intervalEdit->setText(QString::number(s.pingInterval));
+    m_logToFileCheckBox->setChecked(s.logToFile);
+    m_logFileEdit->setText(s.logFile);
+    m_timeOutEdit->setText(QString::number(s.timeOut));
+    m_tenFailuresCheckBox->setChecked(s.actOnTenFailures);
+    (s.tenFailuresAction == TenFailuresAction::Disable ? m_disableRadio : m_quitRadio)->setChecked(true);
+    m_restoreOnFailureCheckBox->setChecked(s.restoreOnFailure);
+    m_randomHostsCheckBox->setChecked(s.randomHosts);
+    m_randomMaxEdit->setText(QString::number(s.randomMax));
+    m_startMinimizedCheckBox->setChecked(s.startMinimized);
+    m_startupCueCheckBox->setChecked(s.startupCue.on);
+    m_startupCuePathEdit->setText(s.startupCue.path);
+    m_successCueCheckBox->setChecked(s.successCue.on);
+    m_successCuePathEdit->setText(s.successCue.path);
+    m_errorCueCheckBox->setChecked(s.errorCue.on);
+    m_errorCuePathEdit->setText(s.errorCue.path);
+    m_hostList->clear();
+    m_hostList->addItems(s.hosts);
+    handSettingsOver();
 }
 
-void TForm1::SaveSettings() { SettingsFile::WriteAtomically(SettingsPath(), SettingsFile::SaveBytes(Settings())); }
-
-void TForm1::WriteDefaultSettings()
+void MainWindow::applySettings()
 {
-    SettingsFile::WriteAtomically(SettingsPath(), SettingsFile::DefaultBytes(WindowsDir));
-    edt_hostname->setText(BuiltinHosts::DefaultHost);
-    Pingtime->setText(QStringLiteral("10"));
-    Enable->setChecked(true);
+    m_store.save(settings());
+    m_settingsChanged = false;
+    if (m_timeOutEdit->value() <= 0)
+        m_timeOutEdit->setText(QStringLiteral("1"));
+    m_controller.setTimeOut(m_timeOutEdit->shownValue());
+    m_controller.pingNow();
+    m_controller.restartInterval();
 }
 
-void TForm1::LoadSettings(const QByteArray& bytes)
+void MainWindow::addHost()
 {
-    TSettings s = Settings();
-    s.Hosts.clear();
-    SettingsError = SettingsFile::Load(bytes, s);
-    // The switches' handlers enable the path fields as the values arrive.
-    ApplySettings(s);
-    if (!SettingsError)
-        ResetStatusWindow();
+    if (!m_newHostEdit->text().isEmpty()) {
+        m_hostList->addItem(m_newHostEdit->text());
+        handSettingsOver();
+    }
+    m_newHostEdit->clear();
+    m_newHostEdit->setFocus();
 }
 
-// ---- Settings window --------------------------------------------------------
-
-void TForm1::Apply_btnClick()
+void MainWindow::deleteHost()
 {
-    SaveSettings();
-    SettingsChanged = false;
-    if (TimeOut->Value() <= 0)
-        TimeOut->setText(QStringLiteral("1"));
-    ping.TimeOut = static_cast<int32_t>(TimeOut->ShownValue() * 1000);
-    TimerTimer();
-    Timer.stop();
-    Timer.start();
-}
-
-void TForm1::HostCycleClick() { edt_hostname->setEnabled(!HostCycle->isChecked()); }
-
-void TForm1::Add_btnClick()
-{
-    if (!NewHostList->text().isEmpty())
-        HostList->addItem(NewHostList->text());
-    NewHostList->clear();
-    NewHostList->setFocus();
-}
-
-void TForm1::Delete_btnClick()
-{
-    if (HostList->count() == 0)
+    if (m_hostList->count() == 0)
         return;
-    const int current = HostList->currentRow();
-    delete HostList->takeItem(current < 0 ? 0 : current);
+    const int current = m_hostList->currentRow();
+    delete m_hostList->takeItem(current < 0 ? 0 : current);
+    handSettingsOver();
 }
 
-void TForm1::Timer1Timer()
+void MainWindow::pollApply()
 {
-    Apply_btn->setEnabled(SettingsChanged);
-    if (UpdateCheck)
-        UpdateCheck->CompleteIfFetched();
+    m_applyButton->setEnabled(m_settingsChanged);
+    m_versionFetcher->completeIfFetched();
     setEnabled(true);
 }

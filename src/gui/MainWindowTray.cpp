@@ -1,150 +1,110 @@
-// Minimize to the tray and back, the flash, the sound cues and the
-// latest-version check.
+// Minimize to the tray and back, the cue pickers and the latest-version check.
 #include "gui/MainWindow.h"
 
-#include "audio/CuePlayer.h"
-#include "gui/MessageBoxes.h"
+#include "core/update/VersionFetcher.h"
 #include "gui/LowerCaseLineEdit.h"
-#include "gui/VersionCheck.h"
+#include "gui/MessageBoxes.h"
+#include "gui/UpdateProgressDialog.h"
 
-#include <QCheckBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QSystemTrayIcon>
 #include <QTabWidget>
 
 #include <cstdio>
 
-// ---- Tray -------------------------------------------------------------------
-
-void TForm1::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange)
         return;
-    if (isMinimized() && !AppMinimized)
-        Dispatch([this] { AppEventsMinimize(); });
-    else if (!isMinimized() && AppMinimized && isVisible()) {
+    if (isMinimized() && !m_inTray) {
+        reportErrors([this] { goToTray(); });
+    } else if (!isMinimized() && m_inTray && isVisible()) {
         // Un-minimized by the desktop (no tray host to hide into).
-        AppMinimized = false;
-        Dispatch([this] { AppEventsRestore(); });
+        m_inTray = false;
+        emit leftTray();
     }
 }
 
-void TForm1::AppEventsMinimize()
+void MainWindow::goToTray()
 {
-    AppMinimized = true;
-    PageControl2->setCurrentWidget(TabSheet3);
+    m_inTray = true;
+    m_pages->setCurrentWidget(m_mainPage);
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         hide();  // no task-bar entry while in the tray
-    } else if (!NoTrayReported) {
-        NoTrayReported = true;
+    } else if (!m_noTrayReported) {
+        m_noTrayReported = true;
         std::fprintf(stderr, "keepwire: no system tray is running; the window stays minimized instead\n");
     }
-    if (!Form3)
-        return;
-    Form3->RxTrayIcon1->show();
-    if (Enable->isChecked()) {
-        Form3->RxTrayIcon1->setToolTip(QStringLiteral("Keepwire - Active"));
-        Form3->RxTrayIcon1->setIcon(Form3->Icon);
-        Form3->Active1->setChecked(true);
-    } else {
-        Form3->RxTrayIcon1->setToolTip(QStringLiteral("Keepwire - Inactive"));
-        Form3->RxTrayIcon1->setIcon(Form3->RedIcon);
-        Form3->Active1->setChecked(false);
-    }
+    emit wentToTray();
 }
 
-void TForm1::AppEventsRestore()
+void MainWindow::startMinimized()
 {
-    if (Form3)
-        Form3->RxTrayIcon1->hide();
+    // With nowhere to hide, the window stays reachable as a minimized one.
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        showMinimized();
+    if (!m_inTray)
+        reportErrors([this] { goToTray(); });
 }
 
-void TForm1::RestoreApplication()
+void MainWindow::restoreFromTray()
 {
-    if (!AppMinimized)
+    if (!m_inTray)
         return;
-    AppMinimized = false;
+    m_inTray = false;
     showNormal();
     raise();
     activateWindow();
-    AppEventsRestore();
+    emit leftTray();
 }
 
-void TForm1::SetTrayPicture(QIcon TForm3::*picture)
+void MainWindow::showPage(Page page)
 {
-    if (Form3)
-        Form3->RxTrayIcon1->setIcon(Form3->*picture);
+    m_pages->setCurrentWidget(page == Page::Main ? m_mainPage : page == Page::Options ? m_optionsPage : m_aboutPage);
 }
 
-void TForm1::Timer2Timer()
-{
-    SetTrayPicture(&TForm3::Icon);
-    Timer2.stop();
-}
+// ---- Sound cues ----------------------------------------------------------------
 
-bool TForm1::PingingActive() const { return Enable->isChecked(); }
-void TForm1::SetPingingActive(bool active) { Enable->setChecked(active); }
-
-void TForm1::ShowPage(Page page)
-{
-    PageControl2->setCurrentWidget(page == Page::Main ? TabSheet3 : page == Page::Options ? TabSheet5 : TabSheet6);
-}
-
-TTrayOwner::Cue TForm1::Cues(int index) const
-{
-    const QCheckBox* switches[] = {Startup_lbl, Success_lbl, Error_lbl};
-    const TLowerCaseEdit* paths[] = {Startup_Wav, Success_Wav, Error_Wav};
-    return {switches[index]->isChecked(), paths[index]->text()};
-}
-
-void TForm1::PlayCue(const QString& path) { MediaPlayer1->PlayCue(path); }
-void TForm1::ShowErrorDialog(const QString& text) { Dialogs::ShowErrorDialog(text); }
-void TForm1::Dispatch(const std::function<void()>& handler) { Guarded(handler); }
-
-// ---- Sound cues -------------------------------------------------------------
-
-void TForm1::Startup_lblClick()
-{
-    Startup_Wav->setEnabled(Startup_lbl->isChecked());
-    SettingsChanged = true;
-}
-
-void TForm1::Success_lblClick()
-{
-    Success_Wav->setEnabled(Success_lbl->isChecked());
-    SettingsChanged = true;
-}
-
-void TForm1::Error_lblClick()
-{
-    Error_Wav->setEnabled(Error_lbl->isChecked());
-    SettingsChanged = true;
-}
-
-void TForm1::PickWave(TLowerCaseEdit* field)
+void MainWindow::browseCue(LowerCaseLineEdit* pathEdit)
 {
     // A browse that was cancelled leaves the dialog elsewhere; it opens on
     // the file picked last all the same.
-    if (!LastPicked.isEmpty()) {
-        OpenDialog1->setDirectory(QFileInfo(LastPicked).path());
-        OpenDialog1->selectFile(LastPicked);
+    if (!m_lastPickedCue.isEmpty()) {
+        m_cueFileDialog->setDirectory(QFileInfo(m_lastPickedCue).path());
+        m_cueFileDialog->selectFile(m_lastPickedCue);
     }
-    if (OpenDialog1->exec() == QDialog::Accepted && !OpenDialog1->selectedFiles().isEmpty()) {
-        LastPicked = OpenDialog1->selectedFiles().constFirst();
-        field->setText(LastPicked);
+    if (m_cueFileDialog->exec() == QDialog::Accepted && !m_cueFileDialog->selectedFiles().isEmpty()) {
+        m_lastPickedCue = m_cueFileDialog->selectedFiles().constFirst();
+        pathEdit->setText(m_lastPickedCue);
     }
-    SettingsChanged = true;
+    markChanged();
 }
 
-void TForm1::SpeedButton1Click() { PickWave(Startup_Wav); }
-void TForm1::SpeedButton2Click() { PickWave(Success_Wav); }
-void TForm1::SpeedButton3Click() { PickWave(Error_Wav); }
+void MainWindow::browseStartupCue() { browseCue(m_startupCuePathEdit); }
+void MainWindow::browseSuccessCue() { browseCue(m_successCuePathEdit); }
+void MainWindow::browseErrorCue() { browseCue(m_errorCuePathEdit); }
 
-// ---- Latest version ---------------------------------------------------------
+// ---- Latest version ------------------------------------------------------------
 
-void TForm1::Check_btnClick()
+void MainWindow::checkForLatestVersion() { m_versionFetcher->check(); }
+
+void MainWindow::showCheckStarted(const QString& status)
 {
-    if (UpdateCheck)
-        UpdateCheck->Check_btnClick();
+    m_updateDialog->setStatus(status);
+    setEnabled(false);
+    m_updateDialog->show();
 }
+
+void MainWindow::showCheckStatus(const QString& status) { m_updateDialog->setStatus(status); }
+
+void MainWindow::showLatestVersion(const QString& text)
+{
+    m_latestVersionEdit->clear();
+    m_latestVersionEdit->setText(text);
+}
+
+void MainWindow::closeCheck() { m_updateDialog->close(); }

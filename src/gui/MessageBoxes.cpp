@@ -4,9 +4,9 @@
 #include <QMessageBox>
 
 namespace {
-Dialogs::Hook& hook()
+MessageBoxes::Hook& hook()
 {
-    static Dialogs::Hook h;
+    static MessageBoxes::Hook h;
     return h;
 }
 QString& title()
@@ -15,7 +15,7 @@ QString& title()
     return t;
 }
 
-void show(Dialogs::Kind kind, QMessageBox::Icon icon, const QString& caption, const QString& text,
+void show(MessageBoxes::Kind kind, QMessageBox::Icon icon, const QString& caption, const QString& text,
           QMessageBox::StandardButtons buttons)
 {
     if (hook()) {
@@ -27,29 +27,29 @@ void show(Dialogs::Kind kind, QMessageBox::Icon icon, const QString& caption, co
 }
 }
 
-void Dialogs::SetHook(Hook h) { hook() = std::move(h); }
-void Dialogs::SetApplicationTitle(const QString& t) { title() = t; }
-QString Dialogs::ApplicationTitle() { return title(); }
+void MessageBoxes::setHook(Hook h) { hook() = std::move(h); }
+void MessageBoxes::setApplicationTitle(const QString& t) { title() = t; }
+QString MessageBoxes::applicationTitle() { return title(); }
 
-QString Dialogs::WithFullStop(const QString& text)
+QString MessageBoxes::withFullStop(const QString& text)
 {
     if (!text.isEmpty() && text.back() > QLatin1Char('.'))
         return text + QLatin1Char('.');
     return text;
 }
 
-void Dialogs::ShowErrorReport(const QString& text)
+void MessageBoxes::showErrorReport(const QString& text)
 {
-    show(Kind::ErrorReport, QMessageBox::Critical, ApplicationTitle(), WithFullStop(text), QMessageBox::Ok);
+    show(Kind::ErrorReport, QMessageBox::Critical, applicationTitle(), withFullStop(text), QMessageBox::Ok);
 }
 
-void Dialogs::ShowIcmpError(const QString& text)
+void MessageBoxes::showIcmpError(const QString& text)
 {
     show(Kind::IcmpError, QMessageBox::NoIcon, QStringLiteral("ICMP ERROR"), text,
          QMessageBox::Ok | QMessageBox::Cancel);
 }
 
-void Dialogs::ShowErrorDialog(const QString& text)
+void MessageBoxes::showErrorDialog(const QString& text)
 {
     show(Kind::ErrorDialog, QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
 }

@@ -7,7 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
-namespace Dialogs {
+namespace MessageBoxes {
 
 enum class Kind {
     ErrorReport,  // an error that ended a handler: application title, error icon, OK
@@ -22,31 +22,31 @@ struct Shown {
 };
 
 using Hook = std::function<void(const Shown&)>;
-void SetHook(Hook hook);
+void setHook(Hook hook);
 
-void SetApplicationTitle(const QString& title);
-QString ApplicationTitle();
+void setApplicationTitle(const QString& title);
+QString applicationTitle();
 
 // A full stop is added when the text's last character comes after "." in the
 // character set, so a text ending in ")" or "." gets none.
-QString WithFullStop(const QString& text);
+QString withFullStop(const QString& text);
 
-void ShowErrorReport(const QString& text);
-void ShowIcmpError(const QString& text);
-void ShowErrorDialog(const QString& text);
+void showErrorReport(const QString& text);
+void showIcmpError(const QString& text);
+void showErrorDialog(const QString& text);
 
 }
 
 // Runs one event handler the way the toolkit dispatches it: an error it lets
 // through ends it there and is shown by the standard report.
 template <class F>
-bool Guarded(F&& handler)
+bool reportErrors(F&& handler)
 {
     try {
         handler();
         return true;
     } catch (const std::exception& e) {
-        Dialogs::ShowErrorReport(QString::fromStdString(e.what()));
+        MessageBoxes::showErrorReport(QString::fromStdString(e.what()));
         return false;
     }
 }

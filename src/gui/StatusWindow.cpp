@@ -4,7 +4,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-TStatusWindow::TStatusWindow(QWidget* parent) : QTextEdit(parent)
+StatusWindow::StatusWindow(QWidget* parent) : QTextEdit(parent)
 {
     setReadOnly(true);
     setAcceptRichText(false);
@@ -26,12 +26,12 @@ TStatusWindow::TStatusWindow(QWidget* parent) : QTextEdit(parent)
     setPalette(p);
 }
 
-void TStatusWindow::AddLine(const QString& line)
+void StatusWindow::addLine(const QString& line, const QColor& colour)
 {
     QTextCursor cursor(document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat format;
-    format.setForeground(InsertionColor);
+    format.setForeground(colour);
     if (!document()->isEmpty())
         cursor.insertBlock(QTextBlockFormat(), format);
     else
@@ -40,9 +40,9 @@ void TStatusWindow::AddLine(const QString& line)
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
-QString TStatusWindow::LastLine() const { return document()->lastBlock().text(); }
+QString StatusWindow::lastLine() const { return document()->lastBlock().text(); }
 
-QStringList TStatusWindow::Lines() const
+QStringList StatusWindow::lines() const
 {
     QStringList lines;
     if (document()->isEmpty())
@@ -52,10 +52,10 @@ QStringList TStatusWindow::Lines() const
     return lines;
 }
 
-QColor TStatusWindow::LineColor(int index) const
+QColor StatusWindow::lineColour(int index) const
 {
     const QTextBlock b = document()->findBlockByNumber(index);
     if (!b.isValid() || !b.begin().fragment().isValid())
-        return InsertionColor;
+        return Qt::black;
     return b.begin().fragment().charFormat().foreground().color();
 }

@@ -5,20 +5,13 @@
 #include <QStringList>
 #include <QTextEdit>
 
-class TStatusWindow : public QTextEdit {
+class StatusWindow : public QTextEdit {
     Q_OBJECT
 public:
-    explicit TStatusWindow(QWidget* parent = nullptr);
+    explicit StatusWindow(QWidget* parent = nullptr);
 
-    // The colour at the insertion point, which the next added line takes.
-    void setInsertionColor(const QColor& color) { InsertionColor = color; }
-    QColor insertionColor() const { return InsertionColor; }
-
-    void AddLine(const QString& line);
-    QString LastLine() const;
-    QStringList Lines() const;
-    QColor LineColor(int index) const;
-
-private:
-    QColor InsertionColor = Qt::black;
+    void addLine(const QString& line, const QColor& colour);
+    QString lastLine() const;
+    QStringList lines() const;
+    QColor lineColour(int index) const;
 };

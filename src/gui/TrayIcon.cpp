@@ -1,94 +1,65 @@
 #include "gui/TrayIcon.h"
 
-#include "core/cues/CueRules.h"
 #include "gui/TrayPictures.h"
 
 #include <QAction>
 
-TForm3::TForm3(TTrayOwner& owner, QObject* parent)
-    : QObject(parent), Icon(TrayPictures::Normal()), GreenIcon(TrayPictures::Green()),
-      RedIcon(TrayPictures::Red()), RxTrayIcon1(new QSystemTrayIcon(this)), PopupMenu1(&Menu), Owner(owner)
+TrayIcon::TrayIcon(QObject* parent)
+    : QObject(parent), m_normalPicture(TrayPictures::normal()), m_greenPicture(TrayPictures::green()),
+      m_redPicture(TrayPictures::red())
 {
-    setObjectName(QStringLiteral("Form3"));
-    auto item = [this](const QString& caption, void (TForm3::*handler)()) {
-        QAction* action = Menu.addAction(caption);
-        connect(action, &QAction::triggered, this, [this, handler] { Owner.Dispatch([this, handler] { (this->*handler)(); }); });
-        return action;
-    };
-    Active1 = item(QStringLiteral("&Active"), &TForm3::Active1Click);
-    Active1->setCheckable(true);
-    Menu.addSeparator();
-    Ping1 = item(QStringLiteral("&Ping"), &TForm3::Ping1Click);
-    Settings1 = item(QStringLiteral("&Restore"), &TForm3::Settings1Click);
-    Checkforlatestversion1 = item(QStringLiteral("Check for latest version"), &TForm3::Checkforlatestversion1Click);
-    About1 = item(QStringLiteral("A&bout"), &TForm3::About1Click);
-    Menu.addSeparator();
-    Exit1 = item(QStringLiteral("E&xit"), &TForm3::Exit1Click);
+    setObjectName(QStringLiteral("trayIcon"));
+    m_activeAction = addItem(QStringLiteral("&Active"), &TrayIcon::activeChosen);
+    m_activeAction->setCheckable(true);
+    m_menu.addSeparator();
+    addItem(QStringLiteral("&Ping"), &TrayIcon::pingChosen);
+    addItem(QStringLiteral("&Restore"), &TrayIcon::restoreChosen);
+    addItem(QStringLiteral("Check for latest version"), &TrayIcon::checkChosen);
+    addItem(QStringLiteral("A&bout"), &TrayIcon::aboutChosen);
+    m_menu.addSeparator();
+    addItem(QStringLiteral("E&xit"), &TrayIcon::exitChosen);
 
-    RxTrayIcon1->setToolTip(QStringLiteral("Keepwire"));
-    RxTrayIcon1->setIcon(Icon);
-    RxTrayIcon1->setContextMenu(&Menu);
-    connect(RxTrayIcon1, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+    m_icon.setToolTip(QStringLiteral("Keepwire"));
+    m_icon.setIcon(m_normalPicture);
+    m_icon.setContextMenu(&m_menu);
+    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         // A double click arrives as a click first; it adds nothing.
         if (reason == QSystemTrayIcon::Trigger)
-            Owner.Dispatch([this] { RxTrayIcon1Click(); });
+            emit clicked();
     });
+
+    // Runs from the start, so the first tick puts the normal picture back
+    // whatever came before.
+    m_flashTimer.setObjectName(QStringLiteral("flashTimer"));
+    m_flashTimer.setInterval(1000);
+    connect(&m_flashTimer, &QTimer::timeout, this, [this] {
+        m_icon.setIcon(m_normalPicture);
+        m_flashTimer.stop();
+    });
+    m_flashTimer.start();
 }
 
-void TForm3::FormCreate()
+QAction* TrayIcon::addItem(const QString& caption, void (TrayIcon::*chosen)())
 {
-    CueCheck::AtStartup(
-        [this](int i) {
-            const TTrayOwner::Cue cue = Owner.Cues(i);
-            return CueCheck::Cue{cue.On, cue.Path};
-        },
-        [this](const QString& text) { Owner.ShowErrorDialog(text); },
-        [this](const QString& path) { Owner.PlayCue(path); });
+    QAction* action = m_menu.addAction(caption);
+    connect(action, &QAction::triggered, this, chosen);
+    return action;
 }
 
-void TForm3::RxTrayIcon1Click()
+void TrayIcon::showActive(bool active)
 {
-    Owner.AppEventsRestore();
-    Owner.RestoreApplication();
+    m_icon.setToolTip(active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
+    m_icon.setIcon(active ? m_normalPicture : m_redPicture);
+    m_activeAction->setChecked(active);
 }
 
-void TForm3::Settings1Click() { Owner.RestoreApplication(); }
-
-void TForm3::About1Click()
+void TrayIcon::flash(PingView::Flash flash)
 {
-    Owner.ShowPage(TTrayOwner::Page::About);
-    Owner.AppEventsRestore();
-    Owner.RestoreApplication();
+    m_icon.setIcon(flash == PingView::Flash::Green ? m_greenPicture : m_redPicture);
 }
 
-void TForm3::Checkforlatestversion1Click()
+void TrayIcon::endFlashSoon()
 {
-    Owner.ShowPage(TTrayOwner::Page::Options);
-    Owner.AppEventsRestore();
-    Owner.RestoreApplication();
-    Owner.Check_btnClick();
-}
-
-void TForm3::Active1Click()
-{
-    if (Owner.PingingActive()) {
-        RxTrayIcon1->setToolTip(QStringLiteral("Keepwire - Inactive"));
-        Owner.SetPingingActive(false);
-        Active1->setChecked(false);
-        RxTrayIcon1->setIcon(RedIcon);
-    } else {
-        RxTrayIcon1->setToolTip(QStringLiteral("Keepwire - Active"));
-        Owner.SetPingingActive(true);
-        Active1->setChecked(true);
-        RxTrayIcon1->setIcon(Icon);
-    }
-}
-
-void TForm3::Ping1Click() { Owner.TimerTimer(); }
-
-void TForm3::Exit1Click()
-{
-    Owner.CloseMainWindow();
-    RxTrayIcon1->hide();
-    Owner.EndProcess(1);
+    if (!m_flashTimer.isActive())
+        m_flashTimer.start();
 }

@@ -1,74 +1,58 @@
-// The tray holder: the tray icon, its menu and the start-up check of the
-// sound cues. Never shown; it works on the main window through TTrayOwner.
+// The tray icon and its menu. It shows what it is told and reports what the
+// user chose; the program decides what that means.
 #pragma once
+
+#include "core/ping/PingView.h"
 
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
-
-#include <functional>
+#include <QTimer>
 
 class QAction;
 
-// What the tray needs of the main window.
-class TTrayOwner {
-public:
-    enum class Page { Main, Options, About };
-    struct Cue {
-        bool On;
-        QString Path;
-    };
-
-    virtual ~TTrayOwner() = default;
-    virtual bool PingingActive() const = 0;
-    virtual void SetPingingActive(bool active) = 0;  // as a click on the check box
-    virtual void TimerTimer() = 0;
-    virtual void ShowPage(Page page) = 0;
-    virtual void AppEventsRestore() = 0;
-    virtual void RestoreApplication() = 0;
-    virtual void Check_btnClick() = 0;
-    virtual void CloseMainWindow() = 0;
-    virtual void EndProcess(int exitCode) = 0;
-    // Cues in the order startup, success, error.
-    virtual Cue Cues(int index) const = 0;
-    virtual void PlayCue(const QString& path) = 0;
-    virtual void ShowErrorDialog(const QString& text) = 0;
-    // Runs a handler and shows what it lets through in the standard report.
-    virtual void Dispatch(const std::function<void()>& handler) = 0;
-};
-
-class TForm3 : public QObject {
+class TrayIcon : public QObject {
     Q_OBJECT
 public:
-    explicit TForm3(TTrayOwner& owner, QObject* parent = nullptr);
+    explicit TrayIcon(QObject* parent = nullptr);
 
-    // The start-up check of the sound cues; the startup cue plays.
-    void FormCreate();
+    void show() { m_icon.show(); }
+    void hide() { m_icon.hide(); }
+    // Picture, tool tip and the menu's check together.
+    void showActive(bool active);
+    // The green or red picture after a ping; the normal one comes back about
+    // a second after endFlashSoon(), which does not restart a flash under way.
+    void flash(PingView::Flash flash);
+    void endFlashSoon();
 
-    void RxTrayIcon1Click();
-    void Settings1Click();
-    void About1Click();
-    void Checkforlatestversion1Click();
-    void Active1Click();
-    void Ping1Click();
-    void Exit1Click();
+    const QSystemTrayIcon& icon() const { return m_icon; }
+    QMenu& menu() { return m_menu; }
+    QAction* activeAction() const { return m_activeAction; }
+    QTimer& flashTimer() { return m_flashTimer; }
 
     // The picture shown while no ping flashes: the program's own icon.
-    QIcon Icon;
-    QIcon GreenIcon;
-    QIcon RedIcon;
+    const QIcon& normalPicture() const { return m_normalPicture; }
+    const QIcon& greenPicture() const { return m_greenPicture; }
+    const QIcon& redPicture() const { return m_redPicture; }
 
-    QSystemTrayIcon* RxTrayIcon1;
-    QMenu* PopupMenu1;
-    QAction* Active1;
-    QAction* Ping1;
-    QAction* Settings1;
-    QAction* Checkforlatestversion1;
-    QAction* About1;
-    QAction* Exit1;
+signals:
+    void clicked();
+    void activeChosen();
+    void pingChosen();
+    void restoreChosen();
+    void checkChosen();
+    void aboutChosen();
+    void exitChosen();
 
 private:
-    TTrayOwner& Owner;
-    QMenu Menu;
+    QAction* addItem(const QString& caption, void (TrayIcon::*chosen)());
+
+    QIcon m_normalPicture;
+    QIcon m_greenPicture;
+    QIcon m_redPicture;
+    QSystemTrayIcon m_icon;
+    QMenu m_menu;
+    QAction* m_activeAction;
+    QTimer m_flashTimer;
 };

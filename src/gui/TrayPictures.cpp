@@ -9,14 +9,14 @@ namespace TrayPictures {
 namespace {
 
 struct Palette {
-    QColor Outline;
-    QColor BodyTop;
-    QColor BodyBottom;
-    QColor Detail;
-    QColor Lamp;
+    QColor outline;
+    QColor bodyTop;
+    QColor bodyBottom;
+    QColor detail;
+    QColor lamp;
 };
 
-Palette PaletteOf(Kind kind)
+Palette paletteOf(Kind kind)
 {
     switch (kind) {
     case Kind::Green:
@@ -32,19 +32,19 @@ Palette PaletteOf(Kind kind)
             QColor(0x6e, 0x6e, 0x6e), QColor(0x22, 0xdd, 0x22)};
 }
 
-QIcon IconOf(Kind kind)
+QIcon iconOf(Kind kind)
 {
     QIcon icon;
     for (int size : {16, 32})
-        icon.addPixmap(QPixmap::fromImage(Draw(kind, size)));
+        icon.addPixmap(QPixmap::fromImage(draw(kind, size)));
     return icon;
 }
 
 }
 
-QImage Draw(Kind kind, int size)
+QImage draw(Kind kind, int size)
 {
-    const Palette colours = PaletteOf(kind);
+    const Palette colours = paletteOf(kind);
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
 
@@ -54,20 +54,20 @@ QImage Draw(Kind kind, int size)
     painter.scale(size / 16.0, size / 16.0);
     painter.setPen(Qt::NoPen);
 
-    painter.fillRect(QRectF(1, 2, 14, 8), colours.Outline);  // the box
+    painter.fillRect(QRectF(1, 2, 14, 8), colours.outline);  // the box
     QLinearGradient body(0, 3, 0, 9);
-    body.setColorAt(0, colours.BodyTop);
-    body.setColorAt(1, colours.BodyBottom);
+    body.setColorAt(0, colours.bodyTop);
+    body.setColorAt(1, colours.bodyBottom);
     painter.fillRect(QRectF(2, 3, 12, 6), body);
-    painter.fillRect(QRectF(3, 6, 6, 1), colours.Detail);  // front slot
-    painter.fillRect(QRectF(11, 5, 2, 2), colours.Lamp);
-    painter.fillRect(QRectF(7, 10, 2, 2), colours.Outline);  // cable down
-    painter.fillRect(QRectF(0, 12, 16, 2), colours.Outline);  // the line
+    painter.fillRect(QRectF(3, 6, 6, 1), colours.detail);  // front slot
+    painter.fillRect(QRectF(11, 5, 2, 2), colours.lamp);
+    painter.fillRect(QRectF(7, 10, 2, 2), colours.outline);  // cable down
+    painter.fillRect(QRectF(0, 12, 16, 2), colours.outline);  // the line
     return image;
 }
 
-QIcon Normal() { return IconOf(Kind::Normal); }
-QIcon Green() { return IconOf(Kind::Green); }
-QIcon Red() { return IconOf(Kind::Red); }
+QIcon normal() { return iconOf(Kind::Normal); }
+QIcon green() { return iconOf(Kind::Green); }
+QIcon red() { return iconOf(Kind::Red); }
 
 }

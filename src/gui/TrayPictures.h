@@ -12,11 +12,11 @@ enum class Kind { Normal, Green, Red };
 
 // One picture at size x size pixels, crisp at multiples of 16. Needs no
 // QGuiApplication, so build tools can use it.
-QImage Draw(Kind kind, int size);
+QImage draw(Kind kind, int size);
 
 // Icons holding the 16 and 32 pixel pictures.
-QIcon Normal();
-QIcon Green();
-QIcon Red();
+QIcon normal();
+QIcon green();
+QIcon red();
 
 }

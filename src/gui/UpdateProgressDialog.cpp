@@ -9,66 +9,65 @@
 #include <QPushButton>
 #include <QScreen>
 
-TForm2::TForm2(QWidget& mainWindow)
+#include <algorithm>
+
+UpdateProgressDialog::UpdateProgressDialog(QWidget& mainWindow)
     : QDialog(nullptr,
               Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , MainWindow(mainWindow)
+    , m_mainWindow(mainWindow)
 {
-    setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Keepwire"));
 
-    FTPStatus = new QLabel(QStringLiteral("Connecting to:"));
-    FTPStatus->setObjectName(QStringLiteral("FTPStatus"));
-    FTPStatus->setWordWrap(true);
-    FTPStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_statusLabel = new QLabel(QStringLiteral("Connecting to:"));
+    m_statusLabel->setWordWrap(true);
+    m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for the longer of its two texts over two lines.
-    const QFontMetrics metrics = FTPStatus->fontMetrics();
-    FTPStatus->setFixedSize(std::max(137, metrics.horizontalAdvance(QStringLiteral("Receiving information...")) + 8),
-                            std::max(33, 2 * metrics.lineSpacing() + 2));
+    const QFontMetrics metrics = m_statusLabel->fontMetrics();
+    m_statusLabel->setFixedSize(
+        std::max(137, metrics.horizontalAdvance(QStringLiteral("Receiving information...")) + 8),
+        std::max(33, 2 * metrics.lineSpacing() + 2));
 
     // Busy for as long as the dialog shows: a check has no measurable progress.
-    Animate1 = new QProgressBar;
-    Animate1->setObjectName(QStringLiteral("Animate1"));
-    Animate1->setRange(0, 0);
-    Animate1->setTextVisible(false);
-    Animate1->setFixedSize(40, 16);
+    m_busyIndicator = new QProgressBar;
+    m_busyIndicator->setRange(0, 0);
+    m_busyIndicator->setTextVisible(false);
+    m_busyIndicator->setFixedSize(40, 16);
 
-    BitBtn1 = new QPushButton(QStringLiteral("Cancel"));
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    m_cancelButton = new QPushButton(QStringLiteral("Cancel"));
+    m_cancelButton->setAutoDefault(false);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);
 
     auto* layout = new QGridLayout(this);
-    layout->addWidget(Animate1, 0, 0, Qt::AlignTop);
-    layout->addWidget(FTPStatus, 0, 1);
-    layout->addWidget(BitBtn1, 1, 0, 1, 2, Qt::AlignHCenter);
+    layout->addWidget(m_busyIndicator, 0, 0, Qt::AlignTop);
+    layout->addWidget(m_statusLabel, 0, 1);
+    layout->addWidget(m_cancelButton, 1, 0, 1, 2, Qt::AlignHCenter);
     setFixedSize(sizeHint().expandedTo(QSize(209, 70)));
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TForm2::BitBtn1Click()
+void UpdateProgressDialog::setStatus(const QString& status)
 {
-    close();
+    m_statusLabel->setText(status);
 }
 
-void TForm2::FormClose()
+QString UpdateProgressDialog::status() const
 {
-    MainWindow.setEnabled(true);
+    return m_statusLabel->text();
 }
 
-void TForm2::closeEvent(QCloseEvent* event)
+void UpdateProgressDialog::closeEvent(QCloseEvent* event)
 {
     // Accepted, so the dialog is hidden; it is never destroyed by closing.
-    FormClose();
+    m_mainWindow.setEnabled(true);
     event->accept();
 }
 
-void TForm2::keyPressEvent(QKeyEvent* event)
+void UpdateProgressDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        BitBtn1->click();
+        m_cancelButton->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -8,24 +8,28 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
-class TForm2 : public QDialog {
+class UpdateProgressDialog : public QDialog {
     Q_OBJECT
 public:
     // mainWindow is enabled again whenever the dialog closes. It is not the
     // dialog's parent: disabling it must leave the dialog usable.
-    explicit TForm2(QWidget& mainWindow);
+    explicit UpdateProgressDialog(QWidget& mainWindow);
 
-    QLabel* FTPStatus;
-    QProgressBar* Animate1;
-    QPushButton* BitBtn1;
+    void setStatus(const QString& status);
+    QString status() const;
 
-    void BitBtn1Click();
-    void FormClose();
+    // For tests: the parts a user sees and clicks.
+    QLabel& statusLabel() { return *m_statusLabel; }
+    QProgressBar& busyIndicator() { return *m_busyIndicator; }
+    QPushButton& cancelButton() { return *m_cancelButton; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QWidget& MainWindow;
+    QWidget& m_mainWindow;
+    QLabel* m_statusLabel;
+    QProgressBar* m_busyIndicator;
+    QPushButton* m_cancelButton;
 };

@@ -11,24 +11,24 @@
 
 namespace {
 
-bool IsNumberText(const QString& text)
+bool isNumberText(const QString& text)
 {
     static const QRegularExpression number(QStringLiteral("\\A-?[0-9]*\\.?\\z"));
     return number.match(text).hasMatch();
 }
 
-bool IsCharacter(const QKeyEvent* event)
+bool isCharacter(const QKeyEvent* event)
 {
     return !event->text().isEmpty();
 }
 
 // A key whose character goes into the text, as opposed to a shortcut such
 // as Ctrl+V, whose event may carry the plain letter.
-bool InsertsCharacter(const QKeyEvent* event)
+bool insertsCharacter(const QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods =
         event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    return IsCharacter(event) && event->text().at(0).isPrint() && mods != Qt::ControlModifier;
+    return isCharacter(event) && event->text().at(0).isPrint() && mods != Qt::ControlModifier;
 }
 
 }
@@ -36,65 +36,65 @@ bool InsertsCharacter(const QKeyEvent* event)
 // Holds pasted and dropped text to the typing rule. The program's own
 // setText() is not judged: it clears the edit history, which is how it is
 // told apart from an edit.
-class TNumberValidator : public QValidator {
+class WholeNumberValidator : public QValidator {
 public:
-    explicit TNumberValidator(TNumericEdit* edit)
+    explicit WholeNumberValidator(WholeNumberLineEdit* edit)
         : QValidator(edit)
-        , Edit(edit)
+        , m_edit(edit)
     {
     }
     State validate(QString& input, int&) const override
     {
         const bool ok =
-            !Edit->isUndoAvailable() || input == Edit->Held || Edit->AllowsEdit(input);
+            !m_edit->isUndoAvailable() || input == m_edit->m_held || m_edit->allowsEdit(input);
         return ok ? Acceptable : Invalid;
     }
 
 private:
-    TNumericEdit* Edit;
+    WholeNumberLineEdit* m_edit;
 };
 
-TNumericEdit::TNumericEdit(QWidget* parent)
+WholeNumberLineEdit::WholeNumberLineEdit(QWidget* parent)
     : QLineEdit(parent)
 {
-    setValidator(new TNumberValidator(this));
+    setValidator(new WholeNumberValidator(this));
     // Qt reports the edits the validator refuses, and this field its refused keys.
     connect(this, &QLineEdit::inputRejected, this, &QApplication::beep);
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { Held = now; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { m_held = now; });
 }
 
-bool TNumericEdit::IsTypeable(const QString& text)
+bool WholeNumberLineEdit::isTypeable(const QString& text)
 {
-    return text.size() <= MaxTyped && IsNumberText(text);
+    return text.size() <= MaxTyped && isNumberText(text);
 }
 
-bool TNumericEdit::AllowsEdit(const QString& after) const
+bool WholeNumberLineEdit::allowsEdit(const QString& after) const
 {
     // Shortening a longer number the program put there is always allowed.
-    return IsTypeable(after) || (IsNumberText(after) && after.size() < Held.size());
+    return isTypeable(after) || (isNumberText(after) && after.size() < m_held.size());
 }
 
-int64_t TNumericEdit::Value() const
+int64_t WholeNumberLineEdit::value() const
 {
     QString digits = text();
     if (digits.endsWith(QLatin1Char('.')))
         digits.chop(1);
-    return WholeNumber::Parse(digits.toLatin1()).value_or(0);
+    return WholeNumber::parse(digits.toLatin1()).value_or(0);
 }
 
-int64_t TNumericEdit::ShownValue() const
+int64_t WholeNumberLineEdit::shownValue() const
 {
-    return Bounds ? std::clamp(Value(), Bounds->first, Bounds->second) : Value();
+    return m_bounds ? std::clamp(value(), m_bounds->first, m_bounds->second) : value();
 }
 
-void TNumericEdit::setBounds(int64_t lo, int64_t hi)
+void WholeNumberLineEdit::setBounds(int64_t lo, int64_t hi)
 {
-    Bounds = std::make_pair(lo, hi);
+    m_bounds = std::make_pair(lo, hi);
 }
 
-void TNumericEdit::keyPressEvent(QKeyEvent* event)
+void WholeNumberLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (InsertsCharacter(event)) {
+    if (insertsCharacter(event)) {
         QString after = text();
         int at = cursorPosition();
         if (hasSelectedText()) {
@@ -102,7 +102,7 @@ void TNumericEdit::keyPressEvent(QKeyEvent* event)
             after.remove(at, selectedText().size());
         }
         after.insert(at, event->text());
-        if (!AllowsEdit(after)) {
+        if (!allowsEdit(after)) {
             event->accept();
             emit inputRejected();
             emit keyTyped();
@@ -110,22 +110,22 @@ void TNumericEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QLineEdit::keyPressEvent(event);
-    if (IsCharacter(event))
+    if (isCharacter(event))
         emit keyTyped();
 }
 
-void TNumericEdit::focusOutEvent(QFocusEvent* event)
+void WholeNumberLineEdit::focusOutEvent(QFocusEvent* event)
 {
     // A context menu or another window taking the focus does not leave the field.
     if (event->reason() != Qt::PopupFocusReason
         && event->reason() != Qt::ActiveWindowFocusReason)
-        ShowValue();
+        showValue();
     QLineEdit::focusOutEvent(event);
 }
 
-void TNumericEdit::ShowValue()
+void WholeNumberLineEdit::showValue()
 {
-    const QString shown = QString::number(ShownValue());
+    const QString shown = QString::number(shownValue());
     if (shown != text())
         setText(shown);
 }

@@ -8,20 +8,20 @@
 #include <optional>
 #include <utility>
 
-class TNumericEdit : public QLineEdit {
+class WholeNumberLineEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit TNumericEdit(QWidget* parent = nullptr);
+    explicit WholeNumberLineEdit(QWidget* parent = nullptr);
 
     // Text the user may produce: an optional leading "-", digits, and a
     // decimal separator with no digit after it; at most MaxTyped characters.
-    static bool IsTypeable(const QString& text);
+    static bool isTypeable(const QString& text);
     static constexpr int MaxTyped = 4;
 
     // The whole number of the current text; 0 when it is none.
-    int64_t Value() const;
-    // The number the field shows once left: Value() pulled into the bounds.
-    int64_t ShownValue() const;
+    int64_t value() const;
+    // The number the field shows once left: value() pulled into the bounds.
+    int64_t shownValue() const;
     // The range the value is pulled into when the field is left.
     void setBounds(int64_t lo, int64_t hi);
 
@@ -34,14 +34,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    friend class TNumberValidator;
+    friend class WholeNumberValidator;
     // Whether an edit by the user may turn the text held into after.
-    bool AllowsEdit(const QString& after) const;
-    void ShowValue();
+    bool allowsEdit(const QString& after) const;
+    void showValue();
 
     // The text as of the last change; while an edit is being validated,
     // text() already returns the edited text.
-    QString Held;
+    QString m_held;
 
-    std::optional<std::pair<int64_t, int64_t>> Bounds;
+    std::optional<std::pair<int64_t, int64_t>> m_bounds;
 };

@@ -139,13 +139,13 @@ void TestCuePlayer::playsTheSampleBytes()
     UseDiskDriver(output);
     const DefaultSigterm sigterm;
 
-    TCuePlayer player;
-    player.PlayCue(QStringLiteral("tone.wav"));
+    CuePlayer player;
+    player.play(QStringLiteral("tone.wav"));
 
     const QByteArray expected = SampleBytes(ramp);
     // Played out, the device is let go of.
-    QVERIFY(player.Playing());
-    QTRY_VERIFY_WITH_TIMEOUT(!player.Playing(), 5000);
+    QVERIFY(player.playing());
+    QTRY_VERIFY_WITH_TIMEOUT(!player.playing(), 5000);
     const QByteArray played = ReadFile(output);
     const int start = played.indexOf(expected);
     QVERIFY2(start >= 0, "the cue's samples never reached the device");
@@ -182,12 +182,12 @@ void TestCuePlayer::newCueCutsOffTheLast()
     };
 
     {
-        TCuePlayer player;
-        player.PlayCue(QStringLiteral("long.wav"));
+        CuePlayer player;
+        player.play(QStringLiteral("long.wav"));
         drainFor(250);
         QElapsedTimer cutOff;
         cutOff.start();
-        player.PlayCue(QStringLiteral("short.wav"));
+        player.play(QStringLiteral("short.wav"));
         qInfo("second cue started after %lld ms", static_cast<long long>(cutOff.elapsed()));
         drainFor(500);
     }  // the device closes while the pipe is still read
@@ -214,8 +214,8 @@ void TestCuePlayer::emptyPathPlaysNothing()
 {
     const QString output = Dir.filePath(QStringLiteral("unused.raw"));
     UseDiskDriver(output);
-    TCuePlayer player;
-    player.PlayCue(QString());
+    CuePlayer player;
+    player.play(QString());
     QVERIFY(!QFile::exists(output));
 }
 
@@ -239,9 +239,9 @@ void TestCuePlayer::refusals()
     WriteFile(QStringLiteral("cue.wav"), content);
     qputenv("SDL_AUDIODRIVER", driver);
 
-    TCuePlayer player;
+    CuePlayer player;
     try {
-        player.PlayCue(QStringLiteral("cue.wav"));
+        player.play(QStringLiteral("cue.wav"));
         QFAIL("the cue was not refused");
     } catch (const std::runtime_error& e) {
         QCOMPARE(QString::fromUtf8(e.what()), error);

@@ -3,17 +3,18 @@
 // echo component on loopback.
 #pragma once
 
-#include "gui/MessageBoxes.h"
+#include "NetSandbox.h"
 #include "app/KeepwireApp.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
-#include "NetSandbox.h"
-#include "core/settings/SettingsFile.h"
 #include "core/ping/StatusLine.h"
+#include "core/settings/SettingsFile.h"
+#include "gui/MessageBoxes.h"
+#include "gui/StatusWindow.h"
 
 #include <QFile>
-#include <QtWidgets>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtWidgets>
 
 #include <memory>
 
@@ -21,74 +22,80 @@ class Fixture {
 public:
     Fixture()
     {
-        qputenv("XDG_CONFIG_HOME", Dir.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
         NetSandbox::UseHostsFile("127.0.0.1 localhost\n127.0.0.5 canonical.test alias.test\n");
-        Dialogs::SetHook([this](const Dialogs::Shown& box) { Shown << box; });
+        MessageBoxes::setHook([this](const MessageBoxes::Shown& box) { shown << box; });
         // 21 December 1997, 14:03:07 UTC.
-        StatusLine::SetClock([] { return std::time_t(882712987); });
+        StatusLine::setClock([] { return std::time_t(882712987); });
     }
     ~Fixture()
     {
-        Dialogs::SetHook(nullptr);
-        StatusLine::SetClock(nullptr);
+        MessageBoxes::setHook(nullptr);
+        StatusLine::setClock(nullptr);
     }
 
-    QString SettingsDir() const { return Dir.path() + QStringLiteral("/keepwire"); }
-    QString SettingsPath() const { return SettingsDir() + QStringLiteral("/KEEPWIRE.INI"); }
-    QString LogPath() const { return SettingsDir() + QStringLiteral("/Keepwire.log"); }
+    QString settingsDir() const { return dir.path() + QStringLiteral("/keepwire"); }
+    QString settingsPath() const { return settingsDir() + QStringLiteral("/KEEPWIRE.INI"); }
+    QString logPath() const { return settingsDir() + QStringLiteral("/Keepwire.log"); }
 
     // Settings that ping loopback only, with no sounds.
-    TSettings Loopback() const
+    Settings loopback() const
     {
-        TSettings s = SettingsFile::Defaults(SettingsDir());
-        s.Host = QStringLiteral("127.0.0.1");
-        s.Hosts = QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")};
-        s.HostCycle = false;
-        s.StartupWav.On = s.SuccessWav.On = s.ErrorWav.On = false;
-        s.ErrorChoice = false;
-        s.RestoreOnError = false;
+        Settings s = Settings::defaults(settingsDir());
+        s.host = QStringLiteral("127.0.0.1");
+        s.hosts = QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")};
+        s.hostCycle = false;
+        s.startupCue.on = s.successCue.on = s.errorCue.on = false;
+        s.actOnTenFailures = false;
+        s.restoreOnFailure = false;
         return s;
     }
 
-    void WriteSettings(const QByteArray& bytes)
+    void writeSettings(const QByteArray& bytes)
     {
-        QDir().mkpath(SettingsDir());
-        QFile f(SettingsPath());
+        QDir().mkpath(settingsDir());
+        QFile f(settingsPath());
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(bytes);
     }
 
-    TForm1& Start(const TSettings& s) { return Start(SettingsFile::SaveBytes(s)); }
-    TForm1& Start(const QByteArray& settingsFile)
+    MainWindow& start(const Settings& s) { return start(SettingsFile::saveBytes(s)); }
+    MainWindow& start(const QByteArray& settingsFile)
     {
-        WriteSettings(settingsFile);
-        return Start();
+        writeSettings(settingsFile);
+        return start();
     }
-    TForm1& Start()
+    MainWindow& start()
     {
-        App = std::make_unique<TKeepwire>(Platform);
-        App->Form1->EndApplication = [this](int code) { ExitCodes << code; };
-        return *App->Form1;
+        app = std::make_unique<KeepwireApp>(platform);
+        app->mainWindow().setEndApplication([this](int code) { exitCodes << code; });
+        return app->mainWindow();
     }
 
-    QByteArray ReadFile(const QString& path) const
+    PingController& controller() { return app->controller(); }
+    TrayIcon& tray() { return app->trayIcon(); }
+    void pingNow() { controller().pingNow(); }
+    // One tick as the timer runs it, its errors shown by the standard report.
+    void tick() { reportErrors([this] { pingNow(); }); }
+
+    QByteArray readFile(const QString& path) const
     {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    QStringList Reports(Dialogs::Kind kind = Dialogs::Kind::ErrorReport) const
+    QStringList reports(MessageBoxes::Kind kind = MessageBoxes::Kind::ErrorReport) const
     {
         QStringList texts;
-        for (const Dialogs::Shown& box : Shown)
+        for (const MessageBoxes::Shown& box : shown)
             if (box.kind == kind)
                 texts << box.text;
         return texts;
     }
 
-    QTemporaryDir Dir;
-    QList<Dialogs::Shown> Shown;
-    QList<int> ExitCodes;  // each time the program told its event loop to end
-    LinuxIcmpPlatform Platform;
-    std::unique_ptr<TKeepwire> App;
+    QTemporaryDir dir;
+    QList<MessageBoxes::Shown> shown;
+    QList<int> exitCodes;  // each time the program told its event loop to end
+    LinuxIcmpPlatform platform;
+    std::unique_ptr<KeepwireApp> app;
 };

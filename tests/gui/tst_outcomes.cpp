@@ -22,7 +22,7 @@ QString Line(const QString& outcome, const QString& host)
 }
 const QString Fail = Line(QStringLiteral("Can't resolve."), Unresolvable);
 const QString Sent = Line(QStringLiteral("Sent to host."), QStringLiteral("localhost"));
-const QStringList Header = StatusLine::StatusHeader();
+const QStringList Header = StatusLine::statusHeader();
 
 QStringList LogLines(const QByteArray& bytes)
 {
@@ -37,11 +37,11 @@ class OutcomesTest : public QObject {
     Q_OBJECT
 
     // Pings n times, to a host that fails at once or to loopback.
-    static void Ping(TForm1& f, int n, bool fail)
+    static void ping(Fixture& fx, int n, bool fail)
     {
         for (int i = 0; i < n; ++i) {
-            f.edt_hostname->setText(fail ? Unresolvable : QStringLiteral("127.0.0.1"));
-            f.Dispatch([&f] { f.TimerTimer(); });
+            fx.app->mainWindow().hostEdit()->setText(fail ? Unresolvable : QStringLiteral("127.0.0.1"));
+            fx.tick();
         }
     }
 
@@ -49,82 +49,82 @@ private slots:
     void nineFailuresASuccessNineFailures()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.ErrorChoice = true;
-        TForm1& f = fx.Start(s);
-        Ping(f, 9, true);
-        Ping(f, 1, false);
-        Ping(f, 9, true);
-        QCOMPARE(f.FailedPings->text(), QStringLiteral("9"));
-        QCOMPARE(f.SentPings->text(), QStringLiteral("1"));
-        QVERIFY(f.Enable->isChecked());
-        QCOMPARE(f.mem_out->Lines().size(), 4 + 19);
+        Settings s = fx.loopback();
+        s.actOnTenFailures = true;
+        MainWindow& f = fx.start(s);
+        ping(fx, 9, true);
+        ping(fx, 1, false);
+        ping(fx, 9, true);
+        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("9"));
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("1"));
+        QVERIFY(f.activeCheckBox()->isChecked());
+        QCOMPARE(f.statusWindow()->lines().size(), 4 + 19);
     }
 
     void tenFailuresDisable()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.ErrorChoice = true;
-        s.LogToFile = true;
-        TForm1& f = fx.Start(s);
-        Ping(f, 10, true);
-        QVERIFY(!f.Enable->isChecked());
-        QCOMPARE(f.FailedPings->text(), QStringLiteral("10"));
-        QCOMPARE(f.mem_out->Lines().mid(4).last(2), (QStringList{Fail, StatusLine::Disabling}));
-        QVERIFY(f.SettingsChanged);
-        f.Timer1Timer();
-        QVERIFY(f.Apply_btn->isEnabled());
-        const QStringList log = LogLines(fx.ReadFile(fx.LogPath()));
+        Settings s = fx.loopback();
+        s.actOnTenFailures = true;
+        s.logToFile = true;
+        MainWindow& f = fx.start(s);
+        ping(fx, 10, true);
+        QVERIFY(!f.activeCheckBox()->isChecked());
+        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("10"));
+        QCOMPARE(f.statusWindow()->lines().mid(4).last(2), (QStringList{Fail, StatusLine::Disabling}));
+        QVERIFY(f.settingsChanged());
+        f.pollApply();
+        QVERIFY(f.applyButton()->isEnabled());
+        const QStringList log = LogLines(fx.readFile(fx.logPath()));
         QCOMPARE(log, (Header + QStringList(9, Fail) + QStringList{StatusLine::Disabling}));
         // Pinging stays off; switching it on resets the count.
-        Ping(f, 1, true);
-        QCOMPARE(f.FailedPings->text(), QStringLiteral("10"));
-        f.Enable->setChecked(true);
-        QCOMPARE(f.FailedPings->text(), QStringLiteral("0"));
+        ping(fx, 1, true);
+        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("10"));
+        f.activeCheckBox()->setChecked(true);
+        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("0"));
     }
 
     void actionSwitchedOnAfterTheTenthDoesNotFire()
     {
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        Ping(f, 12, true);
-        f.Error_choice->setChecked(true);
-        Ping(f, 10, true);
-        QCOMPARE(f.FailedPings->text(), QStringLiteral("22"));
-        QVERIFY(f.Enable->isChecked());
-        f.Enable->setChecked(false);
-        QCOMPARE(f.FailedPings->text(), QStringLiteral("22"));  // switching off keeps the count
+        MainWindow& f = fx.start(fx.loopback());
+        ping(fx, 12, true);
+        f.tenFailuresCheckBox()->setChecked(true);
+        ping(fx, 10, true);
+        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("22"));
+        QVERIFY(f.activeCheckBox()->isChecked());
+        f.activeCheckBox()->setChecked(false);
+        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("22"));  // switching off keeps the count
     }
 
     void tenFailuresQuit()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.ErrorChoice = true;
-        s.DisableError = false;
-        s.LogToFile = true;
-        s.HostCycle = true;
-        TForm1& f = fx.Start(s);
-        fx.App->Start();
+        Settings s = fx.loopback();
+        s.actOnTenFailures = true;
+        s.tenFailuresAction = TenFailuresAction::Quit;
+        s.logToFile = true;
+        s.hostCycle = true;
+        MainWindow& f = fx.start(s);
+        fx.app->start();
         QVERIFY(f.isVisible());
-        Ping(f, 9, true);
-        f.edt_hostname->setText(Unresolvable);
-        f.Timer2.stop();
-        f.Dispatch([&f] { f.TimerTimer(); });
-        QCOMPARE(f.mem_out->Lines().mid(4).last(3), (QStringList{Fail, StatusLine::Quiting, Rule}));
-        const QStringList log = LogLines(fx.ReadFile(fx.LogPath()));
+        ping(fx, 9, true);
+        f.hostEdit()->setText(Unresolvable);
+        fx.tray().flashTimer().stop();
+        fx.tick();
+        QCOMPARE(f.statusWindow()->lines().mid(4).last(3), (QStringList{Fail, StatusLine::Quiting, Rule}));
+        const QStringList log = LogLines(fx.readFile(fx.logPath()));
         QCOMPARE(log, (Header + QStringList(9, Fail) + QStringList{Rule, Rule}));
         // Saved at the close, pinging still on and the host as it was then.
-        TSettings saved = SettingsFile::Defaults(fx.SettingsDir());
-        QVERIFY(!SettingsFile::Load(fx.ReadFile(fx.SettingsPath()), saved));
-        QVERIFY(saved.Enabled);
-        QCOMPARE(saved.Host, Unresolvable);
+        Settings saved = Settings::defaults(fx.settingsDir());
+        QVERIFY(!SettingsFile::load(fx.readFile(fx.settingsPath()), saved));
+        QVERIFY(saved.enabled);
+        QCOMPARE(saved.host, Unresolvable);
         // The rest of the step still ran: the host moved on and the flash started.
-        QVERIFY(QStringList(s.Hosts).contains(f.edt_hostname->text()));
-        QVERIFY(f.Timer2.isActive());
+        QVERIFY(QStringList(s.hosts).contains(f.hostEdit()->text()));
+        QVERIFY(fx.tray().flashTimer().isActive());
         QVERIFY(!f.isVisible());
-        QCOMPARE(fx.ExitCodes, QList<int>{0});
+        QCOMPARE(fx.exitCodes, QList<int>{0});
     }
 
     void lineShowsTheNameTheLookupGave_data()
@@ -143,86 +143,85 @@ private slots:
         QFETCH(QString, host);
         QFETCH(QString, line);
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        f.edt_hostname->setText(host);
-        f.TimerTimer();
-        QCOMPARE(f.mem_out->LastLine(), line);
+        MainWindow& f = fx.start(fx.loopback());
+        f.hostEdit()->setText(host);
+        fx.pingNow();
+        QCOMPARE(f.statusWindow()->lastLine(), line);
     }
 
     void unansweredEchoIsNoResponseInRedThenBlack()
     {
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        f.ping.TimeOut = 100;
+        MainWindow& f = fx.start(fx.loopback());
+        fx.controller().pinger().setTimeOutMs(100);
         NetSandbox::SetIgnoreEcho(true);
-        f.TimerTimer();
+        fx.pingNow();
         NetSandbox::SetIgnoreEcho(false);
-        QCOMPARE(f.mem_out->LastLine(), Line(QStringLiteral("No response."), QStringLiteral("localhost")));
-        QCOMPARE(f.mem_out->LineColor(4), QColor(Qt::red));
-        f.TimerTimer();
-        QCOMPARE(f.mem_out->LastLine(), Sent);
-        QCOMPARE(f.mem_out->LineColor(5), QColor(Qt::black));
-        QCOMPARE(f.mem_out->insertionColor(), QColor(Qt::black));
+        QCOMPARE(f.statusWindow()->lastLine(), Line(QStringLiteral("No response."), QStringLiteral("localhost")));
+        QCOMPARE(f.statusWindow()->lineColour(4), QColor(Qt::red));
+        fx.pingNow();
+        QCOMPARE(f.statusWindow()->lastLine(), Sent);
+        QCOMPARE(f.statusWindow()->lineColour(5), QColor(Qt::black));
     }
 
     void logFile()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.LogToFile = true;
-        TForm1& f = fx.Start(s);
-        f.TimerTimer();
-        QCOMPARE(LogLines(fx.ReadFile(fx.LogPath())), Header + QStringList{Sent});
-        f.TimerTimer();
-        QCOMPARE(LogLines(fx.ReadFile(fx.LogPath())), (Header + QStringList{Sent, Sent}));
-        QVERIFY(QFile::remove(fx.LogPath()));
-        f.TimerTimer();
-        QCOMPARE(LogLines(fx.ReadFile(fx.LogPath())), Header + QStringList{Sent});
+        Settings s = fx.loopback();
+        s.logToFile = true;
+        MainWindow& f = fx.start(s);
+        fx.pingNow();
+        QCOMPARE(LogLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
+        fx.pingNow();
+        QCOMPARE(LogLines(fx.readFile(fx.logPath())), (Header + QStringList{Sent, Sent}));
+        QVERIFY(QFile::remove(fx.logPath()));
+        fx.pingNow();
+        QCOMPARE(LogLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
         // Switched off in the window: nothing more, also no rule at the close.
-        f.LogToFile->setChecked(false);
-        f.TimerTimer();
+        f.logToFileCheckBox()->setChecked(false);
+        fx.pingNow();
         f.close();
-        QCOMPARE(LogLines(fx.ReadFile(fx.LogPath())), Header + QStringList{Sent});
+        QCOMPARE(LogLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
     }
 
     void existingLogGetsNoHeader()
     {
         Fixture fx;
-        QDir().mkpath(fx.SettingsDir());
-        QFile old(fx.LogPath());
+        QDir().mkpath(fx.settingsDir());
+        QFile old(fx.logPath());
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("something else\r\n");
         old.close();
-        TSettings s = fx.Loopback();
-        s.LogToFile = true;
-        TForm1& f = fx.Start(s);
-        f.TimerTimer();
+        Settings s = fx.loopback();
+        s.logToFile = true;
+        MainWindow& f = fx.start(s);
+        fx.pingNow();
         QVERIFY(f.close());
-        QCOMPARE(fx.ReadFile(fx.LogPath()), ("something else\r\n" + Sent + "\r\n" + Rule + "\r\n").toUtf8());
+        QCOMPARE(fx.readFile(fx.logPath()), ("something else\r\n" + Sent + "\r\n" + Rule + "\r\n").toUtf8());
     }
 
     void logInMissingDirectoryIsReportedAtEveryLine()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.LogToFile = true;
-        s.HostCycle = true;
-        s.LogFile = fx.Dir.path() + QStringLiteral("/missing/Keepwire.log");
-        TForm1& f = fx.Start(s);
-        f.Timer2.stop();
-        f.Dispatch([&f] { f.TimerTimer(); });
-        f.Dispatch([&f] { f.TimerTimer(); });
-        const QString report = QStringLiteral("Cannot create log file %1: No such file or directory.").arg(s.LogFile);
-        QCOMPARE(fx.Reports(), (QStringList{report, report}));
-        QCOMPARE(f.mem_out->Lines().mid(4), (QStringList{Sent, Sent}));
+        Settings s = fx.loopback();
+        s.logToFile = true;
+        s.hostCycle = true;
+        s.logFile = fx.dir.path() + QStringLiteral("/missing/Keepwire.log");
+        MainWindow& f = fx.start(s);
+        fx.tray().flashTimer().stop();
+        fx.tick();
+        fx.tick();
+        const QString report = QStringLiteral("Cannot create log file %1: No such file or directory.").arg(s.logFile);
+        QCOMPARE(fx.reports(), (QStringList{report, report}));
+        QCOMPARE(f.statusWindow()->lines().mid(4), (QStringList{Sent, Sent}));
         // The rest of the step was skipped: no host step, no flash.
-        QCOMPARE(f.edt_hostname->text(), QStringLiteral("127.0.0.1"));
-        QVERIFY(!f.Timer2.isActive());
+        QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.1"));
+        QVERIFY(!fx.tray().flashTimer().isActive());
         // A close that cannot log its rule is abandoned; the program runs on.
         QVERIFY(!f.close());
-        QCOMPARE(fx.Reports().size(), 3);
-        QVERIFY(fx.ExitCodes.isEmpty());
-        QVERIFY(f.Timer.isActive());
+        QCOMPARE(fx.reports().size(), 3);
+        QVERIFY(fx.exitCodes.isEmpty());
+        QVERIFY(fx.controller().pingTimer().isActive());
     }
 
     void logThatCannotBeWrittenIsLeftIntact_data()
@@ -238,30 +237,30 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         Fixture fx;
-        QDir().mkpath(fx.SettingsDir());
-        const QByteArray path = QFile::encodeName(fx.LogPath());
+        QDir().mkpath(fx.settingsDir());
+        const QByteArray path = QFile::encodeName(fx.logPath());
         const QByteArray old = "an older log\r\n";
         if (kind == "directory") {
-            QVERIFY(QDir().mkpath(fx.LogPath()));
+            QVERIFY(QDir().mkpath(fx.logPath()));
         } else if (kind == "pipe") {
             QVERIFY(::mkfifo(path.constData(), 0600) == 0);
         } else {
             // The test's own mount namespace: root could write a read-only file.
-            QFile file(fx.LogPath());
+            QFile file(fx.logPath());
             QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
             file.close();
             QVERIFY(::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) == 0);
             QVERIFY(::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0);
         }
-        TSettings s = fx.Loopback();
-        s.LogToFile = true;
-        TForm1& f = fx.Start(s);
-        f.Dispatch([&f] { f.TimerTimer(); });
-        QCOMPARE(fx.Reports(), QStringList{QStringLiteral("Cannot open log file %1: %2.").arg(fx.LogPath(), reason)});
+        Settings s = fx.loopback();
+        s.logToFile = true;
+        MainWindow& f = fx.start(s);
+        fx.tick();
+        QCOMPARE(fx.reports(), QStringList{QStringLiteral("Cannot open log file %1: %2.").arg(fx.logPath(), reason)});
         if (kind == "directory") {
-            QVERIFY(QFileInfo(fx.LogPath()).isDir());
+            QVERIFY(QFileInfo(fx.logPath()).isDir());
         } else if (kind == "read-only") {
-            QCOMPARE(fx.ReadFile(fx.LogPath()), old);
+            QCOMPARE(fx.readFile(fx.logPath()), old);
             QVERIFY(::umount2(path.constData(), MNT_DETACH) == 0);
         }
     }
@@ -269,38 +268,38 @@ private slots:
     void clearLogThenAPing()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.LogToFile = true;
-        TForm1& f = fx.Start(s);
-        f.TimerTimer();
-        QTest::mouseClick(f.ClearLog_btn, Qt::LeftButton);
-        QCOMPARE(f.mem_out->Lines(), QStringList());
-        f.TimerTimer();
-        QCOMPARE(f.mem_out->Lines(), QStringList{Sent});
-        QCOMPARE(LogLines(fx.ReadFile(fx.LogPath())), (Header + QStringList{Sent, Sent}));
+        Settings s = fx.loopback();
+        s.logToFile = true;
+        MainWindow& f = fx.start(s);
+        fx.pingNow();
+        QTest::mouseClick(f.clearLogButton(), Qt::LeftButton);
+        QCOMPARE(f.statusWindow()->lines(), QStringList());
+        fx.pingNow();
+        QCOMPARE(f.statusWindow()->lines(), QStringList{Sent});
+        QCOMPARE(LogLines(fx.readFile(fx.logPath())), (Header + QStringList{Sent, Sent}));
     }
 
     void statusWindow()
     {
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        QCOMPARE(f.mem_out->Lines(), Header);
+        MainWindow& f = fx.start(fx.loopback());
+        QCOMPARE(f.statusWindow()->lines(), Header);
         QCOMPARE(Header.size(), 4);
         QCOMPARE(Header.last(), Rule);
-        QVERIFY(f.mem_out->isReadOnly());
-        QCOMPARE(f.mem_out->lineWrapMode(), QTextEdit::NoWrap);
-        QCOMPARE(f.mem_out->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(f.mem_out->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QVERIFY(!f.mem_out->isUndoRedoEnabled());
-        QCOMPARE(f.mem_out->viewport()->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(!(f.mem_out->focusPolicy() & Qt::TabFocus));
-        QCOMPARE(f.mem_out->toolTip(), QStringLiteral("Status Window"));
-        QCOMPARE(f.ClearLog_btn->text(), QStringLiteral("&Clear Log"));
-        QCOMPARE(f.ClearLog_btn->toolTip(), QStringLiteral("Clears Status Window"));
-        QCOMPARE(f.SentPings->toolTip(), QStringLiteral("Sent Pings"));
-        QCOMPARE(f.FailedPings->toolTip(), QStringLiteral("Failed Pings in a row"));
-        QVERIFY(f.FailedPings->font().bold());
-        QCOMPARE(f.FailedPings->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(f.statusWindow()->isReadOnly());
+        QCOMPARE(f.statusWindow()->lineWrapMode(), QTextEdit::NoWrap);
+        QCOMPARE(f.statusWindow()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(f.statusWindow()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        QVERIFY(!f.statusWindow()->isUndoRedoEnabled());
+        QCOMPARE(f.statusWindow()->viewport()->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY(!(f.statusWindow()->focusPolicy() & Qt::TabFocus));
+        QCOMPARE(f.statusWindow()->toolTip(), QStringLiteral("Status Window"));
+        QCOMPARE(f.clearLogButton()->text(), QStringLiteral("&Clear Log"));
+        QCOMPARE(f.clearLogButton()->toolTip(), QStringLiteral("Clears Status Window"));
+        QCOMPARE(f.sentCountLabel()->toolTip(), QStringLiteral("Sent Pings"));
+        QCOMPARE(f.failuresInARowLabel()->toolTip(), QStringLiteral("Failed Pings in a row"));
+        QVERIFY(f.failuresInARowLabel()->font().bold());
+        QCOMPARE(f.failuresInARowLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
     }
 };
 

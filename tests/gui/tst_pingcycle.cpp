@@ -15,10 +15,10 @@
 class PingCycleTest : public QObject {
     Q_OBJECT
 
-    static int Lines(TForm1& f) { return f.mem_out->Lines().size(); }
+    static int Lines(MainWindow& f) { return f.statusWindow()->lines().size(); }
 
 private slots:
-    void init() { PingCycle::TRandom::SetSeedSource(nullptr); }
+    void init() { PingRules::RandomNumbers::setSeedSource(nullptr); }
 
     void firstEchoOneSecondAfterStartThenTheInterval()
     {
@@ -27,85 +27,85 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        QVERIFY(f.Timer.isActive());
-        QCOMPARE(f.Timer.interval(), 1000);
-        QVERIFY(f.Timer.remainingTime() <= 1000);
-        QCOMPARE(f.SentPings->text(), QStringLiteral("0"));
-        QTRY_COMPARE_WITH_TIMEOUT(f.SentPings->text(), QStringLiteral("1"), 5000);
+        MainWindow& f = fx.start(fx.loopback());
+        QVERIFY(fx.controller().pingTimer().isActive());
+        QCOMPARE(fx.controller().pingTimer().interval(), 1000);
+        QVERIFY(fx.controller().pingTimer().remainingTime() <= 1000);
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("0"));
+        QTRY_COMPARE_WITH_TIMEOUT(f.sentCountLabel()->text(), QStringLiteral("1"), 5000);
         QVERIFY2(clock.elapsed() >= 995, qPrintable(QString::number(clock.elapsed())));
-        QCOMPARE(f.Timer.interval(), 10 * 60000);
-        QVERIFY(f.Timer.isActive());
-        QCOMPARE(f.Timer.timerType(), Qt::PreciseTimer);
-        QCOMPARE(f.mem_out->LastLine(), QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (localhost)"));
+        QCOMPARE(fx.controller().pingTimer().interval(), 10 * 60000);
+        QVERIFY(fx.controller().pingTimer().isActive());
+        QCOMPARE(fx.controller().pingTimer().timerType(), Qt::PreciseTimer);
+        QCOMPARE(f.statusWindow()->lastLine(), QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (localhost)"));
     }
 
     void zeroIntervalSendsNothingButTheHostAdvances()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.PingInterval = 0;
-        s.HostCycle = true;
-        TForm1& f = fx.Start(s);
+        Settings s = fx.loopback();
+        s.pingInterval = 0;
+        s.hostCycle = true;
+        MainWindow& f = fx.start(s);
         const int before = Lines(f);
         QStringList hosts;
         for (int i = 0; i < 4; ++i) {
-            f.TimerTimer();
-            hosts << f.edt_hostname->text();
+            fx.pingNow();
+            hosts << f.hostEdit()->text();
         }
         QCOMPARE(Lines(f), before);
-        QCOMPARE(f.SentPings->text(), QStringLiteral("0"));
-        QCOMPARE(f.Timer.interval(), 1000);
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(fx.controller().pingTimer().interval(), 1000);
         QCOMPARE(hosts, (QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.2"}));
     }
 
     void cycleGoesFromTheSavedHostThroughTheList()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.HostCycle = true;
-        TForm1& f = fx.Start(s);
-        QVERIFY(!f.edt_hostname->isEnabled());
+        Settings s = fx.loopback();
+        s.hostCycle = true;
+        MainWindow& f = fx.start(s);
+        QVERIFY(!f.hostEdit()->isEnabled());
         QStringList pinged;
         for (int i = 0; i < 5; ++i) {
-            f.TimerTimer();
-            pinged << f.ping.HostIP;
+            fx.pingNow();
+            pinged << fx.controller().pinger().hostIp();
         }
         QCOMPARE(pinged, (QStringList{"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.2"}));
-        QCOMPARE(f.SentPings->text(), QStringLiteral("5"));
-        QCOMPARE(f.mem_out->LastLine(), QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (Name unavailable)"));
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("5"));
+        QCOMPARE(f.statusWindow()->lastLine(), QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (Name unavailable)"));
     }
 
     void deletedEntryUnderTheIndexRestartsTheCycle()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.HostCycle = true;
-        s.PingInterval = 0;
-        TForm1& f = fx.Start(s);
-        f.TimerTimer();  // next: first entry
-        f.TimerTimer();  // next: second entry, index now at the third
-        QCOMPARE(f.HostIndex, 3);
-        f.HostList->setCurrentRow(2);
-        f.Delete_btnClick();
-        f.TimerTimer();
-        QCOMPARE(f.edt_hostname->text(), QStringLiteral("127.0.0.2"));
+        Settings s = fx.loopback();
+        s.hostCycle = true;
+        s.pingInterval = 0;
+        MainWindow& f = fx.start(s);
+        fx.pingNow();  // next: first entry
+        fx.pingNow();  // next: second entry, index now at the third
+        QCOMPARE(fx.controller().hostIndex(), 3);
+        f.hostList()->setCurrentRow(2);
+        f.deleteHost();
+        fx.pingNow();
+        QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.2"));
     }
 
     void emptyListFallsBack()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.HostCycle = true;
-        s.Hosts.clear();
-        s.PingInterval = 0;
-        TForm1& f = fx.Start(s);
-        f.TimerTimer();
-        const QString fallback = f.edt_hostname->text();
+        Settings s = fx.loopback();
+        s.hostCycle = true;
+        s.hosts.clear();
+        s.pingInterval = 0;
+        MainWindow& f = fx.start(s);
+        fx.pingNow();
+        const QString fallback = f.hostEdit()->text();
         QVERIFY(fallback != QStringLiteral("127.0.0.1"));
-        f.TimerTimer();
-        QCOMPARE(f.edt_hostname->text(), fallback);
-        QCOMPARE(f.HostIndex, 1);
+        fx.pingNow();
+        QCOMPARE(f.hostEdit()->text(), fallback);
+        QCOMPARE(fx.controller().hostIndex(), 1);
     }
 
     void randomInterval_data()
@@ -121,20 +121,20 @@ private slots:
         QFETCH(int, randomMax);
         QFETCH(int, bound);
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.RandomP = true;
-        s.RandomMax = randomMax;
-        s.Enabled = false;  // the draw happens also while pinging is off
-        TForm1& f = fx.Start(s);
+        Settings s = fx.loopback();
+        s.randomInterval = true;
+        s.randomMax = randomMax;
+        s.enabled = false;  // the draw happens also while pinging is off
+        MainWindow& f = fx.start(s);
         uint64_t seed = 0;
-        PingCycle::TRandom::SetSeedSource([&seed] { return ++seed; });
+        PingRules::RandomNumbers::setSeedSource([&seed] { return ++seed; });
         QSet<int> seen;
         for (int i = 0; i < 300; ++i) {
-            f.TimerTimer();
-            seen << f.Pingtime->text().toInt();
+            fx.pingNow();
+            seen << f.intervalEdit()->text().toInt();
         }
-        QCOMPARE(f.MaxInterval->text(), QString::number(bound));
-        QCOMPARE(f.SettingsChanged, bound != randomMax);
+        QCOMPARE(f.randomMaxEdit()->text(), QString::number(bound));
+        QCOMPARE(f.settingsChanged(), bound != randomMax);
         QCOMPARE(*std::min_element(seen.begin(), seen.end()), 1);
         QCOMPARE(*std::max_element(seen.begin(), seen.end()), bound);
         QCOMPARE(seen.size(), bound);
@@ -144,33 +144,33 @@ private slots:
     void randomHostsOffKeepsTheHost()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.RandomP = true;
-        s.RandomHosts = false;
-        s.HostCycle = true;
-        TForm1& f = fx.Start(s);
+        Settings s = fx.loopback();
+        s.randomInterval = true;
+        s.randomHosts = false;
+        s.hostCycle = true;
+        MainWindow& f = fx.start(s);
         for (int i = 0; i < 5; ++i) {
-            f.TimerTimer();
-            QCOMPARE(f.edt_hostname->text(), QStringLiteral("127.0.0.1"));
+            fx.pingNow();
+            QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.1"));
         }
-        QCOMPARE(f.HostIndex, 1);
+        QCOMPARE(fx.controller().hostIndex(), 1);
     }
 
     void randomHostsDrawsFromTheList()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.RandomP = true;
-        s.RandomHosts = true;
-        s.HostCycle = true;
-        TForm1& f = fx.Start(s);
+        Settings s = fx.loopback();
+        s.randomInterval = true;
+        s.randomHosts = true;
+        s.hostCycle = true;
+        MainWindow& f = fx.start(s);
         // Fast ticks share the clock's millisecond, and with it a seed.
         uint64_t seed = 0;
-        PingCycle::TRandom::SetSeedSource([&seed] { return ++seed; });
+        PingRules::RandomNumbers::setSeedSource([&seed] { return ++seed; });
         QSet<QString> seen;
         for (int i = 0; i < 40; ++i) {
-            f.TimerTimer();
-            seen << f.edt_hostname->text();
+            fx.pingNow();
+            seen << f.hostEdit()->text();
         }
         QCOMPARE(seen, (QSet<QString>{"127.0.0.2", "127.0.0.3", "127.0.0.4"}));
     }
@@ -192,66 +192,66 @@ private slots:
         QFETCH(QString, maxInterval);
         QFETCH(QString, report);
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.HostCycle = true;
-        TForm1& f = fx.Start(s);
-        f.RandomP->setChecked(randomP);
-        f.Pingtime->setText(pingtime);
-        f.MaxInterval->setText(maxInterval);
-        f.Timer2.stop();
-        f.Dispatch([&f] { f.TimerTimer(); });
-        QCOMPARE(fx.Reports(), QStringList{report});
-        QCOMPARE(fx.Shown.constFirst().title, QStringLiteral("Keepwire 2.2"));
+        Settings s = fx.loopback();
+        s.hostCycle = true;
+        MainWindow& f = fx.start(s);
+        f.randomIntervalCheckBox()->setChecked(randomP);
+        f.intervalEdit()->setText(pingtime);
+        f.randomMaxEdit()->setText(maxInterval);
+        fx.tray().flashTimer().stop();
+        fx.tick();
+        QCOMPARE(fx.reports(), QStringList{report});
+        QCOMPARE(fx.shown.constFirst().title, QStringLiteral("Keepwire 2.2"));
         QCOMPARE(Lines(f), 4);
-        QCOMPARE(f.edt_hostname->text(), QStringLiteral("127.0.0.1"));
-        QVERIFY(!f.Timer2.isActive());
-        QCOMPARE(f.Timer.interval(), 1000);
-        QVERIFY(f.Timer.isActive());
+        QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.1"));
+        QVERIFY(!fx.tray().flashTimer().isActive());
+        QCOMPARE(fx.controller().pingTimer().interval(), 1000);
+        QVERIFY(fx.controller().pingTimer().isActive());
     }
 
     void intervalTooLargeForTheTimerIsHeld()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.PingInterval = 99999999;
-        TForm1& f = fx.Start(s);
-        f.TimerTimer();
-        QCOMPARE(f.Timer.interval(), INT_MAX);
-        QCOMPARE(f.SentPings->text(), QStringLiteral("1"));
+        Settings s = fx.loopback();
+        s.pingInterval = 99999999;
+        MainWindow& f = fx.start(s);
+        fx.pingNow();
+        QCOMPARE(fx.controller().pingTimer().interval(), INT_MAX);
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("1"));
     }
 
     void sameIntervalLeavesTheCountRunning()
     {
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        f.TimerTimer();
+        MainWindow& f = fx.start(fx.loopback());
+        fx.pingNow();
         QTest::qWait(300);
-        const int remaining = f.Timer.remainingTime();
-        f.TimerTimer();
-        QVERIFY2(f.Timer.remainingTime() <= remaining, "a tick with the same interval restarted the count");
+        const int remaining = fx.controller().pingTimer().remainingTime();
+        fx.pingNow();
+        QVERIFY2(fx.controller().pingTimer().remainingTime() <= remaining, "a tick with the same interval restarted the count");
     }
 
     void applyPingsAtOnceAndRestartsTheInterval()
     {
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        f.TimerTimer();
+        MainWindow& f = fx.start(fx.loopback());
+        fx.pingNow();
         QTest::qWait(300);
-        f.Apply_btnClick();
-        QCOMPARE(f.SentPings->text(), QStringLiteral("2"));
-        QVERIFY(f.Timer.remainingTime() > 10 * 60000 - 200);
+        f.applySettings();
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("2"));
+        QVERIFY(fx.controller().pingTimer().remainingTime() > 10 * 60000 - 200);
     }
 
     void trayPingWithPingingOffSendsNothing()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.Enabled = false;
-        TForm1& f = fx.Start(s);
-        f.Timer2.stop();
-        fx.App->Form3->Ping1Click();
+        Settings s = fx.loopback();
+        s.enabled = false;
+        MainWindow& f = fx.start(s);
+        fx.tray().flashTimer().stop();
+        emit fx.tray().pingChosen();
         QCOMPARE(Lines(f), 4);
-        QVERIFY(!f.Timer2.isActive());
+        QVERIFY(!fx.tray().flashTimer().isActive());
     }
 };
 

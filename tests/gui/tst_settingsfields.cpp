@@ -31,8 +31,8 @@ private:
     void Leave();
 
     QWidget* Window = nullptr;
-    TNumericEdit* Number = nullptr;
-    TLowerCaseEdit* Path = nullptr;
+    WholeNumberLineEdit* Number = nullptr;
+    LowerCaseLineEdit* Path = nullptr;
     QLineEdit* Other = nullptr;
 };
 
@@ -40,8 +40,8 @@ void TestSettingsFields::init()
 {
     Window = new QWidget;
     auto* layout = new QVBoxLayout(Window);
-    Number = new TNumericEdit;
-    Path = new TLowerCaseEdit;
+    Number = new WholeNumberLineEdit;
+    Path = new LowerCaseLineEdit;
     Other = new QLineEdit;
     layout->addWidget(Number);
     layout->addWidget(Path);
@@ -93,11 +93,11 @@ void TestSettingsFields::numericTyping()
     QFETCH(qint64, value);
 
     Focus(Number);
-    QSignalSpy typed(Number, &TNumericEdit::keyTyped);
+    QSignalSpy typed(Number, &WholeNumberLineEdit::keyTyped);
     QSignalSpy rejected(Number, &QLineEdit::inputRejected);
     QTest::keyClicks(Number, keys);
     QCOMPARE(Number->text(), text);
-    QCOMPARE(Number->Value(), value);
+    QCOMPARE(Number->value(), value);
     QCOMPARE(rejected.count(), refused);
     // Refused keys count as typed too.
     QCOMPARE(typed.count(), keys.size());
@@ -109,7 +109,7 @@ void TestSettingsFields::numericProgramTextUnlimited()
 {
     Number->setText("123456");
     QCOMPARE(Number->text(), QString("123456"));
-    QCOMPARE(Number->Value(), 123456);
+    QCOMPARE(Number->value(), 123456);
     Focus(Number);
     Number->end(false);
     QSignalSpy rejected(Number, &QLineEdit::inputRejected);
@@ -184,7 +184,7 @@ void TestSettingsFields::numericLeave()
     QCOMPARE(Number->text(), keys);
     Leave();
     QCOMPARE(Number->text(), shown);
-    QCOMPARE(Number->Value(), shown.toLongLong());
+    QCOMPARE(Number->value(), shown.toLongLong());
 }
 
 void TestSettingsFields::numericStaysWhileFocusVisitsElsewhere()
@@ -202,7 +202,7 @@ void TestSettingsFields::numericStaysWhileFocusVisitsElsewhere()
 void TestSettingsFields::lowerCaseTyped()
 {
     Focus(Path);
-    QSignalSpy typed(Path, &TLowerCaseEdit::keyTyped);
+    QSignalSpy typed(Path, &LowerCaseLineEdit::keyTyped);
     QTest::keyClicks(Path, "Sounds/Start.WAV");
     QCOMPARE(Path->text(), QString("sounds/start.wav"));
     QCOMPARE(typed.count(), 16);

@@ -17,30 +17,30 @@ private slots:
     void missingFileIsReplacedByTheDefaults()
     {
         Fixture fx;
-        TForm1& f = fx.Start();
-        QVERIFY(!f.Terminated);
-        const QByteArray written = fx.ReadFile(fx.SettingsPath());
-        QCOMPARE(written, SettingsFile::DefaultBytes(fx.SettingsDir()));
-        QVERIFY(written.contains("\r\nLogFile=" + fx.SettingsDir().toUtf8() + "/Keepwire.log\r\n"));
-        QVERIFY(f.HostCycle->isChecked());
-        QCOMPARE(f.HostList->count(), 5);
-        QCOMPARE(f.LogFile->text(), fx.LogPath());
-        QVERIFY(!f.SettingsChanged);
-        QVERIFY(!f.Apply_btn->isEnabled());
-        QCOMPARE(f.Timer.interval(), 1000);
-        QVERIFY(f.Timer.isActive());
+        MainWindow& f = fx.start();
+        QVERIFY(!f.endedBeforeStart());
+        const QByteArray written = fx.readFile(fx.settingsPath());
+        QCOMPARE(written, SettingsFile::defaultBytes(fx.settingsDir()));
+        QVERIFY(written.contains("\r\nLogFile=" + fx.settingsDir().toUtf8() + "/Keepwire.log\r\n"));
+        QVERIFY(f.hostCycleCheckBox()->isChecked());
+        QCOMPARE(f.hostList()->count(), 5);
+        QCOMPARE(f.logFileEdit()->text(), fx.logPath());
+        QVERIFY(!f.settingsChanged());
+        QVERIFY(!f.applyButton()->isEnabled());
+        QCOMPARE(fx.controller().pingTimer().interval(), 1000);
+        QVERIFY(fx.controller().pingTimer().isActive());
         QCOMPARE(f.windowTitle(), QStringLiteral("Keepwire 2.2"));
-        QCOMPARE(f.Version->text(), QStringLiteral("Version 2.2"));
-        QCOMPARE(f.LatestVer->text(), QStringLiteral("????"));
-        QCOMPARE(f.PageControl2->currentIndex(), 0);
+        QCOMPARE(f.versionLabel()->text(), QStringLiteral("Version 2.2"));
+        QCOMPARE(f.latestVersionEdit()->text(), QStringLiteral("????"));
+        QCOMPARE(f.pages()->currentIndex(), 0);
         // The echo time-out reaches the component only through Apply.
-        QCOMPARE(f.ping.TimeOut, 3000);
+        QCOMPARE(fx.controller().pinger().timeOutMs(), 3000);
     }
 
     void damagedFileIsKeptAndReset_data()
     {
         QTest::addColumn<QByteArray>("file");
-        QByteArray good = SettingsFile::SaveBytes(Fixture().Loopback());
+        QByteArray good = SettingsFile::saveBytes(Fixture().loopback());
         QTest::newRow("other version") << QByteArray(good).replace("Version=2.2", "Version=2.1");
         QTest::newRow("cut short") << good.left(good.indexOf("[Options]"));
         QTest::newRow("letter in a number") << QByteArray(good).replace("PingInterval=10", "PingInterval=1O");
@@ -49,110 +49,110 @@ private slots:
     {
         QFETCH(QByteArray, file);
         Fixture fx;
-        TForm1& f = fx.Start(file);
-        QVERIFY(f.Terminated);
-        QVERIFY(!fx.App->Start());
+        MainWindow& f = fx.start(file);
+        QVERIFY(f.endedBeforeStart());
+        QVERIFY(!fx.app->start());
         QVERIFY(!f.isVisible());
-        QVERIFY(fx.Shown.isEmpty());
-        QCOMPARE(fx.ReadFile(fx.SettingsPath() + QStringLiteral(".bad")), file);
-        QCOMPARE(fx.ReadFile(fx.SettingsPath()), SettingsFile::DefaultBytes(fx.SettingsDir()));
+        QVERIFY(fx.shown.isEmpty());
+        QCOMPARE(fx.readFile(fx.settingsPath() + QStringLiteral(".bad")), file);
+        QCOMPARE(fx.readFile(fx.settingsPath()), SettingsFile::defaultBytes(fx.settingsDir()));
         // Closing saves nothing over the fresh defaults.
         f.close();
-        QCOMPARE(fx.ReadFile(fx.SettingsPath()), SettingsFile::DefaultBytes(fx.SettingsDir()));
-        fx.App.reset();
+        QCOMPARE(fx.readFile(fx.settingsPath()), SettingsFile::defaultBytes(fx.settingsDir()));
+        fx.app.reset();
         // The next start runs on the defaults.
-        TForm1& next = fx.Start();
-        QVERIFY(!next.Terminated);
-        QCOMPARE(next.HostList->count(), 5);
+        MainWindow& next = fx.start();
+        QVERIFY(!next.endedBeforeStart());
+        QCOMPARE(next.hostList()->count(), 5);
     }
 
     void defaultFileThatCannotBeWrittenRunsOnTheDefaults()
     {
         Fixture fx;
         // A regular file where the settings directory should be.
-        QFile blocker(fx.SettingsDir());
+        QFile blocker(fx.settingsDir());
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        TForm1& f = fx.Start();
-        QVERIFY(!f.Terminated);
-        QCOMPARE(fx.Reports().size(), 1);
-        QVERIFY2(fx.Reports().constFirst().contains(fx.SettingsPath()), qPrintable(fx.Reports().constFirst()));
-        QVERIFY(f.HostCycle->isChecked());
-        QCOMPARE(f.HostList->count(), 5);
+        MainWindow& f = fx.start();
+        QVERIFY(!f.endedBeforeStart());
+        QCOMPARE(fx.reports().size(), 1);
+        QVERIFY2(fx.reports().constFirst().contains(fx.settingsPath()), qPrintable(fx.reports().constFirst()));
+        QVERIFY(f.hostCycleCheckBox()->isChecked());
+        QCOMPARE(f.hostList()->count(), 5);
     }
 
     void saveThatFailsIsReportedAndKeepsTheFile()
     {
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        const QByteArray before = fx.ReadFile(fx.SettingsPath());
+        MainWindow& f = fx.start(fx.loopback());
+        const QByteArray before = fx.readFile(fx.settingsPath());
         // Make the rename fail: a non-empty directory cannot be replaced by a file.
-        QVERIFY(QFile::rename(fx.SettingsPath(), fx.SettingsPath() + QStringLiteral(".moved")));
-        QVERIFY(QDir().mkpath(fx.SettingsPath() + QStringLiteral("/x")));
-        f.RandomP->setChecked(true);
-        const QString sent = f.SentPings->text();
-        f.Dispatch([&f] { f.Apply_btnClick(); });
-        QCOMPARE(fx.Reports().size(), 1);
-        QVERIFY(fx.Reports().constFirst().contains(fx.SettingsPath()));
-        QVERIFY(f.SettingsChanged);  // Apply stays lit
-        QCOMPARE(f.SentPings->text(), sent);  // and stopped there
+        QVERIFY(QFile::rename(fx.settingsPath(), fx.settingsPath() + QStringLiteral(".moved")));
+        QVERIFY(QDir().mkpath(fx.settingsPath() + QStringLiteral("/x")));
+        f.randomIntervalCheckBox()->setChecked(true);
+        const QString sent = f.sentCountLabel()->text();
+        reportErrors([&f] { f.applySettings(); });
+        QCOMPARE(fx.reports().size(), 1);
+        QVERIFY(fx.reports().constFirst().contains(fx.settingsPath()));
+        QVERIFY(f.settingsChanged());  // Apply stays lit
+        QCOMPARE(f.sentCountLabel()->text(), sent);  // and stopped there
         // At the close the report is shown and the close goes on.
         QVERIFY(f.close());
-        QCOMPARE(fx.Reports().size(), 2);
-        QCOMPARE(fx.ReadFile(fx.SettingsPath() + QStringLiteral(".moved")), before);
+        QCOMPARE(fx.reports().size(), 2);
+        QCOMPARE(fx.readFile(fx.settingsPath() + QStringLiteral(".moved")), before);
     }
 
     void logOffEndsWithoutTheCloseHandling()
     {
         Fixture fx;
-        TSettings s = fx.Loopback();
-        s.LogToFile = true;
-        TForm1& f = fx.Start(s);
-        fx.App->Start();
-        f.TimerTimer();
-        const QByteArray settings = fx.ReadFile(fx.SettingsPath());
-        const QByteArray log = fx.ReadFile(fx.LogPath());
-        f.edt_hostname->setText(QStringLiteral("127.0.0.7"));
+        Settings s = fx.loopback();
+        s.logToFile = true;
+        MainWindow& f = fx.start(s);
+        fx.app->start();
+        fx.pingNow();
+        const QByteArray settings = fx.readFile(fx.settingsPath());
+        const QByteArray log = fx.readFile(fx.logPath());
+        f.hostEdit()->setText(QStringLiteral("127.0.0.7"));
         // What the session manager sends when the user logs off.
         QEvent quit(QEvent::Quit);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
-        QCOMPARE(fx.ExitCodes, QList<int>{0});
-        QCOMPARE(fx.ReadFile(fx.SettingsPath()), settings);
-        QCOMPARE(fx.ReadFile(fx.LogPath()), log);
-        QVERIFY(!f.Timer.isActive());
+        QCOMPARE(fx.exitCodes, QList<int>{0});
+        QCOMPARE(fx.readFile(fx.settingsPath()), settings);
+        QCOMPARE(fx.readFile(fx.logPath()), log);
+        QVERIFY(!fx.controller().pingTimer().isActive());
     }
 
     void settingsSurviveARestart()
     {
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        f.RandomP->setChecked(true);
-        f.MaxInterval->setText(QStringLiteral("7"));
-        f.Quit_error->setChecked(true);
-        f.HostList->addItem(QStringLiteral("127.0.0.8"));
-        f.edt_hostname->setText(QStringLiteral("127.0.0.6"));
+        MainWindow& f = fx.start(fx.loopback());
+        f.randomIntervalCheckBox()->setChecked(true);
+        f.randomMaxEdit()->setText(QStringLiteral("7"));
+        f.quitRadio()->setChecked(true);
+        f.hostList()->addItem(QStringLiteral("127.0.0.8"));
+        f.hostEdit()->setText(QStringLiteral("127.0.0.6"));
         QVERIFY(f.close());
-        fx.App.reset();
-        TForm1& again = fx.Start();
-        QVERIFY(again.RandomP->isChecked());
-        QCOMPARE(again.MaxInterval->text(), QStringLiteral("7"));
-        QVERIFY(again.Quit_error->isChecked());
-        QCOMPARE(again.HostList->count(), 4);
-        QCOMPARE(again.edt_hostname->text(), QStringLiteral("127.0.0.6"));
-        QVERIFY(!again.SettingsChanged);
+        fx.app.reset();
+        MainWindow& again = fx.start();
+        QVERIFY(again.randomIntervalCheckBox()->isChecked());
+        QCOMPARE(again.randomMaxEdit()->text(), QStringLiteral("7"));
+        QVERIFY(again.quitRadio()->isChecked());
+        QCOMPARE(again.hostList()->count(), 4);
+        QCOMPARE(again.hostEdit()->text(), QStringLiteral("127.0.0.6"));
+        QVERIFY(!again.settingsChanged());
     }
 
     void exitButtonSavesAndCloses()
     {
         Fixture fx;
-        TForm1& f = fx.Start(fx.Loopback());
-        fx.App->Start();
-        f.edt_hostname->setText(QStringLiteral("127.0.0.7"));
-        QTest::mouseClick(f.Exit_btn, Qt::LeftButton);
+        MainWindow& f = fx.start(fx.loopback());
+        fx.app->start();
+        f.hostEdit()->setText(QStringLiteral("127.0.0.7"));
+        QTest::mouseClick(f.exitButton(), Qt::LeftButton);
         QVERIFY(!f.isVisible());
-        QCOMPARE(fx.ExitCodes, QList<int>{0});
-        QVERIFY(!f.Timer.isActive());  // no ping after the shutdown line
-        QVERIFY(fx.ReadFile(fx.SettingsPath()).contains("\r\nHost=127.0.0.7\r\n"));
+        QCOMPARE(fx.exitCodes, QList<int>{0});
+        QVERIFY(!fx.controller().pingTimer().isActive());  // no ping after the shutdown line
+        QVERIFY(fx.readFile(fx.settingsPath()).contains("\r\nHost=127.0.0.7\r\n"));
     }
 };
 

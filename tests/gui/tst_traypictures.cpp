@@ -9,22 +9,22 @@ namespace {
 
 using Kind = TrayPictures::Kind;
 
-QIcon IconOf(Kind kind)
+QIcon iconOf(Kind kind)
 {
     switch (kind) {
     case Kind::Green:
-        return TrayPictures::Green();
+        return TrayPictures::green();
     case Kind::Red:
-        return TrayPictures::Red();
+        return TrayPictures::red();
     case Kind::Normal:
         break;
     }
-    return TrayPictures::Normal();
+    return TrayPictures::normal();
 }
 
 QImage Picture(Kind kind, int size)
 {
-    return IconOf(kind).pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
+    return iconOf(kind).pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // Average colour over the opaque pixels, and how many there are.
@@ -82,7 +82,7 @@ void TestTrayPictures::drawnAtBothSizes_data()
 void TestTrayPictures::drawnAtBothSizes()
 {
     QFETCH(Kind, kind);
-    const QList<QSize> sizes = IconOf(kind).availableSizes();
+    const QList<QSize> sizes = iconOf(kind).availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(32, 32)));
     const QImage small = Picture(kind, 16), large = Picture(kind, 32);
@@ -130,9 +130,9 @@ void TestTrayPictures::colours()
 // The desktop's icon sizes show the same shape, sharp at each size.
 void TestTrayPictures::desktopSizes()
 {
-    const QImage base = TrayPictures::Draw(Kind::Normal, 16);
+    const QImage base = TrayPictures::draw(Kind::Normal, 16);
     for (int size : {48, 64, 128, 256}) {
-        const QImage image = TrayPictures::Draw(Kind::Normal, size);
+        const QImage image = TrayPictures::draw(Kind::Normal, size);
         QCOMPARE(image.size(), QSize(size, size));
         const int cell = size / 16;
         for (int y = 0; y < size; ++y)

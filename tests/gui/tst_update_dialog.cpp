@@ -19,24 +19,24 @@ private slots:
 void TestUpdateDialog::lookAndPlace()
 {
     QWidget main;
-    TForm2 form2(main);
-    QVERIFY(!form2.isVisible());
-    QCOMPARE(form2.windowTitle(), QStringLiteral("Keepwire"));
-    const Qt::WindowFlags flags = form2.windowFlags();
+    UpdateProgressDialog dialog(main);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Keepwire"));
+    const Qt::WindowFlags flags = dialog.windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowContextHelpButtonHint)));
-    QCOMPARE(form2.minimumSize(), form2.maximumSize());
-    QVERIFY(form2.width() >= 209 && form2.height() >= 70);
-    QCOMPARE(form2.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
+    QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
+    QVERIFY(dialog.width() >= 209 && dialog.height() >= 70);
+    QCOMPARE(dialog.geometry().center(), QGuiApplication::primaryScreen()->availableGeometry().center());
 
-    QCOMPARE(form2.FTPStatus->text(), QStringLiteral("Connecting to:"));
-    QVERIFY(form2.FTPStatus->wordWrap());
+    QCOMPARE(dialog.status(), QStringLiteral("Connecting to:"));
+    QVERIFY(dialog.statusLabel().wordWrap());
     // Both texts of a check fit: the longer one on two lines.
-    form2.FTPStatus->setText(QStringLiteral("Connected. Receiving information..."));
-    QVERIFY(form2.FTPStatus->heightForWidth(form2.FTPStatus->width()) <= form2.FTPStatus->height());
-    QCOMPARE(form2.Animate1->minimum(), 0);
-    QCOMPARE(form2.Animate1->maximum(), 0);  // busy, not a measure
-    QCOMPARE(form2.BitBtn1->text(), QStringLiteral("Cancel"));
+    dialog.setStatus(QStringLiteral("Connected. Receiving information..."));
+    QVERIFY(dialog.statusLabel().heightForWidth(dialog.statusLabel().width()) <= dialog.statusLabel().height());
+    QCOMPARE(dialog.busyIndicator().minimum(), 0);
+    QCOMPARE(dialog.busyIndicator().maximum(), 0);  // busy, not a measure
+    QCOMPARE(dialog.cancelButton().text(), QStringLiteral("Cancel"));
 }
 
 void TestUpdateDialog::closing_data()
@@ -53,22 +53,22 @@ void TestUpdateDialog::closing()
     QFETCH(int, how);
     QWidget main;
     main.show();
-    QPointer<TForm2> form2 = new TForm2(main);
+    QPointer<UpdateProgressDialog> dialog = new UpdateProgressDialog(main);
     for (int round = 0; round < 2; ++round) {
         main.setEnabled(false);
-        form2->show();
-        QVERIFY(QTest::qWaitForWindowExposed(form2));
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
         if (how == 0)
-            QTest::mouseClick(form2->BitBtn1, Qt::LeftButton);
+            QTest::mouseClick(&dialog->cancelButton(), Qt::LeftButton);
         else if (how == 1)
-            QTest::keyClick(form2, Qt::Key_Escape);
+            QTest::keyClick(dialog, Qt::Key_Escape);
         else
-            form2->close();
-        QVERIFY(form2);
-        QVERIFY(!form2->isVisible());
+            dialog->close();
+        QVERIFY(dialog);
+        QVERIFY(!dialog->isVisible());
         QVERIFY(main.isEnabled());
     }
-    delete form2;
+    delete dialog;
 }
 
 QTEST_MAIN(TestUpdateDialog)

@@ -12,16 +12,16 @@
 namespace {
 
 // Something of this name is in the directory, even a dangling link.
-bool Names(const QString& path)
+bool names(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
 }
 
 // The entry of dir that name stands for, or an empty string.
-QString MatchEntry(const QString& dir, const QString& name)
+QString matchEntry(const QString& dir, const QString& name)
 {
-    if (Names(dir + QLatin1Char('/') + name))
+    if (names(dir + QLatin1Char('/') + name))
         return name;
     const QStringList entries = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QString match;
@@ -37,9 +37,9 @@ QString MatchEntry(const QString& dir, const QString& name)
 
 }
 
-QString ResolveCuePath(const QString& path)
+QString CuePath::resolve(const QString& path)
 {
-    if (path.isEmpty() || Names(path))
+    if (path.isEmpty() || names(path))
         return path;
 
     const bool absolute = path.startsWith(QLatin1Char('/'));
@@ -48,7 +48,7 @@ QString ResolveCuePath(const QString& path)
         const QString dir = resolved.isEmpty() ? QStringLiteral(".") : resolved;
         const QString entry = (component == QLatin1String(".") || component == QLatin1String(".."))
             ? component
-            : MatchEntry(dir, component);
+            : matchEntry(dir, component);
         if (entry.isEmpty())
             return path;
         if (!resolved.isEmpty() && !resolved.endsWith(QLatin1Char('/')))
@@ -58,12 +58,12 @@ QString ResolveCuePath(const QString& path)
     return resolved;
 }
 
-bool ProbeCue(const QString& path)
+bool CuePath::probe(const QString& path)
 {
     if (path.isEmpty())
         return true;
     // Non-blocking, so that a named pipe in the cue's place cannot hang us.
-    const int fd = ::open(QFile::encodeName(ResolveCuePath(path)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(QFile::encodeName(resolve(path)).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat info {};

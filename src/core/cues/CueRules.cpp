@@ -1,39 +1,40 @@
 #include "core/cues/CueRules.h"
 
+#include "core/cues/CueOutput.h"
 #include "core/cues/CuePath.h"
 
-namespace CueCheck {
+namespace CueRules {
 
 namespace {
 
-QString MissingFileMessage(int index, const QString& path)
+QString missingFileMessage(size_t index, const QString& path)
 {
-    static const char* const words[CueCount] = {"startup", "success", "error"};
+    static const char* const words[] = {"startup", "success", "error"};
     return QStringLiteral("Cannot find file: \"%1\" for your \"%2\" sound.").arg(path, QLatin1String(words[index]));
 }
 
 }
 
-void AtStartup(const std::function<Cue(int index)>& cue, const ShowMessage& showError, const Player& play)
+void checkAtStartup(const StartupCues& cues, const ShowMessage& showError, CueOutput& output)
 {
-    for (int index = 0; index < CueCount; ++index) {
-        const Cue current = cue(index);
-        if (!current.On)
+    for (size_t index = 0; index < cues.size(); ++index) {
+        const Cue& cue = cues[index];
+        if (!cue.on)
             continue;
-        if (!ProbeCue(current.Path))
-            showError(MissingFileMessage(index, current.Path));
+        if (!CuePath::probe(cue.path))
+            showError(missingFileMessage(index, cue.path));
         else if (index == 0)
-            play(current.Path);
+            output.play(cue.path);
         // An empty path passes the probe, yet names no file.
-        if (current.Path.isEmpty())
-            showError(MissingFileMessage(index, current.Path));
+        if (cue.path.isEmpty())
+            showError(missingFileMessage(index, cue.path));
     }
 }
 
-void PlayIfPresent(bool on, const QString& path, const Player& play)
+void playIfPresent(const Cue& cue, CueOutput& output)
 {
-    if (on && ProbeCue(path))
-        play(path);
+    if (cue.on && CuePath::probe(cue.path))
+        output.play(cue.path);
 }
 
 }

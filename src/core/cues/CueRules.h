@@ -2,30 +2,28 @@
 // at start-up, and the cue played after a ping.
 #pragma once
 
+#include "core/cues/Cue.h"
+
 #include <QString>
 
+#include <array>
 #include <functional>
 
-namespace CueCheck {
+class CueOutput;
 
-struct Cue {
-    bool On;
-    QString Path;
-};
+namespace CueRules {
 
+// The cues in the order startup, success, error.
+using StartupCues = std::array<Cue, 3>;
 using ShowMessage = std::function<void(const QString& text)>;
-using Player = std::function<void(const QString& path)>;
-
-// The cues, by index in the order startup, success, error.
-constexpr int CueCount = 3;
 
 // For each switched-on cue: names a missing file in a message (shown and
 // waited for by showError), and plays the startup cue. An empty path gives
 // one message. An error of play ends the check and is let through.
-void AtStartup(const std::function<Cue(int index)>& cue, const ShowMessage& showError, const Player& play);
+void checkAtStartup(const StartupCues& cues, const ShowMessage& showError, CueOutput& output);
 
 // Plays the cue when it is on and its file is there; a missing file is
 // passed over in silence, an error of play is let through.
-void PlayIfPresent(bool on, const QString& path, const Player& play);
+void playIfPresent(const Cue& cue, CueOutput& output);
 
 }

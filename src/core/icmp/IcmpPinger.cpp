@@ -10,7 +10,7 @@
 namespace {
 
 // inet_ntoa's text, without its shared buffer.
-QString Dotted(uint32_t address)
+QString dotted(uint32_t address)
 {
     in_addr in{};
     in.s_addr = address;
@@ -27,113 +27,115 @@ QString Dotted(uint32_t address)
 // is binding the library's three entry points, and binding the endpoint
 // that carries the identifier is creating the echo handle. Closing the
 // socket is the socket layer's clean-up.
-Ticmp::Ticmp(IcmpPlatform& platform, FatalHandler fatal) : Platform(platform), Fatal(std::move(fatal))
+IcmpPinger::IcmpPinger(IcmpPlatform& platform, FatalHandler fatal) : m_platform(platform), m_fatal(std::move(fatal))
 {
-    if (const int code = Platform.OpenSocket())
-        FatalError(WithReason(QStringLiteral("Error Initializing WinSock Stat:") + QString::number(code)));
-    if (!Platform.RegisterAnswers())
-        FailSetUp("Unable to register icmp.dll");
-    if (!Platform.SetOptions(IpOptions))
-        FailSetUp("Error loading ICMP functions (one or more Nil)");
-    if (!Platform.BindEndpoint())
-        FailSetUp("ICMPCreateFile failure: INVALID_HANDLE_VALUE");
-    std::fill(std::begin(RequestData), std::end(RequestData), 0xAA);
-    std::fill(std::begin(ReplyBuffer), std::end(ReplyBuffer), 0);
+    if (const int code = m_platform.openSocket())
+        fatalError(withReason(QStringLiteral("Error Initializing WinSock Stat:") + QString::number(code)));
+    if (!m_platform.registerAnswers())
+        failSetUp("Unable to register icmp.dll");
+    if (!m_platform.setOptions(m_ipOptions))
+        failSetUp("Error loading ICMP functions (one or more Nil)");
+    if (!m_platform.bindEndpoint())
+        failSetUp("ICMPCreateFile failure: INVALID_HANDLE_VALUE");
+    std::fill(std::begin(m_requestData), std::end(m_requestData), 0xAA);
+    std::fill(std::begin(m_replyBuffer), std::end(m_replyBuffer), 0);
 }
 
-Ticmp::~Ticmp()
+IcmpPinger::~IcmpPinger()
 {
-    if (Platform.CloseSocket() != 0)
-        FatalError(WithReason(QStringLiteral("Error freeing winsock")));
+    if (m_platform.closeSocket() != 0)
+        fatalError(withReason(QStringLiteral("Error freeing winsock")));
 }
 
-void Ticmp::FailSetUp(const char* text)
+void IcmpPinger::failSetUp(const char* text)
 {
-    const QString message = WithReason(QString::fromLatin1(text));
-    Platform.CloseSocket();  // already failing: a second failure adds nothing
-    FatalError(message);
+    const QString message = withReason(QString::fromLatin1(text));
+    m_platform.closeSocket();  // already failing: a second failure adds nothing
+    fatalError(message);
 }
 
 // The first line is the program's own; a Linux user also needs the system's
 // reason and the remedy.
-QString Ticmp::WithReason(const QString& text) const
+QString IcmpPinger::withReason(const QString& text) const
 {
-    const QString reason = Platform.Reason();
+    const QString reason = m_platform.reason();
     return reason.isEmpty() ? text : text + QLatin1Char('\n') + reason;
 }
 
-void Ticmp::FatalError(const QString& message)
+void IcmpPinger::fatalError(const QString& message)
 {
-    if (Fatal)
-        Fatal(message);
+    if (m_fatal)
+        m_fatal(message);
     // The handler was to end the program; do it here when it did not.
     std::fprintf(stderr, "ICMP ERROR: %s\n", qUtf8Printable(message));
     std::abort();
 }
 
-void Ticmp::setAddress(int32_t value)
+void IcmpPinger::setAddress(int32_t value)
 {
-    NeedsResolve = true;
-    FAddress = value;
-    FHostName = Dotted(static_cast<uint32_t>(value));
-    HostIP = FHostName;
+    m_needsResolve = true;
+    m_address = value;
+    m_hostName = dotted(static_cast<uint32_t>(value));
+    m_hostIp = m_hostName;
 }
 
-void Ticmp::setHostName(const QString& value)
+void IcmpPinger::setHostName(const QString& value)
 {
-    NeedsResolve = true;
-    FHostName = value;
-    HostIP.clear();
-    FAddress = -1;
+    m_needsResolve = true;
+    m_hostName = value;
+    m_hostIp.clear();
+    m_address = -1;
 }
 
-// FHostName as the lookups take it, in a buffer that keeps its room from
+// m_hostName as the lookups take it, in a buffer that keeps its room from
 // one ping to the next.
-const char* Ticmp::HostNameUtf8()
+const char* IcmpPinger::hostNameUtf8()
 {
-    HostNameBytes.resize(Utf8.requiredSpace(FHostName.size()));
-    const char* end = Utf8.appendToBuffer(HostNameBytes.data(), FHostName);
-    HostNameBytes.truncate(end - HostNameBytes.constData());
-    return HostNameBytes.constData();
+    m_hostNameBytes.resize(m_utf8.requiredSpace(m_hostName.size()));
+    const char* end = m_utf8.appendToBuffer(m_hostNameBytes.data(), m_hostName);
+    m_hostNameBytes.truncate(end - m_hostNameBytes.constData());
+    return m_hostNameBytes.constData();
 }
 
-bool Ticmp::ResolveHost()
+bool IcmpPinger::resolveHost()
 {
-    if (FHostName.isEmpty() && FAddress == 0)
+    if (m_hostName.isEmpty() && m_address == 0)
         return false;
-    if (!AlwaysResolve && !NeedsResolve)
+    if (!m_alwaysResolve && !m_needsResolve)
         return true;
-    const char* name = HostNameUtf8();
+    const char* name = hostNameUtf8();
     // inet_addr's all-ones answer means "not an address", so the text
     // "255.255.255.255" is looked up as a name.
     const uint32_t parsed = ::inet_addr(name);
-    FAddress = static_cast<int32_t>(parsed);
+    m_address = static_cast<int32_t>(parsed);
     if (parsed == INADDR_NONE) {
         uint32_t address = 0;
-        if (!Platform.LookupName(name, address, FHostName))
+        if (!m_platform.lookupName(name, address, m_hostName))
             return false;
-        NeedsResolve = false;
-        FAddress = static_cast<int32_t>(address);
-        HostIP = Dotted(address);
+        m_needsResolve = false;
+        m_address = static_cast<int32_t>(address);
+        m_hostIp = dotted(address);
         return true;
     }
-    if (!Platform.LookupAddress(parsed, FHostName))
-        FHostName = QStringLiteral("Name unavailable");
-    NeedsResolve = false;
-    HostIP = Dotted(parsed);
+    if (!m_platform.lookupAddress(parsed, m_hostName))
+        m_hostName = QStringLiteral("Name unavailable");
+    m_needsResolve = false;
+    m_hostIp = dotted(parsed);
     return true;
 }
 
-const unsigned char* Ticmp::Ping()
+const unsigned char* IcmpPinger::ping()
 {
-    if (!ResolveHost()) {
-        status = 2;
+    if (!resolveHost()) {
+        m_failure = EchoFailure::Unresolved;
         return nullptr;
     }
-    const int replyCount = Platform.SendEcho(static_cast<uint32_t>(FAddress), RequestData, RequestSize,
-                                             ReplyBuffer, ReplySize, TimeOut);
-    if (replyCount != 0)
-        return ReplyBuffer;
-    status = 1;
+    const int replyCount = m_platform.sendEcho(static_cast<uint32_t>(m_address), m_requestData, RequestSize,
+                                               m_replyBuffer, ReplySize, m_timeOutMs);
+    if (replyCount != 0) {
+        m_failure = EchoFailure::None;
+        return m_replyBuffer;
+    }
+    m_failure = EchoFailure::NoReply;
     return nullptr;
 }

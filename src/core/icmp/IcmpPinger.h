@@ -9,53 +9,65 @@
 #include <cstdint>
 #include <functional>
 
-class Ticmp {
+// Why the last ping brought no reply.
+enum class EchoFailure {
+    None,        // it was answered
+    NoReply,     // no reply in time, an error answer instead, or the send refused
+    Unresolved,  // the host could not be resolved, so nothing was sent
+};
+
+class IcmpPinger {
 public:
     // Called with the message of a set-up or tear-down failure. The program's
     // handler shows the "ICMP ERROR" box and ends the process; a test's
-    // handler throws. Ticmp never goes on after calling it.
+    // handler throws. IcmpPinger never goes on after calling it.
     using FatalHandler = std::function<void(const QString& message)>;
 
-    // One platform serves one Ticmp: the platform's socket is this
+    // One platform serves one IcmpPinger: the platform's socket is this
     // component's for its whole life.
-    Ticmp(IcmpPlatform& platform, FatalHandler fatal);
+    IcmpPinger(IcmpPlatform& platform, FatalHandler fatal);
     // A failed close goes to the handler, which must end the process here:
     // an exception cannot leave a destructor.
-    ~Ticmp();
-    Ticmp(const Ticmp&) = delete;
-    Ticmp& operator=(const Ticmp&) = delete;
+    ~IcmpPinger();
+    IcmpPinger(const IcmpPinger&) = delete;
+    IcmpPinger& operator=(const IcmpPinger&) = delete;
 
-    int32_t Address() const { return FAddress; }
+    int32_t address() const { return m_address; }
     void setAddress(int32_t value);
-    const QString& HostName() const { return FHostName; }
+    const QString& hostName() const { return m_hostName; }
     void setHostName(const QString& value);
-    int32_t TimeOut = 3000;
-    QString HostIP;
-    int32_t status = 0;
-    bool AlwaysResolve = false;
+    int32_t timeOutMs() const { return m_timeOutMs; }
+    void setTimeOutMs(int32_t ms) { m_timeOutMs = ms; }
+    const QString& hostIp() const { return m_hostIp; }
+    EchoFailure failure() const { return m_failure; }
+    void setAlwaysResolve(bool on) { m_alwaysResolve = on; }
 
-    bool ResolveHost();
-    // The reply record on success, nullptr when no reply came (see status).
-    const unsigned char* Ping();
-    [[noreturn]] void FatalError(const QString& message);
+    bool resolveHost();
+    // The reply record on success, nullptr when no reply came (see failure()).
+    const unsigned char* ping();
+    [[noreturn]] void fatalError(const QString& message);
 
     static constexpr int RequestSize = 56;
     static constexpr int ReplySize = RequestSize + 28;
 
 private:
-    [[noreturn]] void FailSetUp(const char* text);
-    QString WithReason(const QString& text) const;
-    const char* HostNameUtf8();
+    [[noreturn]] void failSetUp(const char* text);
+    QString withReason(const QString& text) const;
+    const char* hostNameUtf8();
 
-    IcmpPlatform& Platform;
-    FatalHandler Fatal;
-    const IpOptionInformation IpOptions{64, 0, 0};
-    bool NeedsResolve = true;
-    int32_t FAddress = -1;
-    QString FHostName;
-    // The lookups' copy of FHostName, kept so that a ping reuses its room.
-    QByteArray HostNameBytes;
-    QStringEncoder Utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
-    unsigned char RequestData[RequestSize];
-    alignas(IcmpEchoReply) unsigned char ReplyBuffer[ReplySize];
+    IcmpPlatform& m_platform;
+    FatalHandler m_fatal;
+    const IpOptions m_ipOptions{64, 0, 0};
+    bool m_needsResolve = true;
+    bool m_alwaysResolve = false;
+    int32_t m_address = -1;
+    QString m_hostName;
+    QString m_hostIp;
+    int32_t m_timeOutMs = 3000;
+    EchoFailure m_failure = EchoFailure::None;
+    // The lookups' copy of m_hostName, kept so that a ping reuses its room.
+    QByteArray m_hostNameBytes;
+    QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};
+    unsigned char m_requestData[RequestSize];
+    alignas(IcmpEchoReply) unsigned char m_replyBuffer[ReplySize];
 };

@@ -6,22 +6,22 @@
 #include <cstdint>
 
 // The IP header values every request is sent with.
-struct IpOptionInformation {
-    uint8_t Ttl = 0;
-    uint8_t Tos = 0;
-    uint8_t Flags = 0;  // IpFlagDontFragment or nothing
+struct IpOptions {
+    uint8_t ttl = 0;
+    uint8_t tos = 0;
+    uint8_t flags = 0;  // IpFlagDontFragment or nothing
 };
 constexpr uint8_t IpFlagDontFragment = 0x02;
 
 // The record at the start of the reply buffer, followed by the echoed data.
 struct IcmpEchoReply {
-    uint32_t Address;        // replying host, network byte order
-    uint32_t Status;         // 0: an echo reply
-    uint32_t RoundTripTime;  // milliseconds
-    uint16_t DataSize;       // echoed bytes stored after the record
-    uint16_t Reserved;
-    uint32_t DataOffset;     // where the echoed data starts, from the record's start
-    uint8_t Unused[8];
+    uint32_t address;        // replying host, network byte order
+    uint32_t status;         // 0: an echo reply
+    uint32_t roundTripTime;  // milliseconds
+    uint16_t dataSize;       // echoed bytes stored after the record
+    uint16_t reserved;
+    uint32_t dataOffset;     // where the echoed data starts, from the record's start
+    uint8_t unused[8];
 };
 static_assert(sizeof(IcmpEchoReply) == 28, "the reply record is 28 bytes");
 
@@ -29,24 +29,24 @@ class IcmpPlatform {
 public:
     virtual ~IcmpPlatform() = default;
 
-    // Set-up, in this order. A failed step leaves Reason() saying why and
-    // what the user can do; after a failed step only CloseSocket() follows.
-    virtual int OpenSocket() = 0;  // 0, or the system's error code
-    virtual bool RegisterAnswers() = 0;  // which ICMP answers reach the socket
-    virtual bool SetOptions(const IpOptionInformation& options) = 0;
-    virtual bool BindEndpoint() = 0;  // the identifier requests go out with
+    // Set-up, in this order. A failed step leaves reason() saying why and
+    // what the user can do; after a failed step only closeSocket() follows.
+    virtual int openSocket() = 0;  // 0, or the system's error code
+    virtual bool registerAnswers() = 0;  // which ICMP answers reach the socket
+    virtual bool setOptions(const IpOptions& options) = 0;
+    virtual bool bindEndpoint() = 0;  // the identifier requests go out with
     // 0, or the system's error code. Called once for an opened socket.
-    virtual int CloseSocket() = 0;
-    virtual QString Reason() const = 0;
+    virtual int closeSocket() = 0;
+    virtual QString reason() const = 0;
 
     // Lookups take the text as given (UTF-8) and write their results only
     // when they return true.
-    virtual bool LookupName(const char* name, uint32_t& address, QString& canonicalName) = 0;
-    virtual bool LookupAddress(uint32_t address, QString& name) = 0;
+    virtual bool lookupName(const char* name, uint32_t& address, QString& canonicalName) = 0;
+    virtual bool lookupAddress(uint32_t address, QString& name) = 0;
 
     // Sends one echo request carrying `data` to `address` (network byte
     // order) and waits up to timeoutMs for its reply. Returns the number of
     // replies stored in `reply` (an IcmpEchoReply and the echoed data): 1 or 0.
-    virtual int SendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply,
+    virtual int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply,
                          int replySize, int32_t timeoutMs) = 0;
 };

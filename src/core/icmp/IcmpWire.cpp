@@ -10,19 +10,19 @@ namespace IcmpWire {
 
 namespace {
 
-uint16_t Be16(const unsigned char* p)
+uint16_t be16(const unsigned char* p)
 {
     return static_cast<uint16_t>(p[0] << 8 | p[1]);
 }
 
-uint32_t Raw32(const unsigned char* p)
+uint32_t raw32(const unsigned char* p)
 {
     uint32_t value;
     std::memcpy(&value, p, sizeof value);
     return value;
 }
 
-uint32_t Sum(const unsigned char* p, size_t size, uint32_t sum, bool& odd)
+uint32_t addBytes(const unsigned char* p, size_t size, uint32_t sum, bool& odd)
 {
     for (size_t i = 0; i < size; ++i) {
         sum += odd ? p[i] : static_cast<uint32_t>(p[i]) << 8;
@@ -31,13 +31,13 @@ uint32_t Sum(const unsigned char* p, size_t size, uint32_t sum, bool& odd)
     return sum;
 }
 
-bool IsError(uint8_t type)
+bool isError(uint8_t type)
 {
     return type == ICMP_DEST_UNREACH || type == ICMP_TIME_EXCEEDED || type == ICMP_PARAMETERPROB;
 }
 
 // An IPv4 header with at least `more` bytes after it; its length, else 0.
-size_t IpHeaderSize(const unsigned char* packet, size_t size, size_t more)
+size_t ipHeaderSize(const unsigned char* packet, size_t size, size_t more)
 {
     if (size < sizeof(iphdr) || packet[0] >> 4 != 4)
         return 0;
@@ -49,70 +49,70 @@ size_t IpHeaderSize(const unsigned char* packet, size_t size, size_t more)
 
 }
 
-uint16_t Checksum(const unsigned char* first, size_t firstSize, const unsigned char* second, size_t secondSize)
+uint16_t checksum(const unsigned char* first, size_t firstSize, const unsigned char* second, size_t secondSize)
 {
     bool odd = false;
-    uint32_t sum = Sum(first, firstSize, 0, odd);
+    uint32_t sum = addBytes(first, firstSize, 0, odd);
     if (second)
-        sum = Sum(second, secondSize, sum, odd);
+        sum = addBytes(second, secondSize, sum, odd);
     while (sum >> 16)
         sum = (sum & 0xffff) + (sum >> 16);
     return static_cast<uint16_t>(~sum);
 }
 
-void WriteRequestHeader(unsigned char* header, const Request& request, const unsigned char* data, size_t size)
+void writeRequestHeader(unsigned char* header, const Request& request, const unsigned char* data, size_t size)
 {
     header[0] = ICMP_ECHO;
     header[1] = 0;
     header[2] = header[3] = 0;
-    header[4] = static_cast<unsigned char>(request.Identifier >> 8);
-    header[5] = static_cast<unsigned char>(request.Identifier);
-    header[6] = static_cast<unsigned char>(request.Sequence >> 8);
-    header[7] = static_cast<unsigned char>(request.Sequence);
-    const uint16_t sum = Checksum(header, HeaderSize, data, size);
+    header[4] = static_cast<unsigned char>(request.identifier >> 8);
+    header[5] = static_cast<unsigned char>(request.identifier);
+    header[6] = static_cast<unsigned char>(request.sequence >> 8);
+    header[7] = static_cast<unsigned char>(request.sequence);
+    const uint16_t sum = checksum(header, HeaderSize, data, size);
     header[2] = static_cast<unsigned char>(sum >> 8);
     header[3] = static_cast<unsigned char>(sum);
 }
 
-bool QuotesRequest(const unsigned char* icmp, size_t size, const Request& request)
+bool quotesRequest(const unsigned char* icmp, size_t size, const Request& request)
 {
-    return size >= HeaderSize && icmp[0] == ICMP_ECHO && icmp[1] == 0 && Be16(icmp + 4) == request.Identifier
-        && Be16(icmp + 6) == request.Sequence;
+    return size >= HeaderSize && icmp[0] == ICMP_ECHO && icmp[1] == 0 && be16(icmp + 4) == request.identifier
+        && be16(icmp + 6) == request.sequence;
 }
 
-Answer ClassifyMessage(const unsigned char* icmp, size_t size, uint32_t source, const Request& request)
+Answer classifyMessage(const unsigned char* icmp, size_t size, uint32_t source, const Request& request)
 {
-    if (size < HeaderSize || icmp[0] != ICMP_ECHOREPLY || icmp[1] != 0 || source != request.Address
-        || Be16(icmp + 4) != request.Identifier || Be16(icmp + 6) != request.Sequence)
+    if (size < HeaderSize || icmp[0] != ICMP_ECHOREPLY || icmp[1] != 0 || source != request.address
+        || be16(icmp + 4) != request.identifier || be16(icmp + 6) != request.sequence)
         return Answer::Unrelated;
     return Answer::Reply;
 }
 
-Answer ClassifyPacket(const unsigned char* packet, size_t size, const Request& request, const unsigned char*& icmp,
+Answer classifyPacket(const unsigned char* packet, size_t size, const Request& request, const unsigned char*& icmp,
                       size_t& icmpSize)
 {
-    const size_t headerSize = IpHeaderSize(packet, size, HeaderSize);
+    const size_t headerSize = ipHeaderSize(packet, size, HeaderSize);
     if (headerSize == 0)
         return Answer::Unrelated;
     // A raw socket gets the packet unchecked, and cut to its buffer.
-    const size_t totalSize = Be16(packet + 2);
+    const size_t totalSize = be16(packet + 2);
     if (totalSize < headerSize + HeaderSize || totalSize > size)
         return Answer::Unrelated;
     const unsigned char* message = packet + headerSize;
     const size_t messageSize = totalSize - headerSize;
-    if (Checksum(message, messageSize) != 0)
+    if (checksum(message, messageSize) != 0)
         return Answer::Unrelated;
     icmp = message;
     icmpSize = messageSize;
     if (message[0] == ICMP_ECHOREPLY)
-        return ClassifyMessage(message, messageSize, Raw32(packet + 12), request);
-    if (!IsError(message[0]))
+        return classifyMessage(message, messageSize, raw32(packet + 12), request);
+    if (!isError(message[0]))
         return Answer::Unrelated;
     const unsigned char* quoted = message + HeaderSize;
     const size_t quotedSize = messageSize - HeaderSize;
-    const size_t quotedHeaderSize = IpHeaderSize(quoted, quotedSize, HeaderSize);
-    if (quotedHeaderSize == 0 || Raw32(quoted + 16) != request.Address
-        || !QuotesRequest(quoted + quotedHeaderSize, quotedSize - quotedHeaderSize, request))
+    const size_t quotedHeaderSize = ipHeaderSize(quoted, quotedSize, HeaderSize);
+    if (quotedHeaderSize == 0 || raw32(quoted + 16) != request.address
+        || !quotesRequest(quoted + quotedHeaderSize, quotedSize - quotedHeaderSize, request))
         return Answer::Unrelated;
     return Answer::Error;
 }

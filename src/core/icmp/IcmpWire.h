@@ -11,9 +11,9 @@ constexpr size_t HeaderSize = 8;
 
 // The request in flight. Address as in s_addr; identifier and sequence as numbers.
 struct Request {
-    uint32_t Address;
-    uint16_t Identifier;
-    uint16_t Sequence;
+    uint32_t address;
+    uint16_t identifier;
+    uint16_t sequence;
 };
 
 enum class Answer {
@@ -23,21 +23,21 @@ enum class Answer {
 };
 
 // The Internet checksum (RFC 1071) over two pieces, as if they were one.
-uint16_t Checksum(const unsigned char* first, size_t firstSize, const unsigned char* second = nullptr,
+uint16_t checksum(const unsigned char* first, size_t firstSize, const unsigned char* second = nullptr,
                   size_t secondSize = 0);
 
 // Writes the 8-byte echo request header, checksum included.
-void WriteRequestHeader(unsigned char* header, const Request& request, const unsigned char* data, size_t size);
+void writeRequestHeader(unsigned char* header, const Request& request, const unsigned char* data, size_t size);
 
 // A message from a datagram socket: the ICMP message alone, from `source`.
-Answer ClassifyMessage(const unsigned char* icmp, size_t size, uint32_t source, const Request& request);
+Answer classifyMessage(const unsigned char* icmp, size_t size, uint32_t source, const Request& request);
 
 // A packet from a raw socket: the IPv4 header, then the ICMP message, which
 // `icmp` and `icmpSize` are set to for any answer but Unrelated.
-Answer ClassifyPacket(const unsigned char* packet, size_t size, const Request& request, const unsigned char*& icmp,
+Answer classifyPacket(const unsigned char* packet, size_t size, const Request& request, const unsigned char*& icmp,
                       size_t& icmpSize);
 
 // Whether an ICMP header, as an error answer quotes it, is this request's.
-bool QuotesRequest(const unsigned char* icmp, size_t size, const Request& request);
+bool quotesRequest(const unsigned char* icmp, size_t size, const Request& request);
 
 }

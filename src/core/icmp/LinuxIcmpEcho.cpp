@@ -15,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-int PollTimeout(Clock::duration left)
+int pollTimeout(Clock::duration left)
 {
     // Rounded up, so the wait never wakes just before its end and spins.
     return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
@@ -23,68 +23,68 @@ int PollTimeout(Clock::duration left)
 
 }
 
-int LinuxIcmpPlatform::SendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply,
+int LinuxIcmpPlatform::sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply,
                                 int replySize, int32_t timeoutMs)
 {
-    if (Socket < 0 || dataSize < 0 || replySize < static_cast<int>(sizeof(IcmpEchoReply)))
+    if (m_socket < 0 || dataSize < 0 || replySize < static_cast<int>(sizeof(IcmpEchoReply)))
         return 0;
-    DropQueued();
+    dropQueued();
     // A fresh sequence number, so a late answer to an earlier ping never counts.
-    const IcmpWire::Request request{address, Identifier, ++Sequence};
-    SentAt = Clock::now();
-    const Clock::time_point deadline = SentAt + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    if (!Send(request, data, static_cast<size_t>(dataSize)))
+    const IcmpWire::Request request{address, m_identifier, ++m_sequence};
+    m_sentAt = Clock::now();
+    const Clock::time_point deadline = m_sentAt + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    if (!send(request, data, static_cast<size_t>(dataSize)))
         return 0;
     // On loopback the reply is often queued before the send returns, so
     // look before waiting.
     short events = POLLIN;
     for (;;) {
-        const Answer answer = Receive(request, events, reply, static_cast<size_t>(replySize));
+        const Answer answer = receive(request, events, reply, static_cast<size_t>(replySize));
         if (answer != Answer::Unrelated)
             return answer == Answer::Reply ? 1 : 0;
         const Clock::duration left = deadline - Clock::now();
         if (left <= Clock::duration::zero())
             return 0;
-        pollfd ready{Socket, POLLIN, 0};
-        const int count = ::poll(&ready, 1, PollTimeout(left));
+        pollfd ready{m_socket, POLLIN, 0};
+        const int count = ::poll(&ready, 1, pollTimeout(left));
         if (count < 0 && errno != EINTR)
             return 0;
         events = count > 0 ? ready.revents : 0;
     }
 }
 
-bool LinuxIcmpPlatform::Send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize)
+bool LinuxIcmpPlatform::send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize)
 {
     unsigned char header[IcmpWire::HeaderSize];
-    IcmpWire::WriteRequestHeader(header, request, data, dataSize);
+    IcmpWire::writeRequestHeader(header, request, data, dataSize);
     iovec parts[2] = {{header, sizeof header}, {const_cast<unsigned char*>(data), dataSize}};
     sockaddr_in to{};
     to.sin_family = AF_INET;
-    to.sin_addr.s_addr = request.Address;
+    to.sin_addr.s_addr = request.address;
     msghdr message{};
     message.msg_name = &to;
     message.msg_namelen = sizeof to;
     message.msg_iov = parts;
     message.msg_iovlen = 2;
     // A refused send (no route, a broadcast address, a firewall) is no reply.
-    while (::sendmsg(Socket, &message, 0) < 0)
+    while (::sendmsg(m_socket, &message, 0) < 0)
         if (errno != EINTR)
             return false;
     return true;
 }
 
 // Reads what is queued until an answer to the request turns up.
-Answer LinuxIcmpPlatform::Receive(const IcmpWire::Request& request, short events, unsigned char* reply,
+Answer LinuxIcmpPlatform::receive(const IcmpWire::Request& request, short events, unsigned char* reply,
                                   size_t replySize)
 {
-    if ((events & POLLERR) && ReceiveError(request) == Answer::Error)
+    if ((events & POLLERR) && receiveError(request) == Answer::Error)
         return Answer::Error;
     if (!(events & POLLIN))
         return Answer::Unrelated;
     for (;;) {
         sockaddr_in from{};
         socklen_t fromSize = sizeof from;
-        const ssize_t size = ::recvfrom(Socket, Received, sizeof Received, MSG_DONTWAIT,
+        const ssize_t size = ::recvfrom(m_socket, m_received, sizeof m_received, MSG_DONTWAIT,
                                         reinterpret_cast<sockaddr*>(&from), &fromSize);
         if (size < 0) {
             if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
@@ -93,12 +93,12 @@ Answer LinuxIcmpPlatform::Receive(const IcmpWire::Request& request, short events
             continue;
         }
         const size_t received = static_cast<size_t>(size);
-        const unsigned char* icmp = Received;
+        const unsigned char* icmp = m_received;
         size_t icmpSize = received;
-        const Answer answer = Raw ? IcmpWire::ClassifyPacket(Received, received, request, icmp, icmpSize)
-                                  : IcmpWire::ClassifyMessage(Received, received, from.sin_addr.s_addr, request);
+        const Answer answer = m_raw ? IcmpWire::classifyPacket(m_received, received, request, icmp, icmpSize)
+                                    : IcmpWire::classifyMessage(m_received, received, from.sin_addr.s_addr, request);
         if (answer == Answer::Reply)
-            StoreReply(icmp, icmpSize, request.Address, reply, replySize);
+            storeReply(icmp, icmpSize, request.address, reply, replySize);
         if (answer != Answer::Unrelated)
             return answer;
     }
@@ -106,11 +106,11 @@ Answer LinuxIcmpPlatform::Receive(const IcmpWire::Request& request, short events
 
 // The error queue of a datagram socket: ICMP errors about requests it sent,
 // each with the request's own header and the address it went to.
-Answer LinuxIcmpPlatform::ReceiveError(const IcmpWire::Request& request)
+Answer LinuxIcmpPlatform::receiveError(const IcmpWire::Request& request)
 {
     for (;;) {
         sockaddr_in target{};
-        iovec part{Received, sizeof Received};
+        iovec part{m_received, sizeof m_received};
         alignas(cmsghdr) unsigned char control[256];
         msghdr message{};
         message.msg_name = &target;
@@ -119,7 +119,7 @@ Answer LinuxIcmpPlatform::ReceiveError(const IcmpWire::Request& request)
         message.msg_iovlen = 1;
         message.msg_control = control;
         message.msg_controllen = sizeof control;
-        const ssize_t size = ::recvmsg(Socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+        const ssize_t size = ::recvmsg(m_socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
         if (size < 0)
             return Answer::Unrelated;
         for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
@@ -127,23 +127,23 @@ Answer LinuxIcmpPlatform::ReceiveError(const IcmpWire::Request& request)
                 continue;
             sock_extended_err error;
             std::memcpy(&error, CMSG_DATA(c), sizeof error);
-            if (error.ee_origin == SO_EE_ORIGIN_ICMP && target.sin_addr.s_addr == request.Address
-                && IcmpWire::QuotesRequest(Received, static_cast<size_t>(size), request))
+            if (error.ee_origin == SO_EE_ORIGIN_ICMP && target.sin_addr.s_addr == request.address
+                && IcmpWire::quotesRequest(m_received, static_cast<size_t>(size), request))
                 return Answer::Error;
         }
     }
 }
 
-void LinuxIcmpPlatform::StoreReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
+void LinuxIcmpPlatform::storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
                                    size_t replySize) const
 {
     const size_t echoed = std::min(icmpSize - IcmpWire::HeaderSize, replySize - sizeof(IcmpEchoReply));
     IcmpEchoReply record{};
-    record.Address = source;
-    record.RoundTripTime = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - SentAt).count());
-    record.DataSize = static_cast<uint16_t>(echoed);
-    record.DataOffset = sizeof record;
+    record.address = source;
+    record.roundTripTime = static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_sentAt).count());
+    record.dataSize = static_cast<uint16_t>(echoed);
+    record.dataOffset = sizeof record;
     std::memcpy(reply, &record, sizeof record);
     std::memcpy(reply + sizeof record, icmp + IcmpWire::HeaderSize, echoed);
 }
@@ -153,20 +153,20 @@ void LinuxIcmpPlatform::StoreReply(const unsigned char* icmp, size_t icmpSize, u
 // datagram socket gets only its own answers, and late replies are passed over
 // in the wait; but an ICMP error that came after its ping gave up stays
 // pending on the socket and would fail the next send.
-void LinuxIcmpPlatform::DropQueued()
+void LinuxIcmpPlatform::dropQueued()
 {
-    if (!Raw) {
+    if (!m_raw) {
         // Reading the error queue is what clears the pending error.
-        iovec part{Received, sizeof Received};
+        iovec part{m_received, sizeof m_received};
         msghdr message{};
         message.msg_iov = &part;
         message.msg_iovlen = 1;
-        while (::recvmsg(Socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0) {
+        while (::recvmsg(m_socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0) {
         }
         return;
     }
     for (;;) {
-        const ssize_t size = ::recv(Socket, Received, sizeof Received, MSG_DONTWAIT);
+        const ssize_t size = ::recv(m_socket, m_received, sizeof m_received, MSG_DONTWAIT);
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
     }

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-bool LinuxIcmpPlatform::LookupName(const char* name, uint32_t& address, QString& canonicalName)
+bool LinuxIcmpPlatform::lookupName(const char* name, uint32_t& address, QString& canonicalName)
 {
     addrinfo hints{};
     hints.ai_family = AF_INET;
@@ -25,7 +25,7 @@ bool LinuxIcmpPlatform::LookupName(const char* name, uint32_t& address, QString&
     return true;
 }
 
-bool LinuxIcmpPlatform::LookupAddress(uint32_t address, QString& name)
+bool LinuxIcmpPlatform::lookupAddress(uint32_t address, QString& name)
 {
     sockaddr_in host{};
     host.sin_family = AF_INET;

@@ -16,16 +16,16 @@ namespace {
 // From <linux/icmp.h>, which cannot be included beside <netinet/ip_icmp.h>.
 constexpr int IcmpFilterOption = 1;
 struct IcmpFilter {
-    uint32_t Blocked;  // bit n set: ICMP type n is not delivered
+    uint32_t blocked;  // bit n set: ICMP type n is not delivered
 };
 
 // A datagram socket the system will not give us, though a raw one may do.
-bool Refused(int error)
+bool refused(int error)
 {
     return error == EACCES || error == EPERM || error == EPROTONOSUPPORT || error == ESOCKTNOSUPPORT;
 }
 
-QString ProgramPath()
+QString programPath()
 {
     char path[PATH_MAX];
     const ssize_t size = ::readlink("/proc/self/exe", path, sizeof path);
@@ -35,15 +35,15 @@ QString ProgramPath()
     return text.contains(QLatin1Char(' ')) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
 }
 
-QString Remedy(int error)
+QString remedy(int error)
 {
     return QStringLiteral("Neither ICMP datagram sockets nor raw sockets are allowed (%1). As root, allow datagram "
                           "sockets with sysctl -w net.ipv4.ping_group_range=\"0 2147483647\" or raw sockets with "
                           "setcap cap_net_raw+ep %2")
-        .arg(QString::fromLocal8Bit(std::strerror(error)), ProgramPath());
+        .arg(QString::fromLocal8Bit(std::strerror(error)), programPath());
 }
 
-int SetInt(int socket, int level, int option, int value)
+int setInt(int socket, int level, int option, int value)
 {
     return ::setsockopt(socket, level, option, &value, sizeof value);
 }
@@ -52,102 +52,102 @@ int SetInt(int socket, int level, int option, int value)
 
 LinuxIcmpPlatform::~LinuxIcmpPlatform()
 {
-    if (Socket >= 0)
-        ::close(Socket);
+    if (m_socket >= 0)
+        ::close(m_socket);
 }
 
-bool LinuxIcmpPlatform::Fail(const char* what, int error)
+bool LinuxIcmpPlatform::fail(const char* what, int error)
 {
-    LastReason = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
+    m_lastReason = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
     return false;
 }
 
-int LinuxIcmpPlatform::OpenSocket()
+int LinuxIcmpPlatform::openSocket()
 {
-    LastReason.clear();
-    Socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
-    if (Socket >= 0)
+    m_lastReason.clear();
+    m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (m_socket >= 0)
         return 0;
     const int datagramError = errno;
-    if (!Refused(datagramError)) {
-        Fail("Cannot open an ICMP socket", datagramError);
+    if (!refused(datagramError)) {
+        fail("Cannot open an ICMP socket", datagramError);
         return datagramError;
     }
     // Outside net.ipv4.ping_group_range, a raw socket needs CAP_NET_RAW.
-    Socket = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
-    if (Socket >= 0) {
-        Raw = true;
+    m_socket = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (m_socket >= 0) {
+        m_raw = true;
         return 0;
     }
     const int rawError = errno;
     if (rawError == EPERM || rawError == EACCES)
-        LastReason = Remedy(rawError);
+        m_lastReason = remedy(rawError);
     else
-        Fail("Cannot open an ICMP raw socket", rawError);
+        fail("Cannot open an ICMP raw socket", rawError);
     return rawError;
 }
 
-bool LinuxIcmpPlatform::RegisterAnswers()
+bool LinuxIcmpPlatform::registerAnswers()
 {
-    if (Raw) {
+    if (m_raw) {
         // A raw socket sees every ICMP message of the host, our own requests
         // on loopback among them; let only replies and error answers in.
         IcmpFilter filter{~(1u << ICMP_ECHOREPLY | 1u << ICMP_DEST_UNREACH | 1u << ICMP_TIME_EXCEEDED
                             | 1u << ICMP_PARAMETERPROB)};
-        if (::setsockopt(Socket, SOL_RAW, IcmpFilterOption, &filter, sizeof filter) < 0)
-            return Fail("Cannot filter the ICMP messages of the raw socket", errno);
+        if (::setsockopt(m_socket, SOL_RAW, IcmpFilterOption, &filter, sizeof filter) < 0)
+            return fail("Cannot filter the ICMP messages of the raw socket", errno);
         return true;
     }
     // ICMP errors about our requests arrive on the error queue.
-    if (SetInt(Socket, IPPROTO_IP, IP_RECVERR, 1) < 0)
-        return Fail("Cannot receive ICMP errors on the socket", errno);
+    if (setInt(m_socket, IPPROTO_IP, IP_RECVERR, 1) < 0)
+        return fail("Cannot receive ICMP errors on the socket", errno);
     return true;
 }
 
-bool LinuxIcmpPlatform::SetOptions(const IpOptionInformation& options)
+bool LinuxIcmpPlatform::setOptions(const IpOptions& options)
 {
-    if (SetInt(Socket, IPPROTO_IP, IP_TTL, options.Ttl) < 0)
-        return Fail("Cannot set the time to live", errno);
-    if (SetInt(Socket, IPPROTO_IP, IP_TOS, options.Tos) < 0)
-        return Fail("Cannot set the type of service", errno);
+    if (setInt(m_socket, IPPROTO_IP, IP_TTL, options.ttl) < 0)
+        return fail("Cannot set the time to live", errno);
+    if (setInt(m_socket, IPPROTO_IP, IP_TOS, options.tos) < 0)
+        return fail("Cannot set the type of service", errno);
     // Linux sets don't-fragment by default (path MTU discovery).
-    const int discovery = options.Flags & IpFlagDontFragment ? IP_PMTUDISC_DO : IP_PMTUDISC_DONT;
-    if (SetInt(Socket, IPPROTO_IP, IP_MTU_DISCOVER, discovery) < 0)
-        return Fail("Cannot set the don't-fragment flag", errno);
+    const int discovery = options.flags & IpFlagDontFragment ? IP_PMTUDISC_DO : IP_PMTUDISC_DONT;
+    if (setInt(m_socket, IPPROTO_IP, IP_MTU_DISCOVER, discovery) < 0)
+        return fail("Cannot set the don't-fragment flag", errno);
     return true;
 }
 
-bool LinuxIcmpPlatform::BindEndpoint()
+bool LinuxIcmpPlatform::bindEndpoint()
 {
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (::bind(Socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) < 0)
-        return Fail("Cannot bind the ICMP socket", errno);
-    if (Raw) {
+    if (::bind(m_socket, reinterpret_cast<const sockaddr*>(&local), sizeof local) < 0)
+        return fail("Cannot bind the ICMP socket", errno);
+    if (m_raw) {
         // Ours to choose; a random one keeps two raw pingers apart.
-        if (::getrandom(&Identifier, sizeof Identifier, 0) != sizeof Identifier)
-            Identifier = static_cast<uint16_t>(::getpid());
+        if (::getrandom(&m_identifier, sizeof m_identifier, 0) != sizeof m_identifier)
+            m_identifier = static_cast<uint16_t>(::getpid());
         return true;
     }
     // The kernel gives a datagram socket its identifier as the local port.
     socklen_t size = sizeof local;
-    if (::getsockname(Socket, reinterpret_cast<sockaddr*>(&local), &size) < 0)
-        return Fail("Cannot read the ICMP socket's identifier", errno);
-    Identifier = ntohs(local.sin_port);
+    if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&local), &size) < 0)
+        return fail("Cannot read the ICMP socket's identifier", errno);
+    m_identifier = ntohs(local.sin_port);
     return true;
 }
 
-int LinuxIcmpPlatform::CloseSocket()
+int LinuxIcmpPlatform::closeSocket()
 {
-    if (Socket < 0)
+    if (m_socket < 0)
         return 0;
     // Linux releases the descriptor even when close reports an error.
-    const int result = ::close(Socket);
-    Socket = -1;
+    const int result = ::close(m_socket);
+    m_socket = -1;
     if (result == 0)
         return 0;
     const int error = errno;
-    Fail("Cannot close the ICMP socket", error);
+    fail("Cannot close the ICMP socket", error);
     return error;
 }

@@ -15,38 +15,38 @@ public:
     LinuxIcmpPlatform(const LinuxIcmpPlatform&) = delete;
     LinuxIcmpPlatform& operator=(const LinuxIcmpPlatform&) = delete;
 
-    int OpenSocket() override;
-    bool RegisterAnswers() override;
-    bool SetOptions(const IpOptionInformation& options) override;
-    bool BindEndpoint() override;
-    int CloseSocket() override;
-    QString Reason() const override { return LastReason; }
+    int openSocket() override;
+    bool registerAnswers() override;
+    bool setOptions(const IpOptions& options) override;
+    bool bindEndpoint() override;
+    int closeSocket() override;
+    QString reason() const override { return m_lastReason; }
 
-    bool LookupName(const char* name, uint32_t& address, QString& canonicalName) override;
-    bool LookupAddress(uint32_t address, QString& name) override;
+    bool lookupName(const char* name, uint32_t& address, QString& canonicalName) override;
+    bool lookupAddress(uint32_t address, QString& name) override;
 
-    int SendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
+    int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
                  int32_t timeoutMs) override;
 
     // Whether the raw-socket fallback is in use.
-    bool RawSocket() const { return Raw; }
+    bool usesRawSocket() const { return m_raw; }
 
 private:
-    bool Fail(const char* what, int error);
-    bool Send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize);
-    IcmpWire::Answer Receive(const IcmpWire::Request& request, short events, unsigned char* reply,
+    bool fail(const char* what, int error);
+    bool send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize);
+    IcmpWire::Answer receive(const IcmpWire::Request& request, short events, unsigned char* reply,
                              size_t replySize);
-    IcmpWire::Answer ReceiveError(const IcmpWire::Request& request);
-    void StoreReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
+    IcmpWire::Answer receiveError(const IcmpWire::Request& request);
+    void storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
                     size_t replySize) const;
-    void DropQueued();
+    void dropQueued();
 
-    int Socket = -1;
-    bool Raw = false;
-    uint16_t Identifier = 0;
-    uint16_t Sequence = 0;
-    std::chrono::steady_clock::time_point SentAt;
-    QString LastReason;
+    int m_socket = -1;
+    bool m_raw = false;
+    uint16_t m_identifier = 0;
+    uint16_t m_sequence = 0;
+    std::chrono::steady_clock::time_point m_sentAt;
+    QString m_lastReason;
     // Room for a reply or an error answer; larger packets are cut and ignored.
-    unsigned char Received[1500];
+    unsigned char m_received[1500];
 };

@@ -7,5 +7,5 @@
 namespace LogFile {
 // Appends line to the file at path; a file that has to be created first gets
 // the status header. Throws UserError with the system's reason.
-void Append(const QString& path, const QString& line);
+void append(const QString& path, const QString& line);
 }

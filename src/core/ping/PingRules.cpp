@@ -1,31 +1,18 @@
 #include "core/ping/PingRules.h"
 
-#include "core/UserError.h"
-
 #include <QTime>
 
 #include <climits>
 
 namespace {
-PingCycle::TRandom::Seed& seedSource()
+PingRules::RandomNumbers::Seed& seedSource()
 {
-    static PingCycle::TRandom::Seed s;
+    static PingRules::RandomNumbers::Seed s;
     return s;
 }
 }
 
-int64_t PingCycle::StrToInt(const QString& text)
-{
-    bool ok = false;
-    const QString trimmed = text.trimmed();
-    const int64_t value = trimmed.toLongLong(&ok, 10);
-    // toLongLong takes a leading "+"; a number field never holds one.
-    if (!ok || trimmed.startsWith(QLatin1Char('+')))
-        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return value;
-}
-
-int PingCycle::IntervalMs(int64_t minutes)
+int PingRules::intervalMs(int64_t minutes)
 {
     constexpr int64_t perMinute = 60000;
     if (minutes > INT_MAX / perMinute)
@@ -33,33 +20,34 @@ int PingCycle::IntervalMs(int64_t minutes)
     return static_cast<int>(minutes * perMinute);
 }
 
-void PingCycle::TRandom::SetSeedSource(Seed seed) { seedSource() = std::move(seed); }
+void PingRules::RandomNumbers::setSeedSource(Seed seed) { seedSource() = std::move(seed); }
 
-void PingCycle::TRandom::Randomize()
+void PingRules::RandomNumbers::randomize()
 {
-    Engine.seed(seedSource() ? seedSource()() : static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
+    m_engine.seed(seedSource() ? seedSource()() : static_cast<uint64_t>(QTime::currentTime().msecsSinceStartOfDay()));
 }
 
-int64_t PingCycle::TRandom::Draw(int64_t max)
+int64_t PingRules::RandomNumbers::draw(int64_t max)
 {
     if (max <= 0)
         return 0;
-    return std::uniform_int_distribution<int64_t>(0, max)(Engine);
+    return std::uniform_int_distribution<int64_t>(0, max)(m_engine);
 }
 
-PingCycle::Step PingCycle::NextHost(int count, bool randomP, bool randomHosts, int& hostIndex, TRandom& random)
+PingRules::HostStep PingRules::nextHost(int count, bool randomInterval, bool randomHosts, int& hostIndex,
+                                        RandomNumbers& random)
 {
     if (count == 0)
-        return {Step::Fallback, 0};
-    if (!randomP) {
+        return {HostStep::Kind::Fallback, 0};
+    if (!randomInterval) {
         if (hostIndex > count)
             hostIndex = 1;
         const int entry = hostIndex - 1;
         if (++hostIndex > count)
             hostIndex = 1;
-        return {Step::Entry, entry};
+        return {HostStep::Kind::Entry, entry};
     }
     if (randomHosts)
-        return {Step::Entry, static_cast<int>(random.Draw(count - 1))};
-    return {Step::Unchanged, 0};
+        return {HostStep::Kind::Entry, static_cast<int>(random.draw(count - 1))};
+    return {HostStep::Kind::Unchanged, 0};
 }

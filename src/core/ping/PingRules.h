@@ -1,41 +1,36 @@
-// The rules of the ping cycle that need no window: reading the numeric
-// fields, the timer interval, the random draws and the host rotation.
+// The rules of the ping cycle that need no state of their own: the timer
+// interval, the random draws and the host rotation.
 #pragma once
-
-#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <random>
 
-namespace PingCycle {
-
-// The whole number a field's text holds; anything else (a lone "-", "12.",
-// an empty text) throws UserError "'text' is not a valid integer value".
-int64_t StrToInt(const QString& text);
+namespace PingRules {
 
 // Minutes as timer milliseconds, held to what the timer can take.
-int IntervalMs(int64_t minutes);
+int intervalMs(int64_t minutes);
 
 // Uniform draws, re-seeded from the time of day when asked.
-class TRandom {
+class RandomNumbers {
 public:
     using Seed = std::function<uint64_t()>;
-    void Randomize();
-    int64_t Draw(int64_t max);  // 0 through max
-    static void SetSeedSource(Seed seed);  // tests: a fixed sequence
+    void randomize();
+    int64_t draw(int64_t max);  // 0 through max
+    static void setSeedSource(Seed seed);  // tests: a fixed sequence
 
 private:
-    std::mt19937_64 Engine;
+    std::mt19937_64 m_engine;
 };
 
 // Where the rotation takes the next host from.
-struct Step {
-    enum Kind { Unchanged, Fallback, Entry } kind = Unchanged;
+struct HostStep {
+    enum class Kind { Unchanged, Fallback, Entry };
+    Kind kind = Kind::Unchanged;
     int entry = 0;  // 0-based, for Entry
 };
 
 // One step of the rotation over count entries; hostIndex is 1-based.
-Step NextHost(int count, bool randomP, bool randomHosts, int& hostIndex, TRandom& random);
+HostStep nextHost(int count, bool randomInterval, bool randomHosts, int& hostIndex, RandomNumbers& random);
 
 }

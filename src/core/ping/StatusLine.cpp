@@ -17,11 +17,11 @@ QString formatTime(const char* format, std::time_t when)
 }
 }
 
-void StatusLine::SetClock(Clock c) { lineClock() = std::move(c); }
+void StatusLine::setClock(Clock c) { lineClock() = std::move(c); }
 
-std::time_t StatusLine::Now() { return lineClock() ? lineClock()() : std::time(nullptr); }
+std::time_t StatusLine::now() { return lineClock() ? lineClock()() : std::time(nullptr); }
 
-QString StatusLine::Format(Outcome outcome, const QString& host, std::time_t when)
+QString StatusLine::format(Outcome outcome, const QString& host, std::time_t when)
 {
     static const QString texts[] = {
         QStringLiteral("] Sent to host. ("),
@@ -32,14 +32,14 @@ QString StatusLine::Format(Outcome outcome, const QString& host, std::time_t whe
         + texts[static_cast<int>(outcome)] + host + QLatin1Char(')');
 }
 
-QString StatusLine::Rule() { return QString(59, QLatin1Char('-')); }
+QString StatusLine::rule() { return QString(59, QLatin1Char('-')); }
 
-QStringList StatusLine::StatusHeader()
+QStringList StatusLine::statusHeader()
 {
     return {
         QStringLiteral("Keepwire"),
         QStringLiteral("Copyright (C) 2026 the Keepwire developers"),
         QStringLiteral("Free software; see the About page for the licence."),
-        Rule(),
+        rule(),
     };
 }

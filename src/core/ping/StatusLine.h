@@ -13,17 +13,17 @@ enum class Outcome { Sent, CantResolve, NoResponse };
 
 // The clock the lines are stamped with; tests set a fixed one.
 using Clock = std::function<std::time_t()>;
-void SetClock(Clock clock);
-std::time_t Now();
+void setClock(Clock clock);
+std::time_t now();
 
 // "[" date " - " time outcome host ")", date and time in the locale's
 // representations (LC_TIME).
-QString Format(Outcome outcome, const QString& host, std::time_t when);
+QString format(Outcome outcome, const QString& host, std::time_t when);
 
 // The four lines that open the status window and a new log file.
-QStringList StatusHeader();
+QStringList statusHeader();
 // Separator written at shutdown; also the header's last line.
-QString Rule();
+QString rule();
 
 inline const QString Disabling = QStringLiteral("10 errors. Disabling");
 inline const QString Quiting = QStringLiteral("10 errors. Quiting");

@@ -1,6 +1,4 @@
-// Replacing and setting aside the settings file without ever leaving a
-// half-written one behind.
-#include "core/settings/SettingsFile.h"
+#include "core/settings/AtomicFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,14 +14,11 @@
 
 namespace {
 
-QString SystemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // A new file beside target, named target + "." + six random letters; the
 // process umask decides its mode, as for any file the program creates.
-int CreateBeside(const QByteArray& target, QByteArray& name)
+int createBeside(const QByteArray& target, QByteArray& name)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -37,7 +32,7 @@ int CreateBeside(const QByteArray& target, QByteArray& name)
     return -1;
 }
 
-bool WriteAll(int fd, const QByteArray& bytes)
+bool writeAll(int fd, const QByteArray& bytes)
 {
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
@@ -57,15 +52,14 @@ bool WriteAll(int fd, const QByteArray& bytes)
     return true;
 }
 
-[[noreturn]] void CannotSave(const QString& path, int error)
+[[noreturn]] void cannotSave(const QString& path, int error)
 {
-    throw std::runtime_error(
-        QStringLiteral("Cannot save %1: %2").arg(path, SystemReason(error)).toStdString());
+    throw std::runtime_error(QStringLiteral("Cannot save %1: %2").arg(path, systemReason(error)).toStdString());
 }
 
 }
 
-void SettingsFile::WriteAtomically(const QString& path, const QByteArray& bytes)
+void AtomicFile::write(const QString& path, const QByteArray& bytes)
 {
     // A link to the settings file stays a link: its target is replaced.
     const QFileInfo info(path);
@@ -75,33 +69,32 @@ void SettingsFile::WriteAtomically(const QString& path, const QByteArray& bytes)
     // Written in full and synced under another name, then renamed over the
     // old file in one step: a crash or a full disk leaves the old file whole.
     QByteArray temp;
-    const int fd = CreateBeside(target, temp);
+    const int fd = createBeside(target, temp);
     if (fd < 0)
-        CannotSave(path, errno);
+        cannotSave(path, errno);
     struct stat old {};
     if (::stat(target.constData(), &old) == 0)
         ::fchmod(fd, old.st_mode & 07777);
-    if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
+    if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
         ::unlink(temp.constData());
-        CannotSave(path, error);
+        cannotSave(path, error);
     }
     if (::close(fd) != 0 || ::rename(temp.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temp.constData());
-        CannotSave(path, error);
+        cannotSave(path, error);
     }
 }
 
-QString SettingsFile::KeepDamaged(const QString& path)
+QString AtomicFile::keepAside(const QString& path)
 {
     const QString kept = path + QStringLiteral(".bad");
     // rename() replaces an older copy in one step, which QFile::rename won't.
-    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData())
-        != 0) {
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0) {
         throw std::runtime_error(QStringLiteral("Cannot keep the damaged settings file %1 as %2: %3")
-                                     .arg(path, kept, SystemReason(errno))
+                                     .arg(path, kept, systemReason(errno))
                                      .toStdString());
     }
     return kept;

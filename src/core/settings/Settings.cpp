@@ -1,13 +1,18 @@
 #include "core/settings/Settings.h"
 
-bool TSettings::operator==(const TSettings& o) const
+Settings Settings::defaults(const QString& settingsDir)
 {
-    return RandomP == o.RandomP && Enabled == o.Enabled && Host == o.Host
-        && HostCycle == o.HostCycle && PingInterval == o.PingInterval
-        && LogToFile == o.LogToFile && LogFile == o.LogFile && TimeOut == o.TimeOut
-        && ErrorChoice == o.ErrorChoice && DisableError == o.DisableError
-        && RestoreOnError == o.RestoreOnError && RandomHosts == o.RandomHosts
-        && RandomMax == o.RandomMax && StartMinimized == o.StartMinimized
-        && StartupWav == o.StartupWav && SuccessWav == o.SuccessWav
-        && ErrorWav == o.ErrorWav && Hosts == o.Hosts;
+    Settings s;
+    s.logFile = settingsDir + QStringLiteral("/Keepwire.log");
+    return s;
+}
+
+bool Settings::operator==(const Settings& o) const
+{
+    return randomInterval == o.randomInterval && enabled == o.enabled && host == o.host && hostCycle == o.hostCycle
+        && pingInterval == o.pingInterval && logToFile == o.logToFile && logFile == o.logFile && timeOut == o.timeOut
+        && actOnTenFailures == o.actOnTenFailures && tenFailuresAction == o.tenFailuresAction
+        && restoreOnFailure == o.restoreOnFailure && randomHosts == o.randomHosts && randomMax == o.randomMax
+        && startMinimized == o.startMinimized && startupCue == o.startupCue && successCue == o.successCue
+        && errorCue == o.errorCue && hosts == o.hosts;
 }

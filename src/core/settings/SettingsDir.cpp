@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-QString SettingsDir::Locate()
+QString settingsDir()
 {
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     // A relative value is invalid and ignored, as the base directory rules say.

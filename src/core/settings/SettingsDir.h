@@ -2,7 +2,5 @@
 
 #include <QString>
 
-namespace SettingsDir {
 // $XDG_CONFIG_HOME/keepwire, or ~/.config/keepwire; created when missing.
-QString Locate();
-}
+QString settingsDir();

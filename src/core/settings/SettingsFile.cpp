@@ -1,37 +1,36 @@
 #include "core/settings/SettingsFile.h"
 
-#include "core/settings/BuiltinHosts.h"
 #include "core/settings/SettingsReader.h"
 
 namespace {
 
 // Lines are written one by one, each closed with CR LF.
-class TLineWriter {
+class LineWriter {
 public:
-    void Line(QByteArrayView text)
+    void line(QByteArrayView text)
     {
-        Bytes += text;
-        Bytes += "\r\n";
+        m_bytes += text;
+        m_bytes += "\r\n";
     }
-    void Line(QByteArrayView key, QByteArrayView value)
+    void line(QByteArrayView key, QByteArrayView value)
     {
-        Bytes += key;
-        Bytes += '=';
-        Line(value);
+        m_bytes += key;
+        m_bytes += '=';
+        line(value);
     }
-    QByteArray Bytes;
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
 };
 
-QByteArray Flag(bool on)
-{
-    return on ? "1" : "0";
-}
+QByteArray flag(bool on) { return on ? "1" : "0"; }
 
 // Texts are stored as their UTF-8 bytes, so plain ASCII stays one byte each.
 // The reader's markers are left out of a value (pasted text can hold them):
 // kept, one would cut the value short, move every later value by one place
 // or, Ctrl-Z, end the file there.
-QByteArray Stored(const QString& text, QByteArrayView markers)
+QByteArray stored(const QString& text, QByteArrayView markers)
 {
     QByteArray bytes = text.toUtf8();
     bytes.removeIf([markers](char c) { return markers.contains(c); });
@@ -39,85 +38,50 @@ QByteArray Stored(const QString& text, QByteArrayView markers)
 }
 
 // A text value ends at CR.
-QByteArray Text(const QString& text)
-{
-    return Stored(text, "\r\x1a");
-}
+QByteArray text(const QString& value) { return stored(value, "\r\x1a"); }
 
 // A path ends at its closing quote, so it may hold CR.
-QByteArray Sound(const TSound& sound)
-{
-    return Flag(sound.On) + ",\"" + Stored(sound.Path, "\"\x1a") + '"';
-}
+QByteArray cue(const Cue& c) { return flag(c.on) + ",\"" + stored(c.path, "\"\x1a") + '"'; }
 
-// The two writers differ only in the key of the startup sound.
-QByteArray Write(const TSettings& s, QByteArrayView startupKey)
+// The two writers differ only in the key of the startup cue.
+QByteArray write(const Settings& s, QByteArrayView startupKey)
 {
-    TLineWriter w;
-    w.Line("[Keepwire]");
-    w.Line("Version", SettingsFile::AppVersion);
-    w.Line("RandomP", Flag(s.RandomP));
-    w.Line("Enabled", Flag(s.Enabled));
-    w.Line("Host", Text(s.Host));
-    w.Line("HostCycle", Flag(s.HostCycle));
-    w.Line("PingInterval", QByteArray::number(s.PingInterval));
-    w.Line("");
-    w.Line("[Options]");
-    w.Line("LogToFile", Flag(s.LogToFile));
-    w.Line("LogFile", Text(s.LogFile));
-    w.Line("TimeOut", QByteArray::number(s.TimeOut));
-    w.Line("Errors", Flag(s.ErrorChoice) + ',' + (s.DisableError ? "1" : "2") + ','
-               + Flag(s.RestoreOnError));
-    w.Line("RandomHosts", Flag(s.RandomHosts));
-    w.Line("RandomMax", QByteArray::number(s.RandomMax));
-    w.Line("StartMinimized", Flag(s.StartMinimized));
-    w.Line(startupKey, Sound(s.StartupWav));
-    w.Line("SuccessWav", Sound(s.SuccessWav));
-    w.Line("ErrorWav", Sound(s.ErrorWav));
-    w.Line("");
-    w.Line("[Hosts]");
-    for (qsizetype i = 0; i < s.Hosts.size(); ++i)
-        w.Line("n" + QByteArray::number(i + 1), Text(s.Hosts[i]));
-    return w.Bytes;
+    LineWriter w;
+    w.line("[Keepwire]");
+    w.line("Version", SettingsFile::AppVersion);
+    w.line("RandomP", flag(s.randomInterval));
+    w.line("Enabled", flag(s.enabled));
+    w.line("Host", text(s.host));
+    w.line("HostCycle", flag(s.hostCycle));
+    w.line("PingInterval", QByteArray::number(s.pingInterval));
+    w.line("");
+    w.line("[Options]");
+    w.line("LogToFile", flag(s.logToFile));
+    w.line("LogFile", text(s.logFile));
+    w.line("TimeOut", QByteArray::number(s.timeOut));
+    w.line("Errors",
+           flag(s.actOnTenFailures) + ',' + (s.tenFailuresAction == TenFailuresAction::Disable ? "1" : "2") + ','
+               + flag(s.restoreOnFailure));
+    w.line("RandomHosts", flag(s.randomHosts));
+    w.line("RandomMax", QByteArray::number(s.randomMax));
+    w.line("StartMinimized", flag(s.startMinimized));
+    w.line(startupKey, cue(s.startupCue));
+    w.line("SuccessWav", cue(s.successCue));
+    w.line("ErrorWav", cue(s.errorCue));
+    w.line("");
+    w.line("[Hosts]");
+    for (qsizetype i = 0; i < s.hosts.size(); ++i)
+        w.line("n" + QByteArray::number(i + 1), text(s.hosts[i]));
+    return w.bytes();
 }
 
 }
 
-TSettings SettingsFile::Defaults(const QString& windowsDir)
+QByteArray SettingsFile::saveBytes(const Settings& s) { return write(s, "StartupWav"); }
+
+QByteArray SettingsFile::defaultBytes(const QString& settingsDir)
 {
-    TSettings s;
-    s.RandomP = false;
-    s.Enabled = true;
-    s.Host = BuiltinHosts::DefaultHost;
-    s.HostCycle = true;
-    s.PingInterval = 10;
-    s.LogToFile = false;
-    s.LogFile = windowsDir + QStringLiteral("/Keepwire.log");
-    s.TimeOut = 5;
-    s.ErrorChoice = true;
-    s.DisableError = true;
-    s.RestoreOnError = true;
-    s.RandomHosts = true;
-    s.RandomMax = 15;
-    s.StartMinimized = false;
-    s.StartupWav = {true, QStringLiteral("Startup.wav")};
-    s.SuccessWav = {true, QStringLiteral("Success.wav")};
-    s.ErrorWav = {true, QStringLiteral("Error.wav")};
-    s.Hosts = BuiltinHosts::ListHosts;
-    return s;
+    return write(Settings::defaults(settingsDir), "StartWav");
 }
 
-QByteArray SettingsFile::SaveBytes(const TSettings& s)
-{
-    return Write(s, "StartupWav");
-}
-
-QByteArray SettingsFile::DefaultBytes(const QString& windowsDir)
-{
-    return Write(Defaults(windowsDir), "StartWav");
-}
-
-bool SettingsFile::Load(const QByteArray& bytes, TSettings& s)
-{
-    return TSettingsReader(bytes).LoadSettings(s);
-}
+bool SettingsFile::load(const QByteArray& bytes, Settings& s) { return SettingsReader(bytes).load(s); }

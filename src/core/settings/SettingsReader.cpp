@@ -10,33 +10,32 @@ constexpr char CR = 13;
 constexpr char CtrlZ = 26;
 }
 
-TSettingsReader::TSettingsReader(QByteArrayView bytes)
-    : Bytes(bytes)
+SettingsReader::SettingsReader(QByteArrayView bytes) : m_bytes(bytes)
 {
     // Ctrl-Z ends a text file for the reader, as it always has.
-    const qsizetype end = Bytes.indexOf(CtrlZ);
+    const qsizetype end = m_bytes.indexOf(CtrlZ);
     if (end >= 0)
-        Bytes = Bytes.first(end);
+        m_bytes = m_bytes.first(end);
 }
 
-int TSettingsReader::ReadByte()
+int SettingsReader::readByte()
 {
-    if (AtEnd()) {
-        SettingsError = true;
+    if (atEnd()) {
+        m_settingsError = true;
         return -1;
     }
-    return static_cast<unsigned char>(Bytes[Pos++]);
+    return static_cast<unsigned char>(m_bytes[m_pos++]);
 }
 
-void TSettingsReader::SkipToValue()
+void SettingsReader::skipToValue()
 {
     // The file's last byte cannot start a value, even when it is the "=".
     for (;;) {
-        const int b = ReadByte();
+        const int b = readByte();
         if (b < 0)
             return;
-        if (AtEnd()) {
-            SettingsError = true;
+        if (atEnd()) {
+            m_settingsError = true;
             return;
         }
         if (b == '=')
@@ -44,19 +43,19 @@ void TSettingsReader::SkipToValue()
     }
 }
 
-QByteArray TSettingsReader::ReadUntil(char stop)
+QByteArray SettingsReader::readUntil(char stop)
 {
     QByteArray value;
     for (;;) {
-        const int b = ReadByte();
+        const int b = readByte();
         if (b < 0)
             break;
         if (b != static_cast<unsigned char>(stop))
             value += static_cast<char>(b);
         // A value must be followed by at least one byte; one that runs into
         // the end of the file is cut short.
-        if (AtEnd()) {
-            SettingsError = true;
+        if (atEnd()) {
+            m_settingsError = true;
             break;
         }
         if (b == static_cast<unsigned char>(stop))
@@ -67,121 +66,113 @@ QByteArray TSettingsReader::ReadUntil(char stop)
 
 // A file edited by hand in a single-byte editor is no UTF-8; its bytes are
 // then taken one character each, so none of them is lost on the next save.
-QString TSettingsReader::Decode(const QByteArray& bytes)
+QString SettingsReader::decode(const QByteArray& bytes)
 {
     return QByteArrayView(bytes).isValidUtf8() ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
-QString TSettingsReader::ReadText()
-{
-    return Decode(ReadUntil(CR));
-}
+QString SettingsReader::readText() { return decode(readUntil(CR)); }
 
-bool TSettingsReader::ReadNumber(int64_t& field)
+bool SettingsReader::readNumber(int64_t& field)
 {
-    QByteArray text = ReadUntil(CR);
+    QByteArray text = readUntil(CR);
     text.replace(' ', QByteArrayView());
-    const std::optional<int64_t> value = WholeNumber::Parse(text);
+    const std::optional<int64_t> value = WholeNumber::parse(text);
     if (!value) {
         // The field cannot take it: the file is damaged.
-        SettingsError = true;
+        m_settingsError = true;
         return false;
     }
     field = *value;
     return true;
 }
 
-bool TSettingsReader::FlagOnWhen1()
-{
-    return ReadByte() == '1';
-}
+bool SettingsReader::readFlagOnlyOneIsOn() { return readByte() == '1'; }
 
-bool TSettingsReader::FlagOffWhen0()
-{
-    return ReadByte() != '0';
-}
+bool SettingsReader::readFlagOnlyZeroIsOff() { return readByte() != '0'; }
 
-void TSettingsReader::ReadErrors(TSettings& s)
+void SettingsReader::readErrors(Settings& s)
 {
     // Three digits with one separator byte after each of the first two,
     // taken as they come whatever the separators are.
-    int b = ReadByte();
+    int b = readByte();
     if (b < 0)
         return;
-    s.ErrorChoice = b == '1';
-    ReadByte();
-    b = ReadByte();
+    s.actOnTenFailures = b == '1';
+    readByte();
+    b = readByte();
     if (b < 0)
         return;
-    s.DisableError = b == '1';
-    ReadByte();
-    b = ReadByte();
+    // The file says 1 for Disable; any other digit reads as Quit.
+    s.tenFailuresAction = b == '1' ? TenFailuresAction::Disable : TenFailuresAction::Quit;
+    readByte();
+    b = readByte();
     if (b < 0)
         return;
-    s.RestoreOnError = b == '1';
+    s.restoreOnFailure = b == '1';
 }
 
-void TSettingsReader::ReadSound(TSound& sound)
+void SettingsReader::readCue(Cue& cue)
 {
-    const int flag = ReadByte();
+    const int flag = readByte();
     if (flag < 0)
         return;
-    sound.On = flag != '0';
-    sound.Path.clear();
+    cue.on = flag != '0';
+    cue.path.clear();
     // The comma and the opening quote.
-    ReadByte();
-    ReadByte();
-    if (!SettingsError)
-        sound.Path = Decode(ReadUntil('"'));
+    readByte();
+    readByte();
+    if (!m_settingsError)
+        cue.path = decode(readUntil('"'));
 }
 
-void TSettingsReader::ReadHosts(QStringList& hosts)
+void SettingsReader::readHosts(QStringList& hosts)
 {
-    while (!SettingsError) {
-        SkipToValue();
-        if (SettingsError)
+    while (!m_settingsError) {
+        skipToValue();
+        if (m_settingsError)
             break;
-        const QString entry = ReadText();
-        if (!SettingsError)
+        const QString entry = readText();
+        if (!m_settingsError)
             hosts.append(entry);
     }
     // Running out of bytes in the host list is how the file ends.
-    SettingsError = false;
+    m_settingsError = false;
 }
 
-bool TSettingsReader::LoadSettings(TSettings& s)
+bool SettingsReader::load(Settings& s)
 {
     // Each step reads one value; the first failure ends the reading.
     const auto step = [this](auto&& read) {
-        if (SettingsError)
+        if (m_settingsError)
             return;
-        SkipToValue();
-        if (!SettingsError)
+        skipToValue();
+        if (!m_settingsError)
             read();
     };
     step([&] {
-        if (ReadUntil(CR) != SettingsFile::AppVersion)
-            SettingsError = true;
+        if (readUntil(CR) != SettingsFile::AppVersion)
+            m_settingsError = true;
     });
-    step([&] { s.RandomP = FlagOnWhen1(); });
-    step([&] { s.Enabled = FlagOnWhen1(); });
-    step([&] { s.Host = ReadText(); });
-    step([&] { s.HostCycle = FlagOffWhen0(); });
-    step([&] { ReadNumber(s.PingInterval); });
-    step([&] { s.LogToFile = FlagOffWhen0(); });
-    step([&] { s.LogFile = ReadText(); });
+    step([&] { s.randomInterval = readFlagOnlyOneIsOn(); });
+    step([&] { s.enabled = readFlagOnlyOneIsOn(); });
+    step([&] { s.host = readText(); });
+    step([&] { s.hostCycle = readFlagOnlyZeroIsOff(); });
+    step([&] { readNumber(s.pingInterval); });
+    step([&] { s.logToFile = readFlagOnlyZeroIsOff(); });
+    step([&] { s.logFile = readText(); });
     step([&] {
-        if (ReadNumber(s.TimeOut))
-            s.TimeOut = std::clamp(s.TimeOut, SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
+        if (readNumber(s.timeOut))
+            s.timeOut = std::clamp(s.timeOut, SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
     });
-    step([&] { ReadErrors(s); });
-    step([&] { s.RandomHosts = FlagOnWhen1(); });
-    step([&] { ReadNumber(s.RandomMax); });
-    step([&] { s.StartMinimized = FlagOffWhen0(); });
-    step([&] { ReadSound(s.StartupWav); });
-    step([&] { ReadSound(s.SuccessWav); });
-    step([&] { ReadSound(s.ErrorWav); });
-    if (!SettingsError)
-        ReadHosts(s.Hosts);
-    return SettingsError;
+    step([&] { readErrors(s); });
+    step([&] { s.randomHosts = readFlagOnlyOneIsOn(); });
+    step([&] { readNumber(s.randomMax); });
+    step([&] { s.startMinimized = readFlagOnlyZeroIsOff(); });
+    step([&] { readCue(s.startupCue); });
+    step([&] { readCue(s.successCue); });
+    step([&] { readCue(s.errorCue); });
+    if (!m_settingsError)
+        readHosts(s.hosts);
+    return m_settingsError;
 }

@@ -7,35 +7,35 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-class TSettingsReader {
+class SettingsReader {
 public:
-    explicit TSettingsReader(QByteArrayView bytes);
+    explicit SettingsReader(QByteArrayView bytes);
 
     // Fills s value by value; the first failure ends the reading, so later
-    // fields keep what s held. Hosts are appended to s.Hosts. Returns
-    // SettingsError.
-    bool LoadSettings(TSettings& s);
+    // fields keep what s held. Hosts are appended to s.hosts. Returns the
+    // settings error.
+    bool load(Settings& s);
 
 private:
-    bool AtEnd() const { return Pos >= Bytes.size(); }
-    // The next byte, or -1 (and SettingsError) when the file has none left.
-    int ReadByte();
-    void SkipToValue();
+    bool atEnd() const { return m_pos >= m_bytes.size(); }
+    // The next byte, or -1 (and the settings error) when the file has none left.
+    int readByte();
+    void skipToValue();
     // The bytes up to stop, which is consumed but not kept.
-    QByteArray ReadUntil(char stop);
-    QString ReadText();
-    static QString Decode(const QByteArray& bytes);
-    // False (and SettingsError) when the value is no whole number.
-    bool ReadNumber(int64_t& field);
+    QByteArray readUntil(char stop);
+    QString readText();
+    static QString decode(const QByteArray& bytes);
+    // False (and the settings error) when the value is no whole number.
+    bool readNumber(int64_t& field);
     // A flag is the first byte of its value; some fields take only "1" as
     // on, the others anything but "0".
-    bool FlagOnWhen1();
-    bool FlagOffWhen0();
-    void ReadErrors(TSettings& s);
-    void ReadSound(TSound& sound);
-    void ReadHosts(QStringList& hosts);
+    bool readFlagOnlyOneIsOn();
+    bool readFlagOnlyZeroIsOff();
+    void readErrors(Settings& s);
+    void readCue(Cue& cue);
+    void readHosts(QStringList& hosts);
 
-    QByteArrayView Bytes;
-    qsizetype Pos = 0;
-    bool SettingsError = false;
+    QByteArrayView m_bytes;
+    qsizetype m_pos = 0;
+    bool m_settingsError = false;
 };

@@ -1,8 +1,10 @@
 #include "core/settings/WholeNumber.h"
 
+#include "core/UserError.h"
+
 #include <limits>
 
-std::optional<int64_t> WholeNumber::Parse(QByteArrayView text)
+std::optional<int64_t> WholeNumber::parse(QByteArrayView text)
 {
     const bool negative = text.startsWith('-');
     if (negative)
@@ -23,4 +25,15 @@ std::optional<int64_t> WholeNumber::Parse(QByteArrayView text)
     if (value == min)
         return std::nullopt;
     return -value;
+}
+
+int64_t WholeNumber::fromFieldText(const QString& text)
+{
+    bool ok = false;
+    const QString trimmed = text.trimmed();
+    const int64_t value = trimmed.toLongLong(&ok, 10);
+    // toLongLong takes a leading "+"; a number field never holds one.
+    if (!ok || trimmed.startsWith(QLatin1Char('+')))
+        throw UserError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    return value;
 }

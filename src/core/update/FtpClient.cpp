@@ -13,12 +13,12 @@
 
 namespace {
 
-[[noreturn]] void Fail(const QString& text)
+[[noreturn]] void fail(const QString& text)
 {
     throw std::runtime_error(text.toStdString());
 }
 
-QByteArray LineAt(const QByteArray& bytes, qsizetype start, qsizetype end)
+QByteArray lineAt(const QByteArray& bytes, qsizetype start, qsizetype end)
 {
     QByteArray line = bytes.mid(start, end - start);
     if (line.endsWith('\r'))
@@ -26,7 +26,7 @@ QByteArray LineAt(const QByteArray& bytes, qsizetype start, qsizetype end)
     return line;
 }
 
-bool StartsWithCode(const QByteArray& line)
+bool startsWithCode(const QByteArray& line)
 {
     return line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1]))
         && std::isdigit(uchar(line[2]));
@@ -35,185 +35,185 @@ bool StartsWithCode(const QByteArray& line)
 // Clears a flag however the scope is left.
 class Raised {
 public:
-    explicit Raised(bool& flag) : Flag(flag) { Flag = true; }
-    ~Raised() { Flag = false; }
+    explicit Raised(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~Raised() { m_flag = false; }
     Raised(const Raised&) = delete;
     Raised& operator=(const Raised&) = delete;
 
 private:
-    bool& Flag;
+    bool& m_flag;
 };
 
-const QString ClosedText = QStringLiteral("The update server closed the connection");
+const QString closedText = QStringLiteral("The update server closed the connection");
 
 }
 
-void TFtpClient::Login()
+void FtpClient::login()
 {
-    RefuseWhileBusy();
-    if (Connected()) {
+    refuseWhileBusy();
+    if (connected()) {
         // A connection left from an earlier check is being thrown away; how
         // its goodbye goes does not concern the new login.
         try {
-            Logout();
+            logout();
         } catch (const std::runtime_error&) {
         }
     }
-    Connect();
-    Reply greeting = NextReply();
-    while (greeting.Code < 200)
-        greeting = NextReply();
-    ExpectSuccess(greeting);
+    connectToServer();
+    Reply greeting = nextReply();
+    while (greeting.code < 200)
+        greeting = nextReply();
+    expectSuccess(greeting);
     // 230 means the account needs no password: it is then not sent at all.
-    if (ExpectSuccess(Command(QStringLiteral("USER ") + Username)).Code != 230)
-        ExpectSuccess(Command(QStringLiteral("PASS ") + Password));
-    ExpectSuccess(Command(QStringLiteral("TYPE I")));
+    if (expectSuccess(request(QStringLiteral("USER ") + m_user)).code != 230)
+        expectSuccess(request(QStringLiteral("PASS ") + m_password));
+    expectSuccess(request(QStringLiteral("TYPE I")));
 }
 
-const QByteArray& TFtpClient::Retrieve(const QString& remoteFile)
+const QByteArray& FtpClient::retrieve(const QString& remoteFile)
 {
-    RefuseWhileBusy();
-    const Raised busy(Retrieving);
-    Data.clear();
-    if (!Connected())
-        Fail(QStringLiteral("Not connected to the update server"));
+    refuseWhileBusy();
+    const Raised busy(m_retrieving);
+    m_data.clear();
+    if (!connected())
+        fail(QStringLiteral("Not connected to the update server"));
 
-    Command(QStringLiteral("SIZE ") + remoteFile);  // only a courtesy: a refusal changes nothing
-    const Reply pasv = Command(QStringLiteral("PASV"));
-    if (pasv.Code != 227)
-        Refuse(pasv);
+    request(QStringLiteral("SIZE ") + remoteFile);  // only a courtesy: a refusal changes nothing
+    const Reply pasv = request(QStringLiteral("PASV"));
+    if (pasv.code != 227)
+        refuse(pasv);
 
     QTcpSocket data;
-    OpenData(data, pasv);
-    Send(QStringLiteral("RETR ") + remoteFile);
-    ExpectSuccess(ReceiveFile(data, ExpectSuccess(NextReply())));
-    return Data;
+    openData(data, pasv);
+    send(QStringLiteral("RETR ") + remoteFile);
+    expectSuccess(receiveFile(data, expectSuccess(nextReply())));
+    return m_data;
 }
 
-void TFtpClient::Logout()
+void FtpClient::logout()
 {
-    RefuseWhileBusy();
-    if (!Connected()) {
-        Control.abort();
-        Pending.clear();
+    refuseWhileBusy();
+    if (!connected()) {
+        m_control.abort();
+        m_pending.clear();
         return;
     }
-    Send(QStringLiteral("QUIT"));
+    send(QStringLiteral("QUIT"));
     Reply reply;
     // The server may well close the connection as its answer.
-    const bool answered = ReadReply(reply);
-    Control.abort();
-    Pending.clear();
+    const bool answered = readReply(reply);
+    m_control.abort();
+    m_pending.clear();
     if (answered)
-        ExpectSuccess(reply);
+        expectSuccess(reply);
 }
 
-void TFtpClient::Abort()
+void FtpClient::abort()
 {
-    AbortRequested = Retrieving;
-    Control.abort();
-    Pending.clear();
+    m_abortRequested = m_retrieving;
+    m_control.abort();
+    m_pending.clear();
 }
 
-void TFtpClient::RefuseWhileBusy() const
+void FtpClient::refuseWhileBusy() const
 {
-    if (Retrieving)
-        Fail(QStringLiteral("Protocol busy"));
+    if (m_retrieving)
+        fail(QStringLiteral("Protocol busy"));
 }
 
-void TFtpClient::Connect()
+void FtpClient::connectToServer()
 {
-    Control.abort();
-    Pending.clear();
-    const QDeadlineTimer deadline(TimeOut);
-    const std::optional<QList<QHostAddress>> addresses = HostLookup::Resolve(Hostname, TimeOut);
+    m_control.abort();
+    m_pending.clear();
+    const QDeadlineTimer deadline(m_timeOut);
+    const std::optional<QList<QHostAddress>> addresses = HostLookup::resolve(m_host, m_timeOut);
     if (!addresses)
-        Fail(TimeOutText());
+        fail(timeOutText());
     if (addresses->isEmpty())
-        Fail(QStringLiteral("Couldn't resolve hostname ") + Hostname);
+        fail(QStringLiteral("Couldn't resolve hostname ") + m_host);
     // Each address in turn, as a lookup may give one that does not answer
     // (::1 for a server that listens on IPv4 only, say).
     QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
     for (const QHostAddress& address : *addresses) {
-        Control.connectToHost(address, Port);
-        if (Control.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1))))
+        m_control.connectToHost(address, m_port);
+        if (m_control.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1))))
             return;
-        error = Control.error();
-        Control.abort();
+        error = m_control.error();
+        m_control.abort();
         if (deadline.hasExpired())
             break;
     }
     if (error == QAbstractSocket::SocketTimeoutError || deadline.hasExpired())
-        Fail(TimeOutText());
-    Fail(QStringLiteral("Error creating socket"));
+        fail(timeOutText());
+    fail(QStringLiteral("Error creating socket"));
 }
 
-void TFtpClient::Send(const QString& command)
+void FtpClient::send(const QString& command)
 {
     // One command per line: a line break inside would smuggle in another.
     if (command.contains(QLatin1Char('\r')) || command.contains(QLatin1Char('\n')))
-        Fail(QStringLiteral("The update server's settings must not contain line breaks"));
-    Control.write(command.toUtf8() + "\r\n");
-    Control.flush();
+        fail(QStringLiteral("The update server's settings must not contain line breaks"));
+    m_control.write(command.toUtf8() + "\r\n");
+    m_control.flush();
 }
 
-TFtpClient::Reply TFtpClient::Command(const QString& command)
+FtpClient::Reply FtpClient::request(const QString& command)
 {
-    Send(command);
-    Reply reply = NextReply();
-    while (reply.Code < 200)
-        reply = NextReply();
+    send(command);
+    Reply reply = nextReply();
+    while (reply.code < 200)
+        reply = nextReply();
     return reply;
 }
 
-bool TFtpClient::ReadReply(Reply& reply)
+bool FtpClient::readReply(Reply& reply)
 {
-    const QDeadlineTimer deadline(TimeOut);
+    const QDeadlineTimer deadline(m_timeOut);
     for (;;) {
-        Pending += Control.readAll();
-        if (TakeReply(reply))
+        m_pending += m_control.readAll();
+        if (takeReply(reply))
             return true;
-        if (Control.state() != QAbstractSocket::ConnectedState) {
-            Control.abort();
-            Pending.clear();
+        if (m_control.state() != QAbstractSocket::ConnectedState) {
+            m_control.abort();
+            m_pending.clear();
             return false;
         }
         if (deadline.hasExpired())
-            Abandon(TimeOutText());
-        if (!Control.waitForReadyRead(int(deadline.remainingTime()))
-            && Control.state() == QAbstractSocket::ConnectedState)
-            Abandon(TimeOutText());
+            abandon(timeOutText());
+        if (!m_control.waitForReadyRead(int(deadline.remainingTime()))
+            && m_control.state() == QAbstractSocket::ConnectedState)
+            abandon(timeOutText());
     }
 }
 
-TFtpClient::Reply TFtpClient::NextReply()
+FtpClient::Reply FtpClient::nextReply()
 {
     Reply reply;
-    if (!ReadReply(reply))
-        Fail(ClosedText);
+    if (!readReply(reply))
+        fail(closedText);
     return reply;
 }
 
-// Takes one whole reply off the front of Pending: "NNN text", or a long one
+// Takes one whole reply off the front of m_pending: "NNN text", or a long one
 // from "NNN-text" through the line that starts with "NNN ".
-bool TFtpClient::TakeReply(Reply& reply)
+bool FtpClient::takeReply(Reply& reply)
 {
-    const qsizetype firstEnd = Pending.indexOf('\n');
+    const qsizetype firstEnd = m_pending.indexOf('\n');
     if (firstEnd < 0)
         return false;
-    const QByteArray first = LineAt(Pending, 0, firstEnd);
-    if (!StartsWithCode(first))
-        Abandon(QStringLiteral("The update server sent a reply that is not FTP"));
+    const QByteArray first = lineAt(m_pending, 0, firstEnd);
+    if (!startsWithCode(first))
+        abandon(QStringLiteral("The update server sent a reply that is not FTP"));
     const QByteArray code = first.left(3);
     QByteArrayList lines{first.mid(4).trimmed()};
     qsizetype end = firstEnd;
     if (first.size() > 3 && first[3] == '-') {
         for (;;) {
             const qsizetype start = end + 1;
-            end = Pending.indexOf('\n', start);
+            end = m_pending.indexOf('\n', start);
             if (end < 0)
                 return false;
-            const QByteArray line = LineAt(Pending, start, end);
+            const QByteArray line = lineAt(m_pending, start, end);
             const bool last = line.startsWith(code) && (line.size() == 3 || line[3] == ' ');
             // Many servers repeat "NNN-" on the lines between; it is no part of the text.
             const bool repeated = line.startsWith(code + '-');
@@ -222,36 +222,36 @@ bool TFtpClient::TakeReply(Reply& reply)
                 break;
         }
     }
-    Pending.remove(0, end + 1);
-    reply.Code = code.toInt();
-    reply.Text = QString::fromUtf8(lines.join('\n'));
+    m_pending.remove(0, end + 1);
+    reply.code = code.toInt();
+    reply.text = QString::fromUtf8(lines.join('\n'));
     return true;
 }
 
-TFtpClient::Reply TFtpClient::ExpectSuccess(const Reply& reply)
+FtpClient::Reply FtpClient::expectSuccess(const Reply& reply)
 {
-    if (reply.Code > 399)
-        Refuse(reply);
+    if (reply.code > 399)
+        refuse(reply);
     return reply;
 }
 
-void TFtpClient::Refuse(const Reply& reply)
+void FtpClient::refuse(const Reply& reply)
 {
     // A refusal without a reason is still a refusal.
-    if (reply.Text.isEmpty())
-        Fail(QStringLiteral("The update server refused the request with reply %1").arg(reply.Code));
-    Fail(reply.Text);
+    if (reply.text.isEmpty())
+        fail(QStringLiteral("The update server refused the request with reply %1").arg(reply.code));
+    fail(reply.text);
 }
 
 // The data connection goes to the server the control connection reached,
 // at the port the reply names. The address in the reply is not followed: it
 // would let the server (or anyone rewriting its reply) point this program at
 // any host.
-void TFtpClient::OpenData(QTcpSocket& data, const Reply& pasv)
+void FtpClient::openData(QTcpSocket& data, const Reply& pasv)
 {
     static const QRegularExpression six(
         QStringLiteral("(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})"));
-    const QRegularExpressionMatch match = six.match(pasv.Text);
+    const QRegularExpressionMatch match = six.match(pasv.text);
     int high = 256;
     int low = 256;
     if (match.hasMatch()) {
@@ -260,60 +260,60 @@ void TFtpClient::OpenData(QTcpSocket& data, const Reply& pasv)
     }
     const int port = high * 256 + low;
     if (high > 255 || low > 255 || port == 0)
-        Fail(QStringLiteral("The update server's passive-mode reply could not be understood: ") + pasv.Text);
+        fail(QStringLiteral("The update server's passive-mode reply could not be understood: ") + pasv.text);
 
-    data.connectToHost(Control.peerAddress(), quint16(port));
-    if (data.waitForConnected(int(TimeOut.count())))
+    data.connectToHost(m_control.peerAddress(), quint16(port));
+    if (data.waitForConnected(int(m_timeOut.count())))
         return;
     const bool timedOut = data.error() == QAbstractSocket::SocketTimeoutError;
     data.abort();
-    Fail(timedOut ? TimeOutText() : QStringLiteral("Error creating socket"));
+    fail(timedOut ? timeOutText() : QStringLiteral("Error creating socket"));
 }
 
 // After the reply to RETR: receives the file until the server's closing
 // reply has come and the data connection is drained. The wait dispatches
 // events. Returns the closing reply.
-TFtpClient::Reply TFtpClient::ReceiveFile(QTcpSocket& data, Reply reply)
+FtpClient::Reply FtpClient::receiveFile(QTcpSocket& data, Reply reply)
 {
-    const QDeadlineTimer deadline(TimeOut);
+    const QDeadlineTimer deadline(m_timeOut);
     QTimer wake;  // gets the wait below out of its sleep at the deadline
     wake.setSingleShot(true);
-    wake.start(TimeOut);
-    bool closing = reply.Code >= 200;
+    wake.start(m_timeOut);
+    bool closing = reply.code >= 200;
     for (;;) {
-        if (AbortRequested) {
-            AbortRequested = false;
+        if (m_abortRequested) {
+            m_abortRequested = false;
             data.abort();
-            Data.clear();
+            m_data.clear();
             throw Aborted{};
         }
-        Data += data.readAll();
-        Pending += Control.readAll();
-        while (!closing && TakeReply(reply))
-            closing = reply.Code >= 200;
-        if (closing && reply.Code > 399)
+        m_data += data.readAll();
+        m_pending += m_control.readAll();
+        while (!closing && takeReply(reply))
+            closing = reply.code >= 200;
+        if (closing && reply.code > 399)
             return reply;  // the transfer failed: there is nothing more to wait for
         if (closing && data.state() == QAbstractSocket::UnconnectedState && data.bytesAvailable() == 0)
             return reply;
-        if (!closing && Control.state() != QAbstractSocket::ConnectedState)
-            Abandon(ClosedText);
+        if (!closing && m_control.state() != QAbstractSocket::ConnectedState)
+            abandon(closedText);
         if (deadline.hasExpired())
-            Abandon(TimeOutText());
+            abandon(timeOutText());
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
 }
 
-QString TFtpClient::TimeOutText() const
+QString FtpClient::timeOutText() const
 {
     return QStringLiteral("The update server did not answer within %1 seconds")
-        .arg(QString::number(double(TimeOut.count()) / 1000.0));
+        .arg(QString::number(double(m_timeOut.count()) / 1000.0));
 }
 
 // After a time-out or a reply that makes no sense the replies would no
 // longer match the commands: the connection is dropped.
-void TFtpClient::Abandon(const QString& text)
+void FtpClient::abandon(const QString& text)
 {
-    Control.abort();
-    Pending.clear();
-    Fail(text);
+    m_control.abort();
+    m_pending.clear();
+    fail(text);
 }

@@ -13,13 +13,13 @@
 namespace {
 
 struct Lookup {
-    std::mutex Lock;
-    std::condition_variable Done;
-    bool Finished = false;
-    QList<QHostAddress> Addresses;
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false;
+    QList<QHostAddress> addresses;
 };
 
-QList<QHostAddress> AddressesOf(const QByteArray& name)
+QList<QHostAddress> addressesOf(const QByteArray& name)
 {
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
@@ -36,7 +36,7 @@ QList<QHostAddress> AddressesOf(const QByteArray& name)
 
 }
 
-std::optional<QList<QHostAddress>> HostLookup::Resolve(const QString& name, std::chrono::milliseconds within)
+std::optional<QList<QHostAddress>> HostLookup::resolve(const QString& name, std::chrono::milliseconds within)
 {
     const QHostAddress literal(name);
     if (!literal.isNull())
@@ -49,14 +49,14 @@ std::optional<QList<QHostAddress>> HostLookup::Resolve(const QString& name, std:
 
     const auto lookup = std::make_shared<Lookup>();
     std::thread([lookup, ascii] {
-        QList<QHostAddress> addresses = AddressesOf(ascii);
-        const std::lock_guard<std::mutex> hold(lookup->Lock);
-        lookup->Addresses = std::move(addresses);
-        lookup->Finished = true;
-        lookup->Done.notify_one();
+        QList<QHostAddress> addresses = addressesOf(ascii);
+        const std::lock_guard<std::mutex> hold(lookup->lock);
+        lookup->addresses = std::move(addresses);
+        lookup->finished = true;
+        lookup->done.notify_one();
     }).detach();
-    std::unique_lock<std::mutex> hold(lookup->Lock);
-    if (!lookup->Done.wait_for(hold, within, [&] { return lookup->Finished; }))
+    std::unique_lock<std::mutex> hold(lookup->lock);
+    if (!lookup->done.wait_for(hold, within, [&] { return lookup->finished; }))
         return std::nullopt;
-    return lookup->Addresses;
+    return lookup->addresses;
 }

@@ -14,5 +14,5 @@
 namespace HostLookup {
 // The addresses of name (an empty list when it has none), or nothing when
 // the time ran out first.
-std::optional<QList<QHostAddress>> Resolve(const QString& name, std::chrono::milliseconds within);
+std::optional<QList<QHostAddress>> resolve(const QString& name, std::chrono::milliseconds within);
 }

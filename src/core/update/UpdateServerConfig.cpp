@@ -10,33 +10,33 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const QString TUpdateConfig::FileName = QStringLiteral("update.conf");
+const QString UpdateServerConfig::FileName = QStringLiteral("update.conf");
 
 namespace {
 
-[[noreturn]] void Fail(const QString& text)
+[[noreturn]] void fail(const QString& text)
 {
     throw std::runtime_error(text.toStdString());
 }
 
 // The whole file, and whether others than its owner may read or change it.
-QByteArray ReadPrivately(const QString& path, bool& shared)
+QByteArray readPrivately(const QString& path, bool& shared)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-        Fail(QStringLiteral("No update server is set up. Create %1 with the lines "
+        fail(QStringLiteral("No update server is set up. Create %1 with the lines "
                             "host=, user= and password= (and port= when it is not 21), "
                             "and make it private with: chmod 600 %1")
                  .arg(path));
     }
     if (fd < 0)
-        Fail(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        fail(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat info {};
     QFile file;
     if (::fstat(fd, &info) != 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         const int error = errno;
         ::close(fd);
-        Fail(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        fail(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
     shared = (info.st_mode & 077) != 0;
     return file.readAll();
@@ -44,13 +44,13 @@ QByteArray ReadPrivately(const QString& path, bool& shared)
 
 }
 
-TUpdateConfig TUpdateConfig::Load(const QString& settingsDir)
+UpdateServerConfig UpdateServerConfig::load(const QString& settingsDir)
 {
     const QString path = settingsDir + QLatin1Char('/') + FileName;
     bool shared = false;
-    const QByteArray bytes = ReadPrivately(path, shared);
+    const QByteArray bytes = readPrivately(path, shared);
 
-    TUpdateConfig config;
+    UpdateServerConfig config;
     bool hasHost = false;
     bool hasUser = false;
     int number = 0;
@@ -66,35 +66,35 @@ TUpdateConfig TUpdateConfig::Load(const QString& settingsDir)
         const QString raw = QString::fromUtf8(line.mid(equals + 1));
         const QString value = raw.trimmed();
         if (equals < 0) {
-            Fail(QStringLiteral("%1, line %2: expected a line of the form key=value").arg(path).arg(number));
+            fail(QStringLiteral("%1, line %2: expected a line of the form key=value").arg(path).arg(number));
         } else if (key == "host") {
-            config.Host = value;
+            config.host = value;
             hasHost = !value.isEmpty();
         } else if (key == "user") {
-            config.User = value;
+            config.user = value;
             hasUser = !value.isEmpty();
         } else if (key == "password") {
-            config.Password = raw;
+            config.password = raw;
         } else if (key == "port") {
             bool ok = false;
             const uint port = value.toUInt(&ok);
             if (!ok || port == 0 || port > 65535)
-                Fail(QStringLiteral("%1, line %2: the port must be a number from 1 to 65535").arg(path).arg(number));
-            config.Port = quint16(port);
+                fail(QStringLiteral("%1, line %2: the port must be a number from 1 to 65535").arg(path).arg(number));
+            config.port = quint16(port);
         } else {
-            Fail(QStringLiteral("%1, line %2: unknown key \"%3\" (the keys are host, user, password and port)")
+            fail(QStringLiteral("%1, line %2: unknown key \"%3\" (the keys are host, user, password and port)")
                      .arg(path)
                      .arg(number)
                      .arg(QString::fromUtf8(key)));
         }
     }
     if (!hasHost)
-        Fail(QStringLiteral("%1 names no update server: add a line host=").arg(path));
+        fail(QStringLiteral("%1 names no update server: add a line host=").arg(path));
     if (!hasUser)
-        Fail(QStringLiteral("%1 names no account: add a line user=").arg(path));
+        fail(QStringLiteral("%1 names no account: add a line user=").arg(path));
     // The way ssh treats a private key: a secret others can read is not used.
-    if (shared && !config.Password.isEmpty())
-        Fail(QStringLiteral("%1 holds a password but other users may read or change it; "
+    if (shared && !config.password.isEmpty())
+        fail(QStringLiteral("%1 holds a password but other users may read or change it; "
                             "make it private with: chmod 600 %1")
                  .arg(path));
     return config;

@@ -5,16 +5,16 @@
 
 #include <QString>
 
-struct TUpdateConfig {
-    QString Host;
-    QString User;
-    QString Password;
-    quint16 Port = 21;
+struct UpdateServerConfig {
+    QString host;
+    QString user;
+    QString password;
+    quint16 port = 21;
 
     static const QString FileName;
 
     // Reads settingsDir/update.conf. Throws std::runtime_error with the text
     // to show when the file is missing, malformed, or holds a password while
     // other users may read it. The password never appears in an error.
-    static TUpdateConfig Load(const QString& settingsDir);
+    static UpdateServerConfig load(const QString& settingsDir);
 };

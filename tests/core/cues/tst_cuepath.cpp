@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-class TestCuePath : public QObject {
+class CuePathTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -23,16 +23,16 @@ private slots:
 
 private:
     // $T stands for the tree's absolute path, $t for it in lower case.
-    QString Expand(QString path) const;
+    QString expand(QString path) const;
 
-    QTemporaryDir Tree;
-    QString StartDir;
+    QTemporaryDir m_tree;
+    QString m_startDir;
 };
 
-void TestCuePath::initTestCase()
+void CuePathTest::initTestCase()
 {
-    QVERIFY(Tree.isValid());
-    const QDir root(Tree.path());
+    QVERIFY(m_tree.isValid());
+    const QDir root(m_tree.path());
     for (const char* file : {"Sounds/Ding.WAV", "Twins/Beep.wav", "Twins/beep.wav", "Twins/BEEP.WAV.bak",
                              "Deep/Nest/Er/Chime.Wav", "plain.wav", "Cue.wav"}) {
         QVERIFY(root.mkpath(QFileInfo(root.filePath(file)).path()));
@@ -42,18 +42,18 @@ void TestCuePath::initTestCase()
     }
     QVERIFY(root.mkpath(QStringLiteral("Folder.wav")));
     QCOMPARE(mkfifo(QFile::encodeName(root.filePath(QStringLiteral("Pipe.wav"))).constData(), 0600), 0);
-    StartDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(Tree.path()));
+    m_startDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_tree.path()));
 }
 
-void TestCuePath::cleanupTestCase() { QDir::setCurrent(StartDir); }
+void CuePathTest::cleanupTestCase() { QDir::setCurrent(m_startDir); }
 
-QString TestCuePath::Expand(QString path) const
+QString CuePathTest::expand(QString path) const
 {
-    return path.replace(QLatin1String("$T"), Tree.path()).replace(QLatin1String("$t"), Tree.path().toLower());
+    return path.replace(QLatin1String("$T"), m_tree.path()).replace(QLatin1String("$t"), m_tree.path().toLower());
 }
 
-void TestCuePath::resolve_data()
+void CuePathTest::resolve_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("resolved");
@@ -74,14 +74,14 @@ void TestCuePath::resolve_data()
     QTest::newRow("empty") << "" << "";
 }
 
-void TestCuePath::resolve()
+void CuePathTest::resolve()
 {
     QFETCH(QString, path);
     QFETCH(QString, resolved);
-    QCOMPARE(ResolveCuePath(Expand(path)), Expand(resolved));
+    QCOMPARE(CuePath::resolve(expand(path)), expand(resolved));
 }
 
-void TestCuePath::probe_data()
+void CuePathTest::probe_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("passes");
@@ -96,12 +96,12 @@ void TestCuePath::probe_data()
     QTest::newRow("named pipe") << "pipe.wav" << false;
 }
 
-void TestCuePath::probe()
+void CuePathTest::probe()
 {
     QFETCH(QString, path);
     QFETCH(bool, passes);
-    QCOMPARE(ProbeCue(Expand(path)), passes);
+    QCOMPARE(CuePath::probe(expand(path)), passes);
 }
 
-QTEST_GUILESS_MAIN(TestCuePath)
+QTEST_GUILESS_MAIN(CuePathTest)
 #include "tst_cuepath.moc"

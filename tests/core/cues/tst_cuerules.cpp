@@ -1,5 +1,6 @@
 // The start-up check of the cue files and the cue after a ping, with a fake
 // error dialog and a fake player, on real files in a temporary directory.
+#include "core/cues/CueOutput.h"
 #include "core/cues/CueRules.h"
 
 #include <QDir>
@@ -9,30 +10,27 @@
 
 #include <stdexcept>
 
-using CueCheck::Cue;
 
 namespace {
 
 // What the check did, in order: "show: <text>" and "play: <path>".
-struct Recorder {
-    QStringList Events;
-    QString RefusedPath;  // when set, playing it throws as a refused device does
+struct Recorder : CueOutput {
+    QStringList events;
+    QString refusedPath;  // when set, playing it throws as a refused device does
 
-    CueCheck::ShowMessage Show()
+    CueRules::ShowMessage show()
     {
-        return [this](const QString& text) { Events << QStringLiteral("show: ") + text; };
+        return [this](const QString& text) { events << QStringLiteral("show: ") + text; };
     }
-    CueCheck::Player Play()
+    void play(const QString& path) override
     {
-        return [this](const QString& path) {
-            Events << QStringLiteral("play: ") + path;
-            if (!RefusedPath.isNull() && path == RefusedPath)
-                throw std::runtime_error("Device busy");
-        };
+        events << QStringLiteral("play: ") + path;
+        if (!refusedPath.isNull() && path == refusedPath)
+            throw std::runtime_error("Device busy");
     }
 };
 
-QString Missing(const QString& path, const char* word)
+QString missing(const QString& path, const char* word)
 {
     return QStringLiteral("show: Cannot find file: \"") + path + QStringLiteral("\" for your \"") + QLatin1String(word) +
         QStringLiteral("\" sound.");
@@ -42,7 +40,7 @@ using Cues = QVector<Cue>;
 
 }
 
-class TestCueCheck : public QObject {
+class CueRulesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -55,31 +53,31 @@ private slots:
     void afterPing();
 
 private:
-    QTemporaryDir Dir;
-    QString StartDir;
+    QTemporaryDir m_dir;
+    QString m_startDir;
 };
 
-void TestCueCheck::initTestCase()
+void CueRulesTest::initTestCase()
 {
-    QVERIFY(Dir.isValid());
+    QVERIFY(m_dir.isValid());
     for (const char* name : {"bell.wav", "Chime.WAV"}) {
-        QFile file(Dir.filePath(QLatin1String(name)));
+        QFile file(m_dir.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    StartDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(Dir.path()));
+    m_startDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
 }
 
-void TestCueCheck::cleanupTestCase() { QDir::setCurrent(StartDir); }
+void CueRulesTest::cleanupTestCase() { QDir::setCurrent(m_startDir); }
 
-void TestCueCheck::atStartup_data()
+void CueRulesTest::atStartup_data()
 {
     QTest::addColumn<Cues>("cues");  // startup, success, error
     QTest::addColumn<QStringList>("events");
 
     QTest::newRow("defaults in an empty directory")
         << Cues{{true, "startup.wav"}, {true, "success.wav"}, {true, "error.wav"}}
-        << QStringList{Missing("startup.wav", "startup"), Missing("success.wav", "success"), Missing("error.wav", "error")};
+        << QStringList{missing("startup.wav", "startup"), missing("success.wav", "success"), missing("error.wav", "error")};
     QTest::newRow("startup plays, the others are only probed")
         << Cues{{true, "bell.wav"}, {true, "chime.wav"}, {true, "bell.wav"}} << QStringList{"play: bell.wav"};
     QTest::newRow("startup found ignoring case")
@@ -87,34 +85,33 @@ void TestCueCheck::atStartup_data()
     QTest::newRow("switched off: never reported")
         << Cues{{false, "gone.wav"}, {false, ""}, {false, "gone.wav"}} << QStringList{};
     QTest::newRow("empty success path: one message")
-        << Cues{{false, ""}, {true, ""}, {false, ""}} << QStringList{Missing("", "success")};
+        << Cues{{false, ""}, {true, ""}, {false, ""}} << QStringList{missing("", "success")};
     QTest::newRow("empty startup path: one message")
-        << Cues{{true, ""}, {false, ""}, {false, ""}} << QStringList{"play: ", Missing("", "startup")};
+        << Cues{{true, ""}, {false, ""}, {false, ""}} << QStringList{"play: ", missing("", "startup")};
     QTest::newRow("mixed")
         << Cues{{true, "gone.wav"}, {false, "gone.wav"}, {true, ""}}
-        << QStringList{Missing("gone.wav", "startup"), Missing("", "error")};
+        << QStringList{missing("gone.wav", "startup"), missing("", "error")};
 }
 
-void TestCueCheck::atStartup()
+void CueRulesTest::atStartup()
 {
     QFETCH(Cues, cues);
     QFETCH(QStringList, events);
     Recorder recorder;
-    CueCheck::AtStartup([&](int index) { return cues.at(index); }, recorder.Show(), recorder.Play());
-    QCOMPARE(recorder.Events, events);
+    CueRules::checkAtStartup({cues[0], cues[1], cues[2]}, recorder.show(), recorder);
+    QCOMPARE(recorder.events, events);
 }
 
-void TestCueCheck::refusedStartupCueEndsTheCheck()
+void CueRulesTest::refusedStartupCueEndsTheCheck()
 {
     const Cues cues{{true, "bell.wav"}, {true, "gone.wav"}, {true, "gone.wav"}};
     Recorder recorder;
-    recorder.RefusedPath = QStringLiteral("bell.wav");
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
-                             CueCheck::AtStartup([&](int index) { return cues.at(index); }, recorder.Show(), recorder.Play()));
-    QCOMPARE(recorder.Events, QStringList{"play: bell.wav"});
+    recorder.refusedPath = QStringLiteral("bell.wav");
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, CueRules::checkAtStartup({cues[0], cues[1], cues[2]}, recorder.show(), recorder));
+    QCOMPARE(recorder.events, QStringList{"play: bell.wav"});
 }
 
-void TestCueCheck::afterPing_data()
+void CueRulesTest::afterPing_data()
 {
     QTest::addColumn<bool>("on");
     QTest::addColumn<QString>("path");
@@ -126,19 +123,19 @@ void TestCueCheck::afterPing_data()
     QTest::newRow("off") << false << "bell.wav" << QStringList{};
 }
 
-void TestCueCheck::afterPing()
+void CueRulesTest::afterPing()
 {
     QFETCH(bool, on);
     QFETCH(QString, path);
     QFETCH(QStringList, events);
     Recorder recorder;
-    CueCheck::PlayIfPresent(on, path, recorder.Play());
-    QCOMPARE(recorder.Events, events);
+    CueRules::playIfPresent({on, path}, recorder);
+    QCOMPARE(recorder.events, events);
 
-    recorder.RefusedPath = path;
+    recorder.refusedPath = path;
     if (!events.isEmpty())
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, CueCheck::PlayIfPresent(on, path, recorder.Play()));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, CueRules::playIfPresent({on, path}, recorder));
 }
 
-QTEST_GUILESS_MAIN(TestCueCheck)
+QTEST_GUILESS_MAIN(CueRulesTest)
 #include "tst_cuerules.moc"

@@ -13,72 +13,72 @@
 
 class FakeIcmpPlatform : public IcmpPlatform {
 public:
-    int OpenResult = 0;
-    bool RegisterResult = true;
-    bool OptionsResult = true;
-    bool BindResult = true;
-    int CloseResult = 0;
-    QString FailureReason = QStringLiteral("the system's reason");
-    QHash<QString, QPair<QString, QString>> Names;  // name -> (dotted address, canonical name)
-    QHash<QString, QString> Addresses;               // dotted address -> name
-    int Replies = 1;
+    int openResult = 0;
+    bool registerResult = true;
+    bool optionsResult = true;
+    bool bindResult = true;
+    int closeResult = 0;
+    QString failureReason = QStringLiteral("the system's reason");
+    QHash<QString, QPair<QString, QString>> names;  // name -> (dotted address, canonical name)
+    QHash<QString, QString> addresses;               // dotted address -> name
+    int replies = 1;
 
-    QStringList Calls;
-    IpOptionInformation Options{};
-    QByteArray SentData;
-    int SentReplySize = 0;
-    int32_t SentTimeOut = 0;
+    QStringList calls;
+    IpOptions options{};
+    QByteArray sentData;
+    int sentReplySize = 0;
+    int32_t sentTimeOut = 0;
 
-    static QString Dotted(uint32_t address)
+    static QString dotted(uint32_t address)
     {
         in_addr in{};
         in.s_addr = address;
         return QString::fromLatin1(inet_ntoa(in));
     }
 
-    int OpenSocket() override { return log("OpenSocket"), OpenResult; }
-    bool RegisterAnswers() override { return log("RegisterAnswers"), RegisterResult; }
-    bool SetOptions(const IpOptionInformation& options) override
+    int openSocket() override { return log("openSocket"), openResult; }
+    bool registerAnswers() override { return log("registerAnswers"), registerResult; }
+    bool setOptions(const IpOptions& value) override
     {
-        Options = options;
-        return log("SetOptions"), OptionsResult;
+        options = value;
+        return log("setOptions"), optionsResult;
     }
-    bool BindEndpoint() override { return log("BindEndpoint"), BindResult; }
-    int CloseSocket() override { return log("CloseSocket"), CloseResult; }
-    QString Reason() const override { return FailureReason; }
+    bool bindEndpoint() override { return log("bindEndpoint"), bindResult; }
+    int closeSocket() override { return log("closeSocket"), closeResult; }
+    QString reason() const override { return failureReason; }
 
-    bool LookupName(const char* name, uint32_t& address, QString& canonicalName) override
+    bool lookupName(const char* name, uint32_t& address, QString& canonicalName) override
     {
         const QString text = QString::fromUtf8(name);
-        log("LookupName " + text);
-        const auto found = Names.constFind(text);
-        if (found == Names.constEnd())
+        log("lookupName " + text);
+        const auto found = names.constFind(text);
+        if (found == names.constEnd())
             return false;
         address = inet_addr(found->first.toLatin1().constData());
         canonicalName = found->second;
         return true;
     }
-    bool LookupAddress(uint32_t address, QString& name) override
+    bool lookupAddress(uint32_t address, QString& name) override
     {
-        log("LookupAddress " + Dotted(address));
-        const auto found = Addresses.constFind(Dotted(address));
-        if (found == Addresses.constEnd())
+        log("lookupAddress " + dotted(address));
+        const auto found = addresses.constFind(dotted(address));
+        if (found == addresses.constEnd())
             return false;
         name = *found;
         return true;
     }
-    int SendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
+    int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
                  int32_t timeoutMs) override
     {
-        log("SendEcho " + Dotted(address));
-        SentData = QByteArray(reinterpret_cast<const char*>(data), dataSize);
-        SentReplySize = replySize;
-        SentTimeOut = timeoutMs;
-        if (Replies)
+        log("sendEcho " + dotted(address));
+        sentData = QByteArray(reinterpret_cast<const char*>(data), dataSize);
+        sentReplySize = replySize;
+        sentTimeOut = timeoutMs;
+        if (replies)
             reply[0] = 0x5a;
-        return Replies;
+        return replies;
     }
 
 private:
-    void log(const QString& call) { Calls << call; }
+    void log(const QString& call) { calls << call; }
 };

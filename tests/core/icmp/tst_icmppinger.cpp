@@ -15,7 +15,7 @@ struct Fatal {
     QString message;
 };
 
-void Throw(const QString& message)
+void throwFatal(const QString& message)
 {
     throw Fatal{message};
 }
@@ -27,7 +27,7 @@ struct ChildEnd {
 
 // Runs `body` in a child process, for what must end the process; the child
 // may write to the descriptor it is given.
-ChildEnd RunInChild(const std::function<void(int)>& body)
+ChildEnd runInChild(const std::function<void(int)>& body)
 {
     int out[2];
     if (::pipe(out) != 0)
@@ -49,37 +49,37 @@ ChildEnd RunInChild(const std::function<void(int)>& body)
     return {status, QString::fromUtf8(output)};
 }
 
-uint32_t Ip(const char* dotted)
+uint32_t ip(const char* dotted)
 {
     return inet_addr(dotted);
 }
 
 }
 
-class TestTicmp : public QObject {
+class TestIcmpPinger : public QObject {
     Q_OBJECT
 
-    FakeIcmpPlatform* platform = nullptr;
-    Ticmp* ping = nullptr;
+    FakeIcmpPlatform* m_platform = nullptr;
+    IcmpPinger* m_pinger = nullptr;
 
     // A platform that knows a few hosts, and a component on it.
-    void Make()
+    void make()
     {
-        platform = new FakeIcmpPlatform;
-        platform->Names.insert(QStringLiteral("alias"), {QStringLiteral("10.0.0.1"), QStringLiteral("canon.example")});
-        platform->Names.insert(QStringLiteral("255.255.255.255"), {QStringLiteral("10.0.0.4"), QStringLiteral("all.example")});
-        platform->Names.insert(QStringLiteral("bücher.example"), {QStringLiteral("10.0.0.5"), QStringLiteral("xn--bcher-kva.example")});
-        platform->Addresses.insert(QStringLiteral("10.0.0.2"), QStringLiteral("two.example"));
-        ping = new Ticmp(*platform, Throw);
-        platform->Calls.clear();
+        m_platform = new FakeIcmpPlatform;
+        m_platform->names.insert(QStringLiteral("alias"), {QStringLiteral("10.0.0.1"), QStringLiteral("canon.example")});
+        m_platform->names.insert(QStringLiteral("255.255.255.255"), {QStringLiteral("10.0.0.4"), QStringLiteral("all.example")});
+        m_platform->names.insert(QStringLiteral("bücher.example"), {QStringLiteral("10.0.0.5"), QStringLiteral("xn--bcher-kva.example")});
+        m_platform->addresses.insert(QStringLiteral("10.0.0.2"), QStringLiteral("two.example"));
+        m_pinger = new IcmpPinger(*m_platform, throwFatal);
+        m_platform->calls.clear();
     }
 
 private slots:
-    void init() { Make(); }
+    void init() { make(); }
     void cleanup()
     {
-        delete ping;
-        delete platform;
+        delete m_pinger;
+        delete m_platform;
     }
 
     void setUpFailure_data()
@@ -88,19 +88,19 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("calls");
-        const QStringList steps{"OpenSocket", "RegisterAnswers", "SetOptions", "BindEndpoint"};
-        QTest::newRow("socket not opened") << "OpenSocket" << "why" << "Error Initializing WinSock Stat:13\nwhy"
+        const QStringList steps{"openSocket", "registerAnswers", "setOptions", "bindEndpoint"};
+        QTest::newRow("socket not opened") << "openSocket" << "why" << "Error Initializing WinSock Stat:13\nwhy"
                                            << steps.mid(0, 1);
-        QTest::newRow("socket not opened, no reason") << "OpenSocket" << "" << "Error Initializing WinSock Stat:13"
+        QTest::newRow("socket not opened, no reason") << "openSocket" << "" << "Error Initializing WinSock Stat:13"
                                                       << steps.mid(0, 1);
-        QTest::newRow("answers not registered") << "RegisterAnswers" << "why" << "Unable to register icmp.dll\nwhy"
-                                                << steps.mid(0, 2) + QStringList{"CloseSocket"};
-        QTest::newRow("options not set") << "SetOptions" << "why"
+        QTest::newRow("answers not registered") << "registerAnswers" << "why" << "Unable to register icmp.dll\nwhy"
+                                                << steps.mid(0, 2) + QStringList{"closeSocket"};
+        QTest::newRow("options not set") << "setOptions" << "why"
                                          << "Error loading ICMP functions (one or more Nil)\nwhy"
-                                         << steps.mid(0, 3) + QStringList{"CloseSocket"};
-        QTest::newRow("endpoint not bound") << "BindEndpoint" << "why"
+                                         << steps.mid(0, 3) + QStringList{"closeSocket"};
+        QTest::newRow("endpoint not bound") << "bindEndpoint" << "why"
                                             << "ICMPCreateFile failure: INVALID_HANDLE_VALUE\nwhy"
-                                            << steps + QStringList{"CloseSocket"};
+                                            << steps + QStringList{"closeSocket"};
     }
     void setUpFailure()
     {
@@ -109,59 +109,61 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QStringList, calls);
         FakeIcmpPlatform failing;
-        failing.FailureReason = reason;
-        failing.OpenResult = failingStep == "OpenSocket" ? 13 : 0;
-        failing.RegisterResult = failingStep != "RegisterAnswers";
-        failing.OptionsResult = failingStep != "SetOptions";
-        failing.BindResult = failingStep != "BindEndpoint";
-        failing.CloseResult = 9;  // a close after a failure reports nothing more
+        failing.failureReason = reason;
+        failing.openResult = failingStep == "openSocket" ? 13 : 0;
+        failing.registerResult = failingStep != "registerAnswers";
+        failing.optionsResult = failingStep != "setOptions";
+        failing.bindResult = failingStep != "bindEndpoint";
+        failing.closeResult = 9;  // a close after a failure reports nothing more
         try {
-            Ticmp broken(failing, Throw);
+            IcmpPinger broken(failing, throwFatal);
             QFAIL("set-up went on");
         } catch (const Fatal& fatal) {
             QCOMPARE(fatal.message, message);
         }
         // Only what was acquired is released.
-        QCOMPARE(failing.Calls, calls);
+        QCOMPARE(failing.calls, calls);
     }
 
     void construction()
     {
-        QCOMPARE(ping->Address(), -1);
-        QCOMPARE(ping->HostName(), QString());
-        QCOMPARE(ping->TimeOut, 3000);
-        QCOMPARE(ping->HostIP, QString());
-        QCOMPARE(ping->status, 0);
-        QCOMPARE(ping->AlwaysResolve, false);
-        QCOMPARE(platform->Options.Ttl, 64);
-        QCOMPARE(platform->Options.Tos, 0);
-        QCOMPARE(platform->Options.Flags, 0);
+        QCOMPARE(m_pinger->address(), -1);
+        QCOMPARE(m_pinger->hostName(), QString());
+        QCOMPARE(m_pinger->timeOutMs(), 3000);
+        QCOMPARE(m_pinger->hostIp(), QString());
+        QCOMPARE(m_pinger->failure(), EchoFailure::None);
+        QCOMPARE(m_platform->options.ttl, 64);
+        QCOMPARE(m_platform->options.tos, 0);
+        QCOMPARE(m_platform->options.flags, 0);
 
-        ping->setHostName(QStringLiteral("10.0.0.2"));
-        ping->TimeOut = 1234;
-        const unsigned char* reply = ping->Ping();
+        m_pinger->setHostName(QStringLiteral("10.0.0.2"));
+        m_pinger->setTimeOutMs(1234);
+        const unsigned char* reply = m_pinger->ping();
         QVERIFY(reply);
         QCOMPARE(reply[0], 0x5a);  // the buffer the platform filled
-        QCOMPARE(platform->SentData, QByteArray(56, '\xaa'));
-        QCOMPARE(platform->SentReplySize, 84);
-        QCOMPARE(platform->SentTimeOut, 1234);
-        QCOMPARE(platform->Calls, QStringList({"LookupAddress 10.0.0.2", "SendEcho 10.0.0.2"}));
+        QCOMPARE(m_platform->sentData, QByteArray(56, '\xaa'));
+        QCOMPARE(m_platform->sentReplySize, 84);
+        QCOMPARE(m_platform->sentTimeOut, 1234);
+        QCOMPARE(m_platform->calls, QStringList({"lookupAddress 10.0.0.2", "sendEcho 10.0.0.2"}));
 
-        // Every ping reuses the same buffer.
-        QCOMPARE(ping->Ping(), reply);
-        platform->Calls.clear();
-        delete ping;
-        ping = nullptr;
-        QCOMPARE(platform->Calls, QStringList({"CloseSocket"}));
+        // Every ping reuses the same buffer; by default a resolved host is
+        // not resolved again.
+        m_platform->calls.clear();
+        QCOMPARE(m_pinger->ping(), reply);
+        QCOMPARE(m_platform->calls, QStringList({"sendEcho 10.0.0.2"}));
+        m_platform->calls.clear();
+        delete m_pinger;
+        m_pinger = nullptr;
+        QCOMPARE(m_platform->calls, QStringList({"closeSocket"}));
     }
 
     void tearDownFailure()
     {
-        const ChildEnd end = RunInChild([](int out) {
+        const ChildEnd end = runInChild([](int out) {
             FakeIcmpPlatform failing;
-            failing.CloseResult = 5;
-            failing.FailureReason = QStringLiteral("Cannot close the ICMP socket: Input/output error");
-            auto* broken = new Ticmp(failing, [out](const QString& message) {
+            failing.closeResult = 5;
+            failing.failureReason = QStringLiteral("Cannot close the ICMP socket: Input/output error");
+            auto* broken = new IcmpPinger(failing, [out](const QString& message) {
                 const QByteArray text = message.toUtf8();
                 if (::write(out, text.constData(), text.size()) != text.size())
                     ::_exit(98);
@@ -176,11 +178,11 @@ private slots:
 
     void fatalErrorNeverReturns()
     {
-        const ChildEnd end = RunInChild([](int) {
+        const ChildEnd end = runInChild([](int) {
             ::dup2(::open("/dev/null", O_WRONLY), STDERR_FILENO);  // its last word is expected
             FakeIcmpPlatform fake;
-            Ticmp component(fake, [](const QString&) {});
-            component.FatalError(QStringLiteral("handled"));
+            IcmpPinger component(fake, [](const QString&) {});
+            component.fatalError(QStringLiteral("handled"));
         });
         QVERIFY(WIFSIGNALED(end.status));
         QCOMPARE(WTERMSIG(end.status), SIGABRT);
@@ -190,39 +192,39 @@ private slots:
     {
         QTest::addColumn<QVariant>("value");  // a host name or an address
         QTest::addColumn<QString>("hostName");
-        QTest::addColumn<QString>("hostIP");
+        QTest::addColumn<QString>("hostIp");
         QTest::addColumn<int>("address");
         QTest::addColumn<QString>("lookup");
-        QTest::newRow("host name") << QVariant("alias") << "alias" << "" << -1 << "LookupName alias";
-        QTest::newRow("empty host name") << QVariant("") << "" << "" << -1 << "LookupName ";
-        QTest::newRow("address") << QVariant(int(Ip("10.0.0.2"))) << "10.0.0.2" << "10.0.0.2" << int(Ip("10.0.0.2"))
-                                 << "LookupAddress 10.0.0.2";
+        QTest::newRow("host name") << QVariant("alias") << "alias" << "" << -1 << "lookupName alias";
+        QTest::newRow("empty host name") << QVariant("") << "" << "" << -1 << "lookupName ";
+        QTest::newRow("address") << QVariant(int(ip("10.0.0.2"))) << "10.0.0.2" << "10.0.0.2" << int(ip("10.0.0.2"))
+                                 << "lookupAddress 10.0.0.2";
         // Its dotted form parses to "no address", so it is looked up as a name.
         QTest::newRow("all-ones address") << QVariant(-1) << "255.255.255.255" << "255.255.255.255" << -1
-                                          << "LookupName 255.255.255.255";
+                                          << "lookupName 255.255.255.255";
     }
     void assignments()
     {
         QFETCH(QVariant, value);
         QFETCH(QString, hostName);
-        QFETCH(QString, hostIP);
+        QFETCH(QString, hostIp);
         QFETCH(int, address);
         QFETCH(QString, lookup);
         // From a resolved state, so that every field has something to lose.
-        ping->setHostName(QStringLiteral("alias"));
-        QVERIFY(ping->ResolveHost());
-        platform->Calls.clear();
+        m_pinger->setHostName(QStringLiteral("alias"));
+        QVERIFY(m_pinger->resolveHost());
+        m_platform->calls.clear();
 
         if (value.typeId() == QMetaType::QString)
-            ping->setHostName(value.toString());
+            m_pinger->setHostName(value.toString());
         else
-            ping->setAddress(value.toInt());
-        QCOMPARE(ping->HostName(), hostName);
-        QCOMPARE(ping->HostIP, hostIP);
-        QCOMPARE(ping->Address(), address);
+            m_pinger->setAddress(value.toInt());
+        QCOMPARE(m_pinger->hostName(), hostName);
+        QCOMPARE(m_pinger->hostIp(), hostIp);
+        QCOMPARE(m_pinger->address(), address);
         // The assignment asks for a new resolution.
-        ping->ResolveHost();
-        QCOMPARE(platform->Calls, QStringList{lookup});
+        m_pinger->resolveHost();
+        QCOMPARE(m_platform->calls, QStringList{lookup});
     }
 
     void resolveHost_data()
@@ -230,58 +232,58 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("resolved");
         QTest::addColumn<QString>("hostName");
-        QTest::addColumn<QString>("hostIP");
+        QTest::addColumn<QString>("hostIp");
         QTest::addColumn<QString>("lookup");
-        QTest::newRow("name to canonical name") << "alias" << true << "canon.example" << "10.0.0.1" << "LookupName alias";
-        QTest::newRow("unknown name") << "nowhere" << false << "nowhere" << "" << "LookupName nowhere";
-        QTest::newRow("empty name") << "" << false << "" << "" << "LookupName ";
+        QTest::newRow("name to canonical name") << "alias" << true << "canon.example" << "10.0.0.1" << "lookupName alias";
+        QTest::newRow("unknown name") << "nowhere" << false << "nowhere" << "" << "lookupName nowhere";
+        QTest::newRow("empty name") << "" << false << "" << "" << "lookupName ";
         QTest::newRow("name as UTF-8") << "bücher.example" << true << "xn--bcher-kva.example" << "10.0.0.5"
-                                       << "LookupName bücher.example";
+                                       << "lookupName bücher.example";
         QTest::newRow("all-ones text is a name") << "255.255.255.255" << true << "all.example" << "10.0.0.4"
-                                                 << "LookupName 255.255.255.255";
+                                                 << "lookupName 255.255.255.255";
         QTest::newRow("address with reverse name") << "10.0.0.2" << true << "two.example" << "10.0.0.2"
-                                                   << "LookupAddress 10.0.0.2";
+                                                   << "lookupAddress 10.0.0.2";
         QTest::newRow("address without reverse name") << "10.0.0.3" << true << "Name unavailable" << "10.0.0.3"
-                                                      << "LookupAddress 10.0.0.3";
+                                                      << "lookupAddress 10.0.0.3";
         QTest::newRow("address in inet_addr's short form") << "10.2" << true << "two.example" << "10.0.0.2"
-                                                           << "LookupAddress 10.0.0.2";
+                                                           << "lookupAddress 10.0.0.2";
     }
     void resolveHost()
     {
         QFETCH(QString, host);
         QFETCH(bool, resolved);
         QFETCH(QString, hostName);
-        QFETCH(QString, hostIP);
+        QFETCH(QString, hostIp);
         QFETCH(QString, lookup);
-        ping->setHostName(host);
-        QCOMPARE(ping->ResolveHost(), resolved);
-        QCOMPARE(ping->HostName(), hostName);
-        QCOMPARE(ping->HostIP, hostIP);
-        QCOMPARE(ping->Address(), resolved ? int(Ip(hostIP.toLatin1().constData())) : -1);
-        QCOMPARE(platform->Calls, QStringList{lookup});
+        m_pinger->setHostName(host);
+        QCOMPARE(m_pinger->resolveHost(), resolved);
+        QCOMPARE(m_pinger->hostName(), hostName);
+        QCOMPARE(m_pinger->hostIp(), hostIp);
+        QCOMPARE(m_pinger->address(), resolved ? int(ip(hostIp.toLatin1().constData())) : -1);
+        QCOMPARE(m_platform->calls, QStringList{lookup});
 
         // Ping resolves the same way and sends only to a resolved host.
-        ping->setHostName(host);
-        platform->Calls.clear();
-        QCOMPARE(ping->Ping() != nullptr, resolved);
-        QCOMPARE(ping->status, resolved ? 0 : 2);
-        const QStringList calls = resolved ? QStringList{lookup, "SendEcho " + hostIP} : QStringList{lookup};
-        QCOMPARE(platform->Calls, calls);
+        m_pinger->setHostName(host);
+        m_platform->calls.clear();
+        QCOMPARE(m_pinger->ping() != nullptr, resolved);
+        QCOMPARE(m_pinger->failure(), resolved ? EchoFailure::None : EchoFailure::Unresolved);
+        const QStringList calls = resolved ? QStringList{lookup, "sendEcho " + hostIp} : QStringList{lookup};
+        QCOMPARE(m_platform->calls, calls);
     }
 
     void emptyNameAndZeroAddress()
     {
-        platform->Names.insert(QStringLiteral("zero"), {QStringLiteral("0.0.0.0"), QString()});
-        ping->setHostName(QStringLiteral("zero"));
-        QVERIFY(ping->ResolveHost());
-        QCOMPARE(ping->HostName(), QString());
-        QCOMPARE(ping->Address(), 0);
-        ping->AlwaysResolve = true;
-        platform->Calls.clear();
-        QVERIFY(!ping->ResolveHost());
-        QVERIFY(!ping->Ping());
-        QCOMPARE(ping->status, 2);
-        QCOMPARE(platform->Calls, QStringList());
+        m_platform->names.insert(QStringLiteral("zero"), {QStringLiteral("0.0.0.0"), QString()});
+        m_pinger->setHostName(QStringLiteral("zero"));
+        QVERIFY(m_pinger->resolveHost());
+        QCOMPARE(m_pinger->hostName(), QString());
+        QCOMPARE(m_pinger->address(), 0);
+        m_pinger->setAlwaysResolve(true);
+        m_platform->calls.clear();
+        QVERIFY(!m_pinger->resolveHost());
+        QVERIFY(!m_pinger->ping());
+        QCOMPARE(m_pinger->failure(), EchoFailure::Unresolved);
+        QCOMPARE(m_platform->calls, QStringList());
     }
 
     void repeatedPing_data()
@@ -289,41 +291,42 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<bool>("alwaysResolve");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("resolved name") << "alias" << false << QStringList{"SendEcho 10.0.0.1"};
+        QTest::newRow("resolved name") << "alias" << false << QStringList{"sendEcho 10.0.0.1"};
         QTest::newRow("resolved name, always resolve")
-            << "alias" << true << QStringList{"LookupName canon.example"};  // the canonical name is unknown here
-        QTest::newRow("address without reverse name") << "10.0.0.3" << false << QStringList{"SendEcho 10.0.0.3"};
-        QTest::newRow("unresolved name") << "nowhere" << false << QStringList{"LookupName nowhere"};
+            << "alias" << true << QStringList{"lookupName canon.example"};  // the canonical name is unknown here
+        QTest::newRow("address without reverse name") << "10.0.0.3" << false << QStringList{"sendEcho 10.0.0.3"};
+        QTest::newRow("unresolved name") << "nowhere" << false << QStringList{"lookupName nowhere"};
     }
     void repeatedPing()
     {
         QFETCH(QString, host);
         QFETCH(bool, alwaysResolve);
         QFETCH(QStringList, calls);
-        ping->AlwaysResolve = alwaysResolve;
-        ping->setHostName(host);
-        ping->Ping();
-        platform->Calls.clear();
-        ping->Ping();
-        QCOMPARE(platform->Calls, calls);
+        m_pinger->setAlwaysResolve(alwaysResolve);
+        m_pinger->setHostName(host);
+        m_pinger->ping();
+        m_platform->calls.clear();
+        m_pinger->ping();
+        QCOMPARE(m_platform->calls, calls);
     }
 
-    void statusOutlivesSuccess()
+    // Each ping's outcome replaces the one before, a reply's included.
+    void failureFollowsLastPing()
     {
-        ping->setHostName(QStringLiteral("nowhere"));
-        QVERIFY(!ping->Ping());
-        QCOMPARE(ping->status, 2);
-        ping->setHostName(QStringLiteral("alias"));
-        QVERIFY(ping->Ping());
-        QCOMPARE(ping->status, 2);
-        platform->Replies = 0;
-        QVERIFY(!ping->Ping());
-        QCOMPARE(ping->status, 1);
-        platform->Replies = 1;
-        QVERIFY(ping->Ping());
-        QCOMPARE(ping->status, 1);
+        m_pinger->setHostName(QStringLiteral("nowhere"));
+        QVERIFY(!m_pinger->ping());
+        QCOMPARE(m_pinger->failure(), EchoFailure::Unresolved);
+        m_pinger->setHostName(QStringLiteral("alias"));
+        QVERIFY(m_pinger->ping());
+        QCOMPARE(m_pinger->failure(), EchoFailure::None);
+        m_platform->replies = 0;
+        QVERIFY(!m_pinger->ping());
+        QCOMPARE(m_pinger->failure(), EchoFailure::NoReply);
+        m_platform->replies = 1;
+        QVERIFY(m_pinger->ping());
+        QCOMPARE(m_pinger->failure(), EchoFailure::None);
     }
 };
 
-QTEST_GUILESS_MAIN(TestTicmp)
+QTEST_GUILESS_MAIN(TestIcmpPinger)
 #include "tst_icmppinger.moc"

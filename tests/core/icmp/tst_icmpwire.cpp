@@ -10,14 +10,16 @@ using IcmpWire::Answer;
 
 namespace {
 
-const IcmpWire::Request Request{inet_addr("10.0.0.9"), 0x1234, 7};
+const IcmpWire::Request InFlight{inet_addr("10.0.0.9"), 0x1234, 7};
 
-QByteArray IpHeader(const char* from, const char* to, int payloadSize)
+constexpr int IpHeaderSize = 20;
+
+QByteArray ipHeader(const char* from, const char* to, int payloadSize)
 {
-    QByteArray header(20, '\0');
+    QByteArray header(IpHeaderSize, '\0');
     header[0] = 0x45;
-    header[2] = char((20 + payloadSize) >> 8);
-    header[3] = char(20 + payloadSize);
+    header[2] = char((IpHeaderSize + payloadSize) >> 8);
+    header[3] = char(IpHeaderSize + payloadSize);
     header[8] = 64;
     header[9] = 1;
     const uint32_t source = inet_addr(from), target = inet_addr(to);
@@ -26,15 +28,15 @@ QByteArray IpHeader(const char* from, const char* to, int payloadSize)
     return header;
 }
 
-QByteArray WithChecksum(QByteArray icmp)
+QByteArray withChecksum(QByteArray icmp)
 {
-    const uint16_t sum = IcmpWire::Checksum(reinterpret_cast<const unsigned char*>(icmp.constData()), icmp.size());
+    const uint16_t sum = IcmpWire::checksum(reinterpret_cast<const unsigned char*>(icmp.constData()), icmp.size());
     icmp[2] = char(sum >> 8);
     icmp[3] = char(sum);
     return icmp;
 }
 
-QByteArray Echo(char type, uint16_t identifier, uint16_t sequence)
+QByteArray echo(char type, uint16_t identifier, uint16_t sequence)
 {
     QByteArray icmp(8, '\0');
     icmp[0] = type;
@@ -42,30 +44,39 @@ QByteArray Echo(char type, uint16_t identifier, uint16_t sequence)
     icmp[5] = char(identifier);
     icmp[6] = char(sequence >> 8);
     icmp[7] = char(sequence);
-    return WithChecksum(icmp + QByteArray(56, '\xaa'));
+    return withChecksum(icmp + QByteArray(56, '\xaa'));
 }
 
-QByteArray Packet(const char* from, const QByteArray& icmp)
+QByteArray ipPacket(const char* from, const QByteArray& icmp)
 {
-    return IpHeader(from, "10.0.0.1", icmp.size()) + icmp;
+    return ipHeader(from, "10.0.0.1", icmp.size()) + icmp;
 }
 
-QByteArray Unreachable(uint16_t sequence)
+QByteArray echoReply()
 {
-    const QByteArray request = IpHeader("10.0.0.1", "10.0.0.9", 64) + Echo(8, Request.Identifier, sequence).left(8);
+    return ipPacket("10.0.0.9", echo(0, 0x1234, 7));
+}
+
+// A router's "host unreachable" about the request.
+QByteArray unreachable(uint16_t sequence)
+{
+    const QByteArray request = ipHeader("10.0.0.1", "10.0.0.9", 64) + echo(8, InFlight.identifier, sequence).left(8);
     QByteArray icmp(8, '\0');
     icmp[0] = 3;
     icmp[1] = 1;
-    return Packet("10.0.0.254", WithChecksum(icmp + request));
+    return ipPacket("10.0.0.254", withChecksum(icmp + request));
 }
 
-Answer Classify(const QByteArray& packet)
+Answer classify(const QByteArray& packet)
 {
     const unsigned char* icmp = nullptr;
     size_t icmpSize = 0;
-    return IcmpWire::ClassifyPacket(reinterpret_cast<const unsigned char*>(packet.constData()), size_t(packet.size()),
-                                    Request, icmp, icmpSize);
+    return IcmpWire::classifyPacket(reinterpret_cast<const unsigned char*>(packet.constData()), size_t(packet.size()),
+                                    InFlight, icmp, icmpSize);
 }
+
+// What a changed byte is set to.
+const char ChangedValues[] = {'\0', '\x0f', '\x4f', '\xff'};
 
 }
 
@@ -81,25 +92,80 @@ private slots:
     {
         QTest::addColumn<QByteArray>("packet");
         QTest::addColumn<Answer>("answer");
-        QTest::newRow("reply") << Packet("10.0.0.9", Echo(0, 0x1234, 7)) << Answer::Reply;
-        QTest::newRow("unreachable") << Unreachable(7) << Answer::Error;
+        QTest::newRow("reply") << echoReply() << Answer::Reply;
+        QTest::newRow("unreachable") << unreachable(7) << Answer::Error;
     }
     void damagedPackets()
     {
         QFETCH(QByteArray, packet);
         QFETCH(Answer, answer);
-        QCOMPARE(Classify(packet), answer);
+        QCOMPARE(classify(packet), answer);
         for (int size = 0; size < packet.size(); ++size) {
             const QByteArray cut(packet.constData(), size);  // an exact-size copy for the sanitizer
-            QCOMPARE(Classify(cut), Answer::Unrelated);
+            QCOMPARE(classify(cut), Answer::Unrelated);
         }
-        for (int at = 0; at < packet.size(); ++at)
-            for (const char value : {'\0', '\x0f', '\x4f', '\xff'}) {
+        // The IP header's bytes have their own rules: changedIpHeader().
+        for (int at = IpHeaderSize; at < packet.size(); ++at)
+            for (const char value : ChangedValues) {
                 QByteArray changed = packet;
                 changed[at] = value;
-                const Answer got = Classify(changed);
-                if (at >= 20 && changed != packet)  // the ICMP message, under its checksum
-                    QCOMPARE(got, Answer::Unrelated);
+                if (changed != packet)  // the ICMP message, under its checksum
+                    QCOMPARE(classify(changed), Answer::Unrelated);
+            }
+    }
+
+    // The kernel has checked the IP header's checksum before a raw socket
+    // sees the packet, and has put fragments together. What is left to check
+    // is whether the header is an ICMP packet's, where its message ends and,
+    // for a reply, that it comes from the host pinged; an error answer may
+    // come from any router on the way. The other fields (and the destination:
+    // the kernel delivered it to us) leave the answer as it was.
+    void changedIpHeader_data()
+    {
+        QTest::addColumn<QByteArray>("packet");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<Answer>("answer");  // with any of the field's bytes changed
+        const struct {
+            const char* name;
+            int from;
+            int size;
+            bool decidesReply;
+            bool decidesError;
+        } fields[] = {
+            {"version and header length", 0, 1, true, true},
+            {"type of service", 1, 1, false, false},
+            {"total length", 2, 2, true, true},
+            {"identification", 4, 2, false, false},
+            {"flags and fragment offset", 6, 2, false, false},
+            {"time to live", 8, 1, false, false},
+            {"protocol", 9, 1, true, true},
+            {"header checksum", 10, 2, false, false},
+            {"source", 12, 4, true, false},
+            {"destination", 16, 4, false, false},
+        };
+        for (const auto& field : fields) {
+            QTest::addRow("reply: %s", field.name)
+                << echoReply() << field.from << field.size
+                << (field.decidesReply ? Answer::Unrelated : Answer::Reply);
+            QTest::addRow("unreachable: %s", field.name)
+                << unreachable(7) << field.from << field.size
+                << (field.decidesError ? Answer::Unrelated : Answer::Error);
+        }
+    }
+    void changedIpHeader()
+    {
+        QFETCH(QByteArray, packet);
+        QFETCH(int, from);
+        QFETCH(int, size);
+        QFETCH(Answer, answer);
+        for (int at = from; at < from + size; ++at)
+            for (const char value : ChangedValues) {
+                QByteArray changed = packet;
+                changed[at] = value;
+                if (changed != packet)
+                    QVERIFY2(classify(changed) == answer,
+                             qPrintable(QStringLiteral("byte %1 set to %2").arg(at).arg(uint8_t(value))));
             }
     }
 };

@@ -26,29 +26,29 @@ namespace {
 
 const char* const GroupRange = "/proc/sys/net/ipv4/ping_group_range";
 
-void Throw(const QString& message)
+void throwFatal(const QString& message)
 {
     throw std::runtime_error(message.toStdString());
 }
 
-uint32_t Ip(const char* dotted)
+uint32_t ip(const char* dotted)
 {
     return inet_addr(dotted);
 }
 
-uint16_t Be16(const QByteArray& bytes, int at)
+uint16_t be16(const QByteArray& bytes, int at)
 {
     return static_cast<uint16_t>(uint8_t(bytes[at]) << 8 | uint8_t(bytes[at + 1]));
 }
 
-void PutBe16(QByteArray& bytes, int at, uint16_t value)
+void putBe16(QByteArray& bytes, int at, uint16_t value)
 {
     bytes[at] = char(value >> 8);
     bytes[at + 1] = char(value);
 }
 
 // Written out here rather than taken from the code under test.
-uint16_t InternetChecksum(const QByteArray& bytes)
+uint16_t internetChecksum(const QByteArray& bytes)
 {
     uint32_t sum = 0;
     for (int i = 0; i < bytes.size(); i += 2)
@@ -58,7 +58,7 @@ uint16_t InternetChecksum(const QByteArray& bytes)
     return uint16_t(~sum);
 }
 
-QByteArray ReadProc(const char* path)
+QByteArray readProc(const char* path)
 {
     QFile file(QString::fromLatin1(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -67,7 +67,7 @@ QByteArray ReadProc(const char* path)
 }
 
 // Unbuffered, so that the kernel's refusal of a value shows.
-bool WriteProc(const char* path, const QByteArray& value)
+bool writeProc(const char* path, const QByteArray& value)
 {
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
     const bool written = fd >= 0 && ::write(fd, value.constData(), size_t(value.size())) == value.size();
@@ -80,32 +80,32 @@ bool WriteProc(const char* path, const QByteArray& value)
 class ProcSetting {
 public:
     ProcSetting(const char* path, const QByteArray& value)
-        : Path(path), Old(ReadProc(path)), Set(WriteProc(path, value))
+        : m_path(path), m_old(readProc(path)), m_applied(writeProc(path, value))
     {
     }
     ~ProcSetting()
     {
-        if (Set && !WriteProc(Path, Old))
-            qFatal("cannot restore %s", Path);
+        if (m_applied && !writeProc(m_path, m_old))
+            qFatal("cannot restore %s", m_path);
     }
-    bool Applied() const { return Set; }
+    bool applied() const { return m_applied; }
 
 private:
-    const char* Path;
-    QByteArray Old;
-    bool Set;
+    const char* m_path;
+    QByteArray m_old;
+    bool m_applied;
 };
 
 // A user namespace that maps only gid 0 cannot narrow the group range to
 // nobody, so there datagram sockets cannot be refused.
-bool CanRefuseDatagramSockets()
+bool canRefuseDatagramSockets()
 {
-    static const bool can = ProcSetting(GroupRange, "1 0").Applied();
+    static const bool can = ProcSetting(GroupRange, "1 0").applied();
     return can;
 }
 
 #define SKIP_UNLESS_DATAGRAM_REFUSABLE()                                                       \
-    if (!CanRefuseDatagramSockets())                                                             \
+    if (!canRefuseDatagramSockets())                                                             \
     QSKIP("datagram sockets cannot be refused here (ping_group_range); run the suite as root")
 
 #define FETCH_SOCKET_KIND()                                                                      \
@@ -123,64 +123,64 @@ class WithoutRawSockets {
 public:
     WithoutRawSockets()
     {
-        if (syscall(SYS_capget, &Header, Data) != 0)
+        if (syscall(SYS_capget, &m_header, m_data) != 0)
             qFatal("capget");
-        Saved = Data[0].effective;
-        Data[0].effective &= ~(1u << CAP_NET_RAW);
-        if (syscall(SYS_capset, &Header, Data) != 0)
+        m_saved = m_data[0].effective;
+        m_data[0].effective &= ~(1u << CAP_NET_RAW);
+        if (syscall(SYS_capset, &m_header, m_data) != 0)
             qFatal("capset");
     }
     ~WithoutRawSockets()
     {
-        Data[0].effective = Saved;
-        syscall(SYS_capset, &Header, Data);
+        m_data[0].effective = m_saved;
+        syscall(SYS_capset, &m_header, m_data);
     }
 
 private:
-    __user_cap_header_struct Header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct Data[2]{};
-    uint32_t Saved = 0;
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_data[2]{};
+    uint32_t m_saved = 0;
 };
 
 // The component on a datagram socket, or on the raw socket it falls back to
 // when this namespace's group range admits nobody.
 struct Pinger {
     explicit Pinger(bool raw)
-        : Refusing(raw ? std::make_unique<ProcSetting>(GroupRange, "1 0") : nullptr), ping(platform, Throw)
+        : refusing(raw ? std::make_unique<ProcSetting>(GroupRange, "1 0") : nullptr), pinger(platform, throwFatal)
     {
-        Refusing.reset();
+        refusing.reset();
     }
-    std::unique_ptr<ProcSetting> Refusing;
+    std::unique_ptr<ProcSetting> refusing;
     LinuxIcmpPlatform platform;
-    Ticmp ping;
+    IcmpPinger pinger;
 };
 
 // A raw ICMP socket of the test's own: it sees every ICMP packet on
 // loopback, IP header included, and sends what the test makes up.
 class Tap {
 public:
-    explicit Tap(uint32_t source = INADDR_ANY) : Fd(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP))
+    explicit Tap(uint32_t source = INADDR_ANY) : m_fd(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP))
     {
         sockaddr_in local{};
         local.sin_family = AF_INET;
         local.sin_addr.s_addr = source;
-        if (Fd < 0 || ::bind(Fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
             qFatal("tap: %s", std::strerror(errno));
     }
-    ~Tap() { ::close(Fd); }
+    ~Tap() { ::close(m_fd); }
 
     // The next echo request to `target` (any with INADDR_ANY) as an IPv4
     // packet, or nothing within the time.
-    QByteArray NextRequest(uint32_t target, int timeoutMs)
+    QByteArray nextRequest(uint32_t target, int timeoutMs)
     {
         QElapsedTimer clock;
         clock.start();
         for (int left = timeoutMs; left >= 0; left = timeoutMs - int(clock.elapsed())) {
-            pollfd ready{Fd, POLLIN, 0};
+            pollfd ready{m_fd, POLLIN, 0};
             if (::poll(&ready, 1, left) <= 0)
                 continue;
             char buffer[1500];
-            const ssize_t size = ::recv(Fd, buffer, sizeof buffer, 0);
+            const ssize_t size = ::recv(m_fd, buffer, sizeof buffer, 0);
             if (size < 28)
                 continue;
             const QByteArray packet(buffer, int(size));
@@ -192,18 +192,18 @@ public:
         return {};
     }
 
-    void Send(uint32_t to, QByteArray icmp)
+    void send(uint32_t to, QByteArray icmp)
     {
-        PutBe16(icmp, 2, 0);
-        PutBe16(icmp, 2, InternetChecksum(icmp));
+        putBe16(icmp, 2, 0);
+        putBe16(icmp, 2, internetChecksum(icmp));
         sockaddr_in peer{};
         peer.sin_family = AF_INET;
         peer.sin_addr.s_addr = to;
-        ::sendto(Fd, icmp.constData(), size_t(icmp.size()), 0, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+        ::sendto(m_fd, icmp.constData(), size_t(icmp.size()), 0, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
     }
 
 private:
-    int Fd;
+    int m_fd;
 };
 
 enum class Forge {
@@ -216,90 +216,90 @@ enum class Forge {
     UnreachableEarlierSequence,
 };
 
-const uint32_t Target = Ip("127.0.0.9");
-const uint32_t Stranger = Ip("127.0.0.10");
+const uint32_t Target = ip("127.0.0.9");
+const uint32_t Stranger = ip("127.0.0.10");
 
 // Waits for the component's request to Target and answers it as told,
 // 50 ms later; optionally interrupts the waiting thread with signals first.
 class Forger {
 public:
-    Forger(Forge kind, pthread_t interrupt = 0) : Kind(kind), Interrupt(interrupt), Worker([this] { Run(); }) {}
+    Forger(Forge kind, pthread_t interrupt = 0) : m_kind(kind), m_interrupt(interrupt), m_worker([this] { run(); }) {}
     ~Forger()
     {
-        if (Worker.joinable())
-            Worker.join();
+        if (m_worker.joinable())
+            m_worker.join();
     }
     Forger(const Forger&) = delete;
     Forger& operator=(const Forger&) = delete;
 
     // Whether the request turned up and was answered.
-    bool Finish()
+    bool finish()
     {
-        Worker.join();
-        return Sent;
+        m_worker.join();
+        return m_sent;
     }
 
 private:
-    void Run()
+    void run()
     {
-        const QByteArray request = Capture.NextRequest(Target, 2000);
+        const QByteArray request = m_capture.nextRequest(Target, 2000);
         if (request.isEmpty())
             return;
-        for (int i = 0; Interrupt && i < 5; ++i) {
+        for (int i = 0; m_interrupt && i < 5; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            pthread_kill(Interrupt, SIGUSR1);
+            pthread_kill(m_interrupt, SIGUSR1);
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         const QByteArray icmp = request.mid(20);
-        const uint16_t identifier = Be16(icmp, 4);
-        const uint16_t sequence = Be16(icmp, 6);
+        const uint16_t identifier = be16(icmp, 4);
+        const uint16_t sequence = be16(icmp, 6);
         uint32_t requester;
         std::memcpy(&requester, request.constData() + 12, 4);
         QByteArray answer;
         bool fromTarget = true;
-        switch (Kind) {
+        switch (m_kind) {
         case Forge::Reply:
         case Forge::ReplyOtherSource:
-            answer = Reply(icmp, identifier, sequence);
-            fromTarget = Kind == Forge::Reply;
+            answer = reply(icmp, identifier, sequence);
+            fromTarget = m_kind == Forge::Reply;
             break;
         case Forge::ReplyOtherIdentifier:
-            answer = Reply(icmp, identifier ^ 0x5a5a, sequence);
+            answer = reply(icmp, identifier ^ 0x5a5a, sequence);
             break;
         case Forge::ReplyEarlierSequence:
-            answer = Reply(icmp, identifier, sequence - 1);
+            answer = reply(icmp, identifier, sequence - 1);
             break;
         case Forge::Unreachable:
-            answer = ErrorAbout(request, 3, 1);
+            answer = errorAbout(request, 3, 1);
             fromTarget = false;
             break;
         case Forge::TimeExceeded:
-            answer = ErrorAbout(request, 11, 0);
+            answer = errorAbout(request, 11, 0);
             fromTarget = false;
             break;
         case Forge::UnreachableEarlierSequence: {
             QByteArray earlier = request;
-            PutBe16(earlier, 26, sequence - 1);
-            answer = ErrorAbout(earlier, 3, 1);
+            putBe16(earlier, 26, sequence - 1);
+            answer = errorAbout(earlier, 3, 1);
             fromTarget = false;
             break;
         }
         }
-        Tap(fromTarget ? Target : Stranger).Send(requester, answer);
-        Sent = true;
+        Tap(fromTarget ? Target : Stranger).send(requester, answer);
+        m_sent = true;
     }
 
-    static QByteArray Reply(QByteArray icmp, uint16_t identifier, uint16_t sequence)
+    static QByteArray reply(QByteArray icmp, uint16_t identifier, uint16_t sequence)
     {
         icmp[0] = 0;
-        PutBe16(icmp, 4, identifier);
-        PutBe16(icmp, 6, sequence);
+        putBe16(icmp, 4, identifier);
+        putBe16(icmp, 6, sequence);
         return icmp;
     }
 
     // A router's error answer, quoting the request's IP header and the
     // start of its ICMP message.
-    static QByteArray ErrorAbout(const QByteArray& request, char type, char code)
+    static QByteArray errorAbout(const QByteArray& request, char type, char code)
     {
         QByteArray icmp(8, '\0');
         icmp[0] = type;
@@ -307,14 +307,14 @@ private:
         return icmp + request.left(20 + 8);
     }
 
-    Forge Kind;
-    pthread_t Interrupt;
-    bool Sent = false;
-    Tap Capture;
-    std::thread Worker;
+    Forge m_kind;
+    pthread_t m_interrupt;
+    bool m_sent = false;
+    Tap m_capture;
+    std::thread m_worker;
 };
 
-void OnSignal(int) {}
+void onSignal(int) {}
 
 }
 
@@ -323,7 +323,7 @@ Q_DECLARE_METATYPE(Forge)
 class TestLinuxIcmp : public QObject {
     Q_OBJECT
 
-    static void AddKinds()
+    static void addKinds()
     {
         QTest::addColumn<bool>("raw");
         QTest::newRow("datagram socket") << false;
@@ -338,41 +338,41 @@ private slots:
                                  "127.0.0.7 255.255.255.255\n");
     }
 
-    void reply_data() { AddKinds(); }
+    void reply_data() { addKinds(); }
     void reply()
     {
         FETCH_SOCKET_KIND();
         Pinger p(raw);
-        QCOMPARE(p.platform.RawSocket(), raw);
+        QCOMPARE(p.platform.usesRawSocket(), raw);
         for (int i = 0; i < 3; ++i) {
-            p.ping.setHostName(QStringLiteral("127.0.0.1"));
-            const unsigned char* reply = p.ping.Ping();
+            p.pinger.setHostName(QStringLiteral("127.0.0.1"));
+            const unsigned char* reply = p.pinger.ping();
             QVERIFY(reply);
-            QCOMPARE(p.ping.HostName(), QStringLiteral("localhost"));
-            QCOMPARE(p.ping.HostIP, QStringLiteral("127.0.0.1"));
-            QCOMPARE(p.ping.status, 0);
+            QCOMPARE(p.pinger.hostName(), QStringLiteral("localhost"));
+            QCOMPARE(p.pinger.hostIp(), QStringLiteral("127.0.0.1"));
+            QCOMPARE(p.pinger.failure(), EchoFailure::None);
             IcmpEchoReply record;
             std::memcpy(&record, reply, sizeof record);
-            QCOMPARE(record.Address, Ip("127.0.0.1"));
-            QCOMPARE(record.DataSize, 56);
-            QCOMPARE(QByteArray(reinterpret_cast<const char*>(reply) + record.DataOffset, record.DataSize),
+            QCOMPARE(record.address, ip("127.0.0.1"));
+            QCOMPARE(record.dataSize, 56);
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(reply) + record.dataOffset, record.dataSize),
                      QByteArray(56, '\xaa'));
         }
     }
 
-    void unanswered_data() { AddKinds(); }
+    void unanswered_data() { addKinds(); }
     void unanswered()
     {
         FETCH_SOCKET_KIND();
         Pinger p(raw);
         IgnoringEcho ignoring;
-        p.ping.TimeOut = 300;
-        p.ping.setHostName(QStringLiteral("127.0.0.1"));
+        p.pinger.setTimeOutMs(300);
+        p.pinger.setHostName(QStringLiteral("127.0.0.1"));
         QElapsedTimer clock;
         clock.start();
-        QVERIFY(!p.ping.Ping());
+        QVERIFY(!p.pinger.ping());
         const qint64 waited = clock.elapsed();
-        QCOMPARE(p.ping.status, 1);
+        QCOMPARE(p.pinger.failure(), EchoFailure::NoReply);
         QVERIFY2(waited >= 300 && waited < 1000, qPrintable(QString::number(waited)));
     }
 
@@ -380,20 +380,20 @@ private slots:
     {
         Pinger p(false);
         Tap tap;
-        p.ping.setHostName(QStringLiteral("nowhere.test"));
-        QVERIFY(!p.ping.Ping());
-        QCOMPARE(p.ping.status, 2);
-        QCOMPARE(p.ping.HostName(), QStringLiteral("nowhere.test"));
-        QCOMPARE(p.ping.Address(), -1);
-        QCOMPARE(p.ping.HostIP, QString());
-        QVERIFY(tap.NextRequest(INADDR_ANY, 100).isEmpty());
+        p.pinger.setHostName(QStringLiteral("nowhere.test"));
+        QVERIFY(!p.pinger.ping());
+        QCOMPARE(p.pinger.failure(), EchoFailure::Unresolved);
+        QCOMPARE(p.pinger.hostName(), QStringLiteral("nowhere.test"));
+        QCOMPARE(p.pinger.address(), -1);
+        QCOMPARE(p.pinger.hostIp(), QString());
+        QVERIFY(tap.nextRequest(INADDR_ANY, 100).isEmpty());
     }
 
     void names_data()
     {
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("hostName");
-        QTest::addColumn<QString>("hostIP");
+        QTest::addColumn<QString>("hostIp");
         QTest::addColumn<bool>("replied");
         QTest::newRow("address without reverse entry") << "127.0.0.3" << "Name unavailable" << "127.0.0.3" << true;
         QTest::newRow("address with reverse entry") << "127.0.0.2" << "canon.test" << "127.0.0.2" << true;
@@ -406,43 +406,43 @@ private slots:
     {
         QFETCH(QString, host);
         QFETCH(QString, hostName);
-        QFETCH(QString, hostIP);
+        QFETCH(QString, hostIp);
         QFETCH(bool, replied);
         Pinger p(false);
-        p.ping.TimeOut = 300;
-        p.ping.setHostName(host);
-        QCOMPARE(p.ping.Ping() != nullptr, replied);
-        QCOMPARE(p.ping.HostName(), hostName);
-        QCOMPARE(p.ping.HostIP, hostIP);
-        QCOMPARE(p.ping.Address(), int(Ip(hostIP.toLatin1().constData())));
+        p.pinger.setTimeOutMs(300);
+        p.pinger.setHostName(host);
+        QCOMPARE(p.pinger.ping() != nullptr, replied);
+        QCOMPARE(p.pinger.hostName(), hostName);
+        QCOMPARE(p.pinger.hostIp(), hostIp);
+        QCOMPARE(p.pinger.address(), int(ip(hostIp.toLatin1().constData())));
     }
 
-    void requestOnTheWire_data() { AddKinds(); }
+    void requestOnTheWire_data() { addKinds(); }
     void requestOnTheWire()
     {
         FETCH_SOCKET_KIND();
         Pinger p(raw);
         const ProcSetting ttl("/proc/sys/net/ipv4/ip_default_ttl", "99");  // ours must win
-        QVERIFY(ttl.Applied());
+        QVERIFY(ttl.applied());
         Tap tap;
         QList<uint16_t> sequences;
         for (int i = 0; i < 2; ++i) {
-            p.ping.setHostName(QStringLiteral("127.0.0.1"));
-            QVERIFY(p.ping.Ping());
-            const QByteArray packet = tap.NextRequest(Ip("127.0.0.1"), 1000);
+            p.pinger.setHostName(QStringLiteral("127.0.0.1"));
+            QVERIFY(p.pinger.ping());
+            const QByteArray packet = tap.nextRequest(ip("127.0.0.1"), 1000);
             QCOMPARE(packet.size(), 20 + 64);
             QCOMPARE(uint8_t(packet[0]), 0x45);  // IPv4, 20-byte header: no options
             QCOMPARE(uint8_t(packet[1]), 0);     // type of service
-            QCOMPARE(Be16(packet, 2), 84);
-            QCOMPARE(Be16(packet, 6) & 0x4000, 0);  // don't-fragment clear
+            QCOMPARE(be16(packet, 2), 84);
+            QCOMPARE(be16(packet, 6) & 0x4000, 0);  // don't-fragment clear
             QCOMPARE(uint8_t(packet[8]), 64);
             QCOMPARE(uint8_t(packet[9]), IPPROTO_ICMP);
             const QByteArray icmp = packet.mid(20);
             QCOMPARE(uint8_t(icmp[0]), 8);
             QCOMPARE(uint8_t(icmp[1]), 0);
-            QCOMPARE(InternetChecksum(icmp), 0);
+            QCOMPARE(internetChecksum(icmp), 0);
             QCOMPARE(icmp.mid(8), QByteArray(56, '\xaa'));
-            sequences << Be16(icmp, 6);
+            sequences << be16(icmp, 6);
         }
         QVERIFY(sequences[0] != sequences[1]);
     }
@@ -480,20 +480,20 @@ private slots:
         QFETCH(bool, endsEarly);
         Pinger p(raw);
         IgnoringEcho ignoring;
-        p.ping.TimeOut = 50;
-        p.ping.setHostName(QStringLiteral("127.0.0.9"));
-        p.ping.Ping();  // so that there is a ping before
+        p.pinger.setTimeOutMs(50);
+        p.pinger.setHostName(QStringLiteral("127.0.0.9"));
+        p.pinger.ping();  // so that there is a ping before
         // Long where the wait must end early, so that a slow machine cannot
         // pass for a wait that went on.
-        p.ping.TimeOut = endsEarly ? 3000 : 500;
+        p.pinger.setTimeOutMs(endsEarly ? 3000 : 500);
         Forger forger(forge);
         QElapsedTimer clock;
         clock.start();
-        const unsigned char* reply = p.ping.Ping();
+        const unsigned char* reply = p.pinger.ping();
         const qint64 waited = clock.elapsed();
-        QVERIFY(forger.Finish());
+        QVERIFY(forger.finish());
         QCOMPARE(reply != nullptr, replied);
-        QCOMPARE(p.ping.status, 1);
+        QCOMPARE(p.pinger.failure(), replied ? EchoFailure::None : EchoFailure::NoReply);
         if (endsEarly)
             QVERIFY2(waited < 1500, qPrintable(QString::number(waited)));
         else
@@ -502,39 +502,39 @@ private slots:
 
     // An error answer that comes after its ping gave up (a failed neighbour
     // lookup says "host unreachable" after about 3 s) must not cost the next one.
-    void lateErrorDoesNotStopTheNextEcho_data() { AddKinds(); }
+    void lateErrorDoesNotStopTheNextEcho_data() { addKinds(); }
     void lateErrorDoesNotStopTheNextEcho()
     {
         FETCH_SOCKET_KIND();
         Pinger p(raw);
         {
             IgnoringEcho ignoring;
-            p.ping.TimeOut = 10;
-            p.ping.setHostName(QStringLiteral("127.0.0.9"));
+            p.pinger.setTimeOutMs(10);
+            p.pinger.setHostName(QStringLiteral("127.0.0.9"));
             Forger forger(Forge::Unreachable);
-            QVERIFY(!p.ping.Ping());
-            QVERIFY(forger.Finish());
+            QVERIFY(!p.pinger.ping());
+            QVERIFY(forger.finish());
         }
-        p.ping.TimeOut = 2000;
-        p.ping.setHostName(QStringLiteral("127.0.0.1"));
-        QVERIFY(p.ping.Ping());
+        p.pinger.setTimeOutMs(2000);
+        p.pinger.setHostName(QStringLiteral("127.0.0.1"));
+        QVERIFY(p.pinger.ping());
     }
 
-    void interruptedWait_data() { AddKinds(); }
+    void interruptedWait_data() { addKinds(); }
     void interruptedWait()
     {
         FETCH_SOCKET_KIND();
         struct sigaction handler {};
-        handler.sa_handler = OnSignal;  // no SA_RESTART: the wait sees EINTR
+        handler.sa_handler = onSignal;  // no SA_RESTART: the wait sees EINTR
         struct sigaction old {};
         sigaction(SIGUSR1, &handler, &old);
         Pinger p(raw);
         IgnoringEcho ignoring;
-        p.ping.TimeOut = 2000;
-        p.ping.setHostName(QStringLiteral("127.0.0.9"));
+        p.pinger.setTimeOutMs(2000);
+        p.pinger.setHostName(QStringLiteral("127.0.0.9"));
         Forger forger(Forge::Reply, pthread_self());
-        const unsigned char* reply = p.ping.Ping();
-        const bool answered = forger.Finish();
+        const unsigned char* reply = p.pinger.ping();
+        const bool answered = forger.finish();
         sigaction(SIGUSR1, &old, nullptr);
         QVERIFY(answered);
         QVERIFY(reply);
@@ -547,7 +547,7 @@ private slots:
         WithoutRawSockets unprivileged;
         LinuxIcmpPlatform platform;
         try {
-            Ticmp ping(platform, Throw);
+            IcmpPinger pinger(platform, throwFatal);
             QFAIL("set-up went on");
         } catch (const std::runtime_error& error) {
             QCOMPARE(QString::fromUtf8(error.what()),

@@ -65,12 +65,12 @@ void TestUpdateConfig::load()
     QVERIFY(file.setPermissions(permissions));
 
     try {
-        const TUpdateConfig config = TUpdateConfig::Load(dir.path());
+        const UpdateServerConfig config = UpdateServerConfig::load(dir.path());
         QVERIFY2(error.isEmpty(), "loaded although it should not");
-        QTEST(config.Host, "host");
-        QTEST(config.User, "user");
-        QTEST(config.Password, "password");
-        QTEST(int(config.Port), "port");
+        QTEST(config.host, "host");
+        QTEST(config.user, "user");
+        QTEST(config.password, "password");
+        QTEST(int(config.port), "port");
     } catch (const std::runtime_error& e) {
         const QString shown = QString::fromStdString(e.what());
         QVERIFY2(!error.isEmpty(), qPrintable(shown));
@@ -84,7 +84,7 @@ void TestUpdateConfig::missingFileNamesItsKeys()
 {
     QTemporaryDir dir;
     try {
-        TUpdateConfig::Load(dir.path());
+        UpdateServerConfig::load(dir.path());
         QFAIL("loaded a file that does not exist");
     } catch (const std::runtime_error& e) {
         const QString shown = QString::fromStdString(e.what());

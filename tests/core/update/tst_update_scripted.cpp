@@ -1,13 +1,11 @@
 // The check against a scripted server: the failures and edge cases a real
 // server will not readily produce.
 #include "CheckFixture.h"
-#include "NetSandbox.h"
+#include "CoreTestMain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 #include <QTcpServer>
 #include <QUdpSocket>
@@ -44,9 +42,9 @@ private slots:
     void lineBreakInAnArgumentIsRefused();
 
 private:
-    void Serve(const Changes& changes = {}, const QByteArray& file = "2.3\r\n");
-    std::unique_ptr<CheckFixture> F;
-    std::unique_ptr<FtpServerProcess> Server;
+    void serve(const Changes& changes = {}, const QByteArray& file = "2.3\r\n");
+    std::unique_ptr<CheckFixture> m_fixture;
+    std::unique_ptr<FtpServerProcess> m_server;
 };
 
 
@@ -55,20 +53,26 @@ const QString Status = QStringLiteral("Connecting to: 127.0.0.1");
 const QString Receiving = QStringLiteral("Connected. Receiving information...");
 const QString Retr = QStringLiteral("RETR keepwire.ver");
 const QString Delayed = QStringLiteral("150 Opening data connection\\n{sleep 0.6}\\n{send}\\n226 Transfer complete");
+// The view's calls, as the recording view writes them down.
+const QString Started = QStringLiteral("started ") + Status;
+const QString ReceivingShown = QStringLiteral("status ") + Receiving;
+const QString Cleared = QStringLiteral("latest ");
+const QString Shown = QStringLiteral("latest 2.3");
+const QString Closed = QStringLiteral("close");
 }
 
 void TestUpdateScripted::init()
 {
-    F = std::make_unique<CheckFixture>();
+    m_fixture = std::make_unique<CheckFixture>();
 }
 
 void TestUpdateScripted::cleanup()
 {
-    F.reset();
-    Server.reset();
+    m_fixture.reset();
+    m_server.reset();
 }
 
-void TestUpdateScripted::Serve(const Changes& changes, const QByteArray& file)
+void TestUpdateScripted::serve(const Changes& changes, const QByteArray& file)
 {
     Changes steps{
         {"CONNECT", "220 Keepwire test server"},
@@ -94,7 +98,7 @@ void TestUpdateScripted::Serve(const Changes& changes, const QByteArray& file)
     QString script;
     for (const auto& [command, reply] : steps)
         script += command + '\t' + reply + '\n';
-    QTemporaryDir& dir = F->Settings;
+    QTemporaryDir& dir = m_fixture->settings;
     QFile scriptFile(dir.filePath("script"));
     QVERIFY(scriptFile.open(QIODevice::WriteOnly));
     scriptFile.write(script.toUtf8());
@@ -103,9 +107,9 @@ void TestUpdateScripted::Serve(const Changes& changes, const QByteArray& file)
     QVERIFY(dataFile.open(QIODevice::WriteOnly));
     dataFile.write(file);
     dataFile.close();
-    Server = std::make_unique<FtpServerProcess>(
+    m_server = std::make_unique<FtpServerProcess>(
         "scripted_ftpd.py", QStringList{"--script", scriptFile.fileName(), "--data", dataFile.fileName()});
-    F->Configure(Server->Port());
+    m_fixture->configure(m_server->port());
 }
 
 void TestUpdateScripted::exchange_data()
@@ -150,31 +154,33 @@ void TestUpdateScripted::exchange()
 {
     QFETCH(Changes, changes);
     QFETCH(QString, error);
-    Serve(changes);
+    serve(changes);
 
-    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }), error);
-    QVERIFY(F->Form2.isVisible());
-    QVERIFY(!F->MainWindow.isEnabled());
+    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }), error);
+    QVERIFY(m_fixture->view.dialogVisible);
+    QVERIFY(!m_fixture->view.mainWindowEnabled);
     if (!error.isEmpty()) {
-        QCOMPARE(F->Form2.FTPStatus->text(), Status);
-        QVERIFY(!F->Check.VersionFetched);
-        F->Check.CompleteIfFetched();
-        QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
-        QVERIFY(F->Form2.isVisible());
-        QVERIFY(!F->LocalCopyExists());
+        QCOMPARE(m_fixture->view.status, Status);
+        QVERIFY(!m_fixture->fetcher.versionFetched());
+        m_fixture->fetcher.completeIfFetched();
+        QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
+        QVERIFY(m_fixture->view.dialogVisible);
+        QVERIFY(!m_fixture->localCopyExists());
+        QCOMPARE(m_fixture->view.calls, QStringList{Started});
         return;
     }
-    QCOMPARE(F->Form2.FTPStatus->text(), Receiving);
-    QVERIFY(F->Check.VersionFetched);
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
-    F->Check.CompleteIfFetched();
-    QVERIFY(!F->Check.VersionFetched);
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("2.3"));
-    QVERIFY(!F->Form2.isVisible());
-    QVERIFY(F->MainWindow.isEnabled());
-    QVERIFY(!F->LocalCopyExists());
-    QTRY_COMPARE(Server->Commands().value(Server->Commands().size() - 1), QStringLiteral("QUIT"));
-    QVERIFY(!F->Check.UpdateFtp.Connected());
+    QCOMPARE(m_fixture->view.status, Receiving);
+    QVERIFY(m_fixture->fetcher.versionFetched());
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
+    m_fixture->fetcher.completeIfFetched();
+    QVERIFY(!m_fixture->fetcher.versionFetched());
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
+    QVERIFY(!m_fixture->view.dialogVisible);
+    QVERIFY(m_fixture->view.mainWindowEnabled);
+    QVERIFY(!m_fixture->localCopyExists());
+    QTRY_COMPARE(m_server->commands().value(m_server->commands().size() - 1), QStringLiteral("QUIT"));
+    QVERIFY(!m_fixture->fetcher.ftpClient().connected());
+    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown, Cleared, Shown, Closed}));
 }
 
 void TestUpdateScripted::versionFile_data()
@@ -191,15 +197,15 @@ void TestUpdateScripted::versionFile_data()
 void TestUpdateScripted::versionFile()
 {
     QFETCH(QByteArray, file);
-    Serve({}, file);
-    F->Check.Check_btnClick();
-    QFile local(TVersionCheck::LocalFile);
+    serve({}, file);
+    m_fixture->fetcher.check();
+    QFile local(VersionFetcher::LocalFile);
     QVERIFY(local.open(QIODevice::ReadOnly));
     QCOMPARE(local.readAll(), file);  // every byte, as received
     local.close();
-    F->Check.CompleteIfFetched();
-    QTEST(F->LatestVer.text(), "shown");
-    QVERIFY(!F->LocalCopyExists());
+    m_fixture->fetcher.completeIfFetched();
+    QTEST(m_fixture->view.latestVersion, "shown");
+    QVERIFY(!m_fixture->localCopyExists());
 }
 
 void TestUpdateScripted::unreachable_data()
@@ -218,13 +224,13 @@ void TestUpdateScripted::unreachable()
     QVERIFY(probe.listen(QHostAddress::LocalHost));
     const quint16 port = probe.serverPort();
     probe.close();
-    F->Configure(port, host);
+    m_fixture->configure(port, host);
 
-    QTEST(ErrorOf([this] { F->Check.Check_btnClick(); }), "error");
-    QCOMPARE(F->Form2.FTPStatus->text(), "Connecting to: " + host);
-    QVERIFY(F->Form2.isVisible());
-    QVERIFY(!F->MainWindow.isEnabled());
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
+    QTEST(errorOf([this] { m_fixture->fetcher.check(); }), "error");
+    QCOMPARE(m_fixture->view.status, "Connecting to: " + host);
+    QVERIFY(m_fixture->view.dialogVisible);
+    QVERIFY(!m_fixture->view.mainWindowEnabled);
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
 }
 
 // Mends the resolver's own patience: with its defaults a name server that
@@ -239,11 +245,11 @@ void TestUpdateScripted::silentNameServer()
     if (!NetSandbox::UseEtcFile("nsswitch.conf", "hosts: files dns\n")
         || !NetSandbox::UseEtcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:10 attempts:2\n"))
         QSKIP("this system has no /etc/nsswitch.conf or /etc/resolv.conf to cover");
-    F->Configure(21, QStringLiteral("update.example"));
-    F->Check.UpdateFtp.TimeOut = std::chrono::milliseconds(500);
+    m_fixture->configure(21, QStringLiteral("update.example"));
+    m_fixture->fetcher.ftpClient().setTimeOut(std::chrono::milliseconds(500));
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }),
+    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }),
              QStringLiteral("The update server did not answer within 0.5 seconds"));
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     QTRY_VERIFY(nameServer.hasPendingDatagrams());  // the question did go out
@@ -265,8 +271,8 @@ void TestUpdateScripted::silentServer()
 {
     QFETCH(Changes, changes);
     QFETCH(bool, dispatches);
-    Serve(changes);
-    F->Check.UpdateFtp.TimeOut = std::chrono::milliseconds(400);
+    serve(changes);
+    m_fixture->fetcher.ftpClient().setTimeOut(std::chrono::milliseconds(400));
     int ticks = 0;
     QTimer poll;
     connect(&poll, &QTimer::timeout, [&ticks] { ++ticks; });
@@ -274,140 +280,147 @@ void TestUpdateScripted::silentServer()
 
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }),
+    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }),
              QStringLiteral("The update server did not answer within 0.4 seconds"));
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(ticks > 0, dispatches);
-    QVERIFY(!F->Check.UpdateFtp.Connected());  // a late reply must not pass for the next one
-    QVERIFY(!F->Check.UpdateFtp.Busy());
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
+    QVERIFY(!m_fixture->fetcher.ftpClient().connected());  // a late reply must not pass for the next one
+    QVERIFY(!m_fixture->fetcher.ftpClient().busy());
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
 }
 
 void TestUpdateScripted::cancelDuringTransfer()
 {
-    Serve({{Retr, Delayed}});
+    serve({{Retr, Delayed}});
     bool shownBefore = false;
     bool shownAfter = true;
     bool mainEnabled = false;
     QTimer::singleShot(200, [&] {
-        shownBefore = F->Form2.isVisible();
-        QTest::mouseClick(F->Form2.BitBtn1, Qt::LeftButton);
-        shownAfter = F->Form2.isVisible();
-        mainEnabled = F->MainWindow.isEnabled();
+        shownBefore = m_fixture->view.dialogVisible;
+        m_fixture->view.closeByUser();
+        shownAfter = m_fixture->view.dialogVisible;
+        mainEnabled = m_fixture->view.mainWindowEnabled;
     });
-    F->Check.Check_btnClick();
+    m_fixture->fetcher.check();
     QVERIFY(shownBefore);
     QVERIFY(!shownAfter);
     QVERIFY(mainEnabled);
-    QVERIFY(F->Check.VersionFetched);  // the check went on
-    F->Check.CompleteIfFetched();
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("2.3"));
-    QVERIFY(!F->Form2.isVisible());
-    QVERIFY(!F->LocalCopyExists());
+    QVERIFY(m_fixture->fetcher.versionFetched());  // the check went on
+    m_fixture->fetcher.completeIfFetched();
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
+    QVERIFY(!m_fixture->view.dialogVisible);
+    QVERIFY(!m_fixture->localCopyExists());
+    QCOMPARE(m_fixture->view.calls,
+             (QStringList{Started, QStringLiteral("closed by user"), ReceivingShown, Cleared, Shown, Closed}));
 }
 
 // The tray's Exit and the ten-failures Quit can come from inside the
 // transfer's wait: the program then ends at once, not when the server is done.
 void TestUpdateScripted::programEndsDuringTransfer()
 {
-    Serve({{Retr, QStringLiteral("150 Opening data connection\\n{sleep 20}\\n{send}\\n226 Transfer complete")}});
-    QTimer::singleShot(200, [this] { F->Check.Abort(); });
+    serve({{Retr, QStringLiteral("150 Opening data connection\\n{sleep 20}\\n{send}\\n226 Transfer complete")}});
+    QTimer::singleShot(200, [this] { m_fixture->fetcher.abort(); });
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }), QString());
+    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }), QString());
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(!F->Check.VersionFetched);
-    QVERIFY(!F->Form2.isVisible());
-    QVERIFY(!F->LocalCopyExists());
-    F->Check.CompleteIfFetched();
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
+    QVERIFY(!m_fixture->fetcher.versionFetched());
+    QVERIFY(!m_fixture->view.dialogVisible);
+    QVERIFY(!m_fixture->localCopyExists());
+    m_fixture->fetcher.completeIfFetched();
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
+    QCOMPARE(m_fixture->view.calls, (QStringList{Started, Closed}));
 }
 
 // The main window is usable during the transfer; a second check then is
 // refused and leaves the first one alone.
 void TestUpdateScripted::secondCheckDuringTransfer()
 {
-    Serve({{Retr, Delayed}});
+    serve({{Retr, Delayed}});
     QString second;
     QTimer::singleShot(200, [&] {
-        second = ErrorOf([this] { F->Check.Check_btnClick(); });
-        F->Check.CompleteIfFetched();  // a poll tick meanwhile
+        second = errorOf([this] { m_fixture->fetcher.check(); });
+        m_fixture->fetcher.completeIfFetched();  // a poll tick meanwhile
     });
-    F->Check.Check_btnClick();
+    m_fixture->fetcher.check();
     QCOMPARE(second, QStringLiteral("Protocol busy"));
-    QCOMPARE(F->Form2.FTPStatus->text(), Receiving);
-    F->Check.CompleteIfFetched();
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("2.3"));
-    const QStringList commands = Server->Commands();
+    QCOMPARE(m_fixture->view.status, Receiving);
+    m_fixture->fetcher.completeIfFetched();
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
+    const QStringList commands = m_server->commands();
     QCOMPARE(commands.count(QStringLiteral("USER kw")), 1);
+    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown, Cleared, Shown, Closed}));
 }
 
 void TestUpdateScripted::symlinkIsReplacedNotFollowed()
 {
-    QFile precious(F->Work.filePath("precious.txt"));
+    QFile precious(m_fixture->work.filePath("precious.txt"));
     QVERIFY(precious.open(QIODevice::WriteOnly));
     precious.write("keep me");
     precious.close();
-    QVERIFY(QFile::link("precious.txt", TVersionCheck::LocalFile));
-    Serve();
+    QVERIFY(QFile::link("precious.txt", VersionFetcher::LocalFile));
+    serve();
 
-    F->Check.Check_btnClick();
-    const QFileInfo local(TVersionCheck::LocalFile);
+    m_fixture->fetcher.check();
+    const QFileInfo local(VersionFetcher::LocalFile);
     QVERIFY(!local.isSymLink());
     QVERIFY(local.isFile());
     QVERIFY(precious.open(QIODevice::ReadOnly));
     QCOMPARE(precious.readAll(), QByteArray("keep me"));
     precious.close();
-    F->Check.CompleteIfFetched();
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("2.3"));
-    QVERIFY(!F->LocalCopyExists());
+    m_fixture->fetcher.completeIfFetched();
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
+    QVERIFY(!m_fixture->localCopyExists());
     QVERIFY(precious.exists());
 }
 
 void TestUpdateScripted::localCopyCannotBeWritten()
 {
-    QVERIFY(QDir(F->Work.path()).mkdir(TVersionCheck::LocalFile));  // no file can replace it
-    Serve();
-    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }), QStringLiteral("Cannot create file keepwire.ver"));
-    QVERIFY(!F->Check.VersionFetched);
-    QVERIFY(F->Form2.isVisible());
-    QCOMPARE(QDir(F->Work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{TVersionCheck::LocalFile});  // nothing half-written left beside it
+    QVERIFY(QDir(m_fixture->work.path()).mkdir(VersionFetcher::LocalFile));  // no file can replace it
+    serve();
+    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }), QStringLiteral("Cannot create file keepwire.ver"));
+    QVERIFY(!m_fixture->fetcher.versionFetched());
+    QVERIFY(m_fixture->view.dialogVisible);
+    QCOMPARE(QDir(m_fixture->work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{VersionFetcher::LocalFile});  // nothing half-written left beside it
+    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown}));
 }
 
 void TestUpdateScripted::localCopyGoneBeforeCompletion()
 {
-    Serve();
-    F->Check.Check_btnClick();
-    QVERIFY(QFile::remove(TVersionCheck::LocalFile));
-    F->Check.CompleteIfFetched();
-    QVERIFY(!F->Check.VersionFetched);
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
-    QVERIFY(F->Form2.isVisible());
-    QTRY_VERIFY(Server->Commands().contains(QStringLiteral("QUIT")));  // logged out all the same
+    serve();
+    m_fixture->fetcher.check();
+    QVERIFY(QFile::remove(VersionFetcher::LocalFile));
+    m_fixture->fetcher.completeIfFetched();
+    QVERIFY(!m_fixture->fetcher.versionFetched());
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
+    QVERIFY(m_fixture->view.dialogVisible);
+    QTRY_VERIFY(m_server->commands().contains(QStringLiteral("QUIT")));  // logged out all the same
+    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown}));
 }
 
 void TestUpdateScripted::noConfigFailsAtOnce()
 {
-    const QString error = ErrorOf([this] { F->Check.Check_btnClick(); });
-    QVERIFY2(error.contains(F->Settings.filePath("update.conf")), qPrintable(error));
-    QVERIFY(!F->Form2.isVisible());
-    QVERIFY(F->MainWindow.isEnabled());
+    const QString error = errorOf([this] { m_fixture->fetcher.check(); });
+    QVERIFY2(error.contains(m_fixture->settings.filePath("update.conf")), qPrintable(error));
+    QVERIFY(!m_fixture->view.dialogVisible);
+    QVERIFY(m_fixture->view.mainWindowEnabled);
+    QCOMPARE(m_fixture->view.calls, QStringList());
 }
 
 // A CR inside a value of update.conf would end the command there and send
 // the rest as a command of its own.
 void TestUpdateScripted::lineBreakInAnArgumentIsRefused()
 {
-    Serve();
-    F->WriteConfig(QStringLiteral("host=127.0.0.1\nuser=kw\rDELE keepwire.ver\npassword=%1\nport=%2\n")
+    serve();
+    m_fixture->writeConfig(QStringLiteral("host=127.0.0.1\nuser=kw\rDELE keepwire.ver\npassword=%1\nport=%2\n")
                        .arg(Password)
-                       .arg(Server->Port())
+                       .arg(m_server->port())
                        .toUtf8());
-    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }),
+    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }),
              QStringLiteral("The update server's settings must not contain line breaks"));
-    QCOMPARE(Server->Commands().filter(QStringLiteral("DELE")), QStringList());
+    QCOMPARE(m_server->commands().filter(QStringLiteral("DELE")), QStringList());
 }
 
-KW_ISOLATED_TEST_MAIN(TestUpdateScripted)
+KW_ISOLATED_CORE_TEST_MAIN(TestUpdateScripted)
 #include "tst_update_scripted.moc"

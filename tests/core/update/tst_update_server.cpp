@@ -1,9 +1,8 @@
 // The check against a real FTP server (pyftpdlib) on loopback.
 #include "CheckFixture.h"
-#include "NetSandbox.h"
+#include "CoreTestMain.h"
 
 #include <QFile>
-#include <QLabel>
 #include <QTest>
 
 #include <memory>
@@ -20,11 +19,11 @@ private slots:
     void leftConnectionLoggedOutByNextLogin();
 
 private:
-    void Start(const QStringList& extra = {}, const QString& password = Password);
-    void Publish(const QByteArray& content);
-    QTemporaryDir Home;  // the account's directory on the server
-    std::unique_ptr<CheckFixture> F;
-    std::unique_ptr<FtpServerProcess> Server;
+    void start(const QStringList& extra = {}, const QString& password = Password);
+    void publish(const QByteArray& content);
+    QTemporaryDir m_home;  // the account's directory on the server
+    std::unique_ptr<CheckFixture> m_fixture;
+    std::unique_ptr<FtpServerProcess> m_server;
 };
 
 namespace {
@@ -38,47 +37,50 @@ void TestUpdateServer::initTestCase()
 
 void TestUpdateServer::init()
 {
-    F = std::make_unique<CheckFixture>();
-    QFile::remove(Home.filePath(TVersionCheck::RemoteFile));
+    m_fixture = std::make_unique<CheckFixture>();
+    QFile::remove(m_home.filePath(VersionFetcher::RemoteFile));
 }
 
 void TestUpdateServer::cleanup()
 {
-    F.reset();
-    Server.reset();
+    m_fixture.reset();
+    m_server.reset();
 }
 
-void TestUpdateServer::Start(const QStringList& extra, const QString& password)
+void TestUpdateServer::start(const QStringList& extra, const QString& password)
 {
-    Server = std::make_unique<FtpServerProcess>(
-        "pyftpd.py", QStringList{"--root", Home.path(), "--user", User, "--password", password} + extra);
-    F->Configure(Server->Port(), Host);
+    m_server = std::make_unique<FtpServerProcess>(
+        "pyftpd.py", QStringList{"--root", m_home.path(), "--user", User, "--password", password} + extra);
+    m_fixture->configure(m_server->port(), Host);
 }
 
-void TestUpdateServer::Publish(const QByteArray& content)
+void TestUpdateServer::publish(const QByteArray& content)
 {
-    QFile file(Home.filePath(TVersionCheck::RemoteFile));
+    QFile file(m_home.filePath(VersionFetcher::RemoteFile));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
 }
 
 void TestUpdateServer::fetch()
 {
-    Publish("2.3\r\nReleased in May\r\n");
-    Start();
+    publish("2.3\r\nReleased in May\r\n");
+    start();
 
-    F->Check.Check_btnClick();
-    QVERIFY(F->Check.VersionFetched);
-    QCOMPARE(F->Form2.FTPStatus->text(), QStringLiteral("Connected. Receiving information..."));
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
-    F->Check.CompleteIfFetched();
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("2.3"));
-    QVERIFY(!F->Form2.isVisible());
-    QVERIFY(F->MainWindow.isEnabled());
-    QVERIFY(!F->LocalCopyExists());
+    m_fixture->fetcher.check();
+    QVERIFY(m_fixture->fetcher.versionFetched());
+    QCOMPARE(m_fixture->view.status, QStringLiteral("Connected. Receiving information..."));
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
+    m_fixture->fetcher.completeIfFetched();
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
+    QVERIFY(!m_fixture->view.dialogVisible);
+    QVERIFY(m_fixture->view.mainWindowEnabled);
+    QVERIFY(!m_fixture->localCopyExists());
     const QStringList expected{"USER kw", "PASS " + Password, "TYPE I", "SIZE keepwire.ver", "PASV",
                                "RETR keepwire.ver", "QUIT"};
-    QTRY_COMPARE(Server->Commands(), expected);
+    QTRY_COMPARE(m_server->commands(), expected);
+    QCOMPARE(m_fixture->view.calls,
+             (QStringList{"started Connecting to: " + Host, "status Connected. Receiving information...", "latest ",
+                          "latest 2.3", "close"}));
 }
 
 void TestUpdateServer::variants_data()
@@ -86,7 +88,7 @@ void TestUpdateServer::variants_data()
     QTest::addColumn<QStringList>("extra");
     QTest::addColumn<QString>("serverPassword");
     QTest::addColumn<bool>("published");
-    QTest::addColumn<QString>("error");  // empty: LatestVer shows "2.3"
+    QTest::addColumn<QString>("error");  // empty: the field shows "2.3"
 
     QTest::newRow("long banner, a multi-line greeting")
         << QStringList{"--banner", QString(80, QLatin1Char('b'))} << Password << true << "";
@@ -102,35 +104,36 @@ void TestUpdateServer::variants()
     QFETCH(bool, published);
     QFETCH(QString, error);
     if (published)
-        Publish("2.3\r\n");
-    Start(extra, serverPassword);
+        publish("2.3\r\n");
+    start(extra, serverPassword);
 
-    QCOMPARE(ErrorOf([this] { F->Check.Check_btnClick(); }), error);
+    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }), error);
     if (error.isEmpty()) {
-        F->Check.CompleteIfFetched();
-        QCOMPARE(F->LatestVer.text(), QStringLiteral("2.3"));
+        m_fixture->fetcher.completeIfFetched();
+        QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
         return;
     }
-    QCOMPARE(F->Form2.FTPStatus->text(), "Connecting to: " + Host);
-    QVERIFY(F->Form2.isVisible());
-    QVERIFY(!F->Check.VersionFetched);
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("????"));
+    QCOMPARE(m_fixture->view.status, "Connecting to: " + Host);
+    QVERIFY(m_fixture->view.dialogVisible);
+    QVERIFY(!m_fixture->fetcher.versionFetched());
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
+    QCOMPARE(m_fixture->view.calls, QStringList{"started Connecting to: " + Host});
 }
 
 // A failed check leaves its connection logged in; the next check says
 // goodbye on it before it connects anew.
 void TestUpdateServer::leftConnectionLoggedOutByNextLogin()
 {
-    Start();
-    QVERIFY(!ErrorOf([this] { F->Check.Check_btnClick(); }).isEmpty());
-    QVERIFY(F->Check.UpdateFtp.Connected());
-    Publish("2.4\r\n");
-    F->Check.Check_btnClick();
-    F->Check.CompleteIfFetched();
-    QCOMPARE(F->LatestVer.text(), QStringLiteral("2.4"));
-    const QStringList commands = Server->Commands();
+    start();
+    QVERIFY(!errorOf([this] { m_fixture->fetcher.check(); }).isEmpty());
+    QVERIFY(m_fixture->fetcher.ftpClient().connected());
+    publish("2.4\r\n");
+    m_fixture->fetcher.check();
+    m_fixture->fetcher.completeIfFetched();
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.4"));
+    const QStringList commands = m_server->commands();
     QCOMPARE(commands.mid(5, 3), (QStringList{"RETR keepwire.ver", "QUIT", "USER kw"}));
 }
 
-KW_ISOLATED_TEST_MAIN(TestUpdateServer)
+KW_ISOLATED_CORE_TEST_MAIN(TestUpdateServer)
 #include "tst_update_server.moc"

@@ -1,0 +1,12 @@
+// One sound cue as the settings hold it: switched on or off, and its file.
+#pragma once
+
+#include <QString>
+
+struct Cue {
+    bool on = false;
+    QString path;
+
+    bool operator==(const Cue& other) const { return on == other.on && path == other.path; }
+    bool operator!=(const Cue& other) const { return !(*this == other); }
+};

@@ -1,0 +1,193 @@
+#include "core/ping/PingController.h"
+
+#include "core/cues/CueRules.h"
+#include "core/ping/LogFile.h"
+#include "core/ping/StatusLine.h"
+#include "core/settings/BuiltinHosts.h"
+#include "core/settings/WholeNumber.h"
+
+#include <exception>
+
+PingController::PingController(IcmpPlatform& platform, IcmpPinger::FatalHandler fatal, CueOutput& cues)
+    : m_pinger(platform, std::move(fatal)), m_cues(cues)
+{
+    m_pingTimer.setObjectName(QStringLiteral("pingTimer"));
+    m_pingTimer.setTimerType(Qt::PreciseTimer);
+    m_pingTimer.setInterval(1000);
+    connect(&m_pingTimer, &QTimer::timeout, this, [this] {
+        try {
+            tick();
+        } catch (const std::exception& e) {
+            m_view->reportError(QString::fromStdString(e.what()));
+        }
+    });
+}
+
+void PingController::setSettings(const Settings& settings)
+{
+    m_settings = settings;
+}
+
+void PingController::setActive(bool active)
+{
+    m_settings.enabled = active;
+    if (active) {
+        m_failuresInARow = 0;
+        showCounters();
+    }
+}
+
+void PingController::setTimeOut(int64_t seconds)
+{
+    m_pinger.setTimeOutMs(static_cast<int32_t>(seconds * 1000));
+}
+
+void PingController::start()
+{
+    m_pingTimer.setInterval(1000);
+    m_pingTimer.start();
+}
+
+void PingController::pingNow() { tick(); }
+
+void PingController::restartInterval()
+{
+    m_pingTimer.stop();
+    m_pingTimer.start();
+}
+
+void PingController::tick()
+{
+    if (m_settings.randomInterval)
+        drawInterval();
+    if (m_settings.enabled) {
+        pingAndRotate();
+        m_view->endFlashSoon();
+    }
+}
+
+void PingController::drawInterval()
+{
+    m_random.randomize();
+    do {
+        if (WholeNumber::fromFieldText(m_randomMaxEntry) < 2) {
+            m_randomMaxEntry = QStringLiteral("2");
+            m_view->showRandomMaxEntry(m_randomMaxEntry);
+        }
+        m_intervalEntry = QString::number(m_random.draw(WholeNumber::fromFieldText(m_randomMaxEntry)));
+        m_view->showIntervalEntry(m_intervalEntry);
+    } while (m_intervalEntry == QLatin1String("0"));
+}
+
+void PingController::pingAndRotate()
+{
+    m_pinger.setHostName(m_settings.host);
+    if (!m_intervalEntry.isEmpty()) {
+        const int64_t minutes = WholeNumber::fromFieldText(m_intervalEntry);
+        if (minutes > 0) {
+            const int ms = PingRules::intervalMs(minutes);
+            // Qt restarts a running timer on every setInterval; only a new
+            // value may restart the count.
+            if (m_pingTimer.interval() != ms)
+                m_pingTimer.setInterval(ms);
+            pingAndReport();
+        }
+    }
+    if (m_settings.hostCycle)
+        rotateHost();
+}
+
+void PingController::rotateHost()
+{
+    const PingRules::HostStep step = PingRules::nextHost(static_cast<int>(m_settings.hosts.size()),
+                                                         m_settings.randomInterval, m_settings.randomHosts,
+                                                         m_hostIndex, m_random);
+    switch (step.kind) {
+    case PingRules::HostStep::Kind::Unchanged:
+        return;
+    case PingRules::HostStep::Kind::Fallback:
+        m_settings.host = BuiltinHosts::FallbackHost;
+        break;
+    case PingRules::HostStep::Kind::Entry:
+        m_settings.host = m_settings.hosts.at(step.entry);
+        break;
+    }
+    m_view->showHost(m_settings.host);
+}
+
+void PingController::pingAndReport()
+{
+    const bool replied = m_pinger.ping() != nullptr;
+    const std::time_t now = StatusLine::now();
+    if (replied) {
+        addLine(StatusLine::format(StatusLine::Outcome::Sent, m_pinger.hostName(), now), PingView::LineKind::Normal);
+        m_failuresInARow = 0;
+        showCounters();
+        pingSucceeded();
+    } else {
+        const StatusLine::Outcome outcome = m_pinger.failure() == EchoFailure::Unresolved
+            ? StatusLine::Outcome::CantResolve
+            : StatusLine::Outcome::NoResponse;
+        addLine(StatusLine::format(outcome, m_pinger.hostName(), now), PingView::LineKind::Failure);
+        pingFailed();
+    }
+    appendLogLine();
+}
+
+void PingController::pingSucceeded()
+{
+    CueRules::playIfPresent(m_settings.successCue, m_cues);
+    m_view->flashTray(PingView::Flash::Green);
+    ++m_sentCount;
+    showCounters();
+}
+
+void PingController::pingFailed()
+{
+    CueRules::playIfPresent(m_settings.errorCue, m_cues);
+    m_view->flashTray(PingView::Flash::Red);
+    ++m_failuresInARow;
+    showCounters();
+    if (m_settings.restoreOnFailure)
+        m_view->restoreWindow();
+    if (m_failuresInARow == 10 && m_settings.actOnTenFailures)
+        actOnTenFailures();
+}
+
+void PingController::actOnTenFailures()
+{
+    if (m_settings.tenFailuresAction == TenFailuresAction::Disable) {
+        m_settings.enabled = false;
+        m_view->showActive(false);
+        addLine(StatusLine::Disabling, PingView::LineKind::Normal);
+    } else {
+        addLine(StatusLine::Quiting, PingView::LineKind::Normal);
+        m_view->quit();
+    }
+}
+
+void PingController::writeClosingRule()
+{
+    if (!m_settings.logToFile)
+        return;
+    addLine(StatusLine::rule(), PingView::LineKind::Normal);
+    appendLogLine();
+}
+
+void PingController::addLine(const QString& line, PingView::LineKind kind)
+{
+    m_lastLine = line;
+    m_view->showStatusLine(line, kind);
+}
+
+// The log takes the newest line of the status window.
+void PingController::appendLogLine()
+{
+    if (m_settings.logToFile)
+        LogFile::append(m_settings.logFile, m_lastLine);
+}
+
+void PingController::showCounters()
+{
+    m_view->showCounters(m_sentCount, m_failuresInARow);
+}

@@ -1,0 +1,83 @@
+// The ping cycle: on each tick of its timer, or on "ping now", one echo to
+// the current host, its line, counters, cue, tray flash and log line, the
+// ten-failure action, and the next host.
+//
+// Settings are live: the window hands over every change as it happens. The
+// echo time-out is the exception and changes only through setTimeOut().
+#pragma once
+
+#include "core/icmp/IcmpPinger.h"
+#include "core/ping/PingRules.h"
+#include "core/ping/PingView.h"
+#include "core/settings/Settings.h"
+
+#include <QObject>
+#include <QTimer>
+
+class CueOutput;
+class IcmpPlatform;
+
+class PingController : public QObject {
+    Q_OBJECT
+public:
+    PingController(IcmpPlatform& platform, IcmpPinger::FatalHandler fatal, CueOutput& cues);
+
+    // Set once, before the first tick.
+    void setView(PingView& view) { m_view = &view; }
+
+    // The settings as the window holds them.
+    void setSettings(const Settings& settings);
+    // The two number fields the cycle reads, as the user left them: a text
+    // that is no whole number yet ("-", "12.") fails the tick that reads it.
+    void setIntervalEntry(const QString& minutes) { m_intervalEntry = minutes; }
+    void setRandomMaxEntry(const QString& minutes) { m_randomMaxEntry = minutes; }
+    // Switching pinging on starts the count of failures afresh.
+    void setActive(bool active);
+    void setTimeOut(int64_t seconds);
+
+    // First tick a second from now, then at the interval.
+    void start();
+    void stop() { m_pingTimer.stop(); }
+    // One tick now, as the timer's; errors are let through to the caller.
+    void pingNow();
+    // The interval counts from now.
+    void restartInterval();
+
+    // The line the program ends with in the status window and the log.
+    void writeClosingRule();
+
+    bool active() const { return m_settings.enabled; }
+    const QString& lastLine() const { return m_lastLine; }
+    int64_t sentCount() const { return m_sentCount; }
+    int64_t failuresInARow() const { return m_failuresInARow; }
+    int hostIndex() const { return m_hostIndex; }
+    IcmpPinger& pinger() { return m_pinger; }
+    const QTimer& pingTimer() const { return m_pingTimer; }
+
+private:
+    void tick();
+    void drawInterval();
+    void pingAndRotate();
+    void pingAndReport();
+    void pingSucceeded();
+    void pingFailed();
+    void actOnTenFailures();
+    void rotateHost();
+    void addLine(const QString& line, PingView::LineKind kind);
+    void appendLogLine();
+    void showCounters();
+
+    IcmpPinger m_pinger;
+    CueOutput& m_cues;
+    PingView* m_view = nullptr;
+    Settings m_settings;
+    QString m_intervalEntry;
+    QString m_randomMaxEntry;
+    QTimer m_pingTimer;
+    PingRules::RandomNumbers m_random;
+
+    int64_t m_sentCount = 0;
+    int64_t m_failuresInARow = 0;
+    int m_hostIndex = 1;
+    QString m_lastLine;
+};

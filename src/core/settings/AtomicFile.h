@@ -1,0 +1,18 @@
+// Replacing and setting aside a file without ever leaving a half-written one
+// behind.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace AtomicFile {
+
+// Replaces the file at path with bytes atomically (temporary file beside it,
+// then rename). Throws std::runtime_error with the system's reason.
+void write(const QString& path, const QByteArray& bytes);
+
+// Moves a damaged file aside to path + ".bad", replacing an older one.
+// Returns the kept copy's path; throws std::runtime_error on failure.
+QString keepAside(const QString& path);
+
+}

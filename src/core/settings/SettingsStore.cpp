@@ -1,0 +1,64 @@
+#include "core/settings/SettingsStore.h"
+
+#include "core/settings/AtomicFile.h"
+#include "core/settings/SettingsFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+void tellKeptCopy(const QString& kept)
+{
+    std::fprintf(stderr, "keepwire: kept the settings file that could not be used as %s; the defaults replace it\n",
+                 qPrintable(kept));
+}
+
+}
+
+QString SettingsStore::path() const { return m_dir + QLatin1Char('/') + SettingsFile::FileName; }
+
+SettingsStore::Loaded SettingsStore::loadAtStart(const std::function<void(const QString& error)>& report) const
+{
+    QFile file(path());
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+    } else {
+        try {
+            if (QFileInfo::exists(path()))
+                tellKeptCopy(AtomicFile::keepAside(path()));
+            writeDefaults();
+        } catch (const std::exception& e) {
+            report(QString::fromStdString(e.what()));
+        }
+        bytes = SettingsFile::defaultBytes(m_dir);
+    }
+    Loaded loaded;
+    loaded.settings.hosts.clear();
+    loaded.damaged = SettingsFile::load(bytes, loaded.settings);
+    return loaded;
+}
+
+void SettingsStore::replaceDamaged() const
+{
+    try {
+        tellKeptCopy(AtomicFile::keepAside(path()));
+        writeDefaults();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "keepwire: %s\n", e.what());
+    }
+}
+
+void SettingsStore::save(const Settings& settings) const
+{
+    AtomicFile::write(path(), SettingsFile::saveBytes(settings));
+}
+
+void SettingsStore::writeDefaults() const
+{
+    AtomicFile::write(path(), SettingsFile::defaultBytes(m_dir));
+}
