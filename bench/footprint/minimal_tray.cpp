@@ -34,14 +34,14 @@ public:
 
         tray.setIcon(windowIcon());
         tray.setToolTip(windowTitle());
-        connect(&tray, &QSystemTrayIcon::activated, this, [this] { Restore(); });
+        connect(&tray, &QSystemTrayIcon::activated, this, [this] { restore(); });
 
         poll.setInterval(100);
         connect(&poll, &QTimer::timeout, this, [this] { ++ticks; });
         poll.start();
     }
 
-    void ToTray()
+    void toTray()
     {
         hide();
         tray.show();
@@ -52,11 +52,11 @@ protected:
     {
         QWidget::changeEvent(event);
         if (event->type() == QEvent::WindowStateChange && isMinimized() && isVisible())
-            ToTray();
+            toTray();
     }
 
 private:
-    void Restore()
+    void restore()
     {
         tray.hide();
         showNormal();
@@ -68,7 +68,7 @@ private:
     unsigned long ticks = 0;
 };
 
-bool StartMinimized(int argc, char** argv)
+bool startMinimized(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--minimized") == 0)
         return true;
@@ -82,8 +82,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("minimal_tray"));
     QApplication app(argc, argv);
     MinimalTray window;
-    if (StartMinimized(argc, argv)) {
-        window.ToTray();
+    if (startMinimized(argc, argv)) {
+        window.toTray();
     } else {
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             window.move(screen->availableGeometry().center() - window.rect().center());

@@ -21,7 +21,7 @@ namespace {
 constexpr int Rate = 22050;
 
 // A 16-bit mono PCM wave file of these samples.
-QByteArray WaveFile(const QVector<qint16>& samples)
+QByteArray waveFile(const QVector<qint16>& samples)
 {
     const quint32 dataBytes = samples.size() * 2;
     QByteArray file;
@@ -44,21 +44,21 @@ QByteArray WaveFile(const QVector<qint16>& samples)
     return file;
 }
 
-QByteArray SampleBytes(const QVector<qint16>& samples)
+QByteArray sampleBytes(const QVector<qint16>& samples)
 {
-    return WaveFile(samples).mid(44);
+    return waveFile(samples).mid(44);
 }
 
-QVector<qint16> Constant(qint16 value, int count) { return QVector<qint16>(count, value); }
+QVector<qint16> constant(qint16 value, int count) { return QVector<qint16>(count, value); }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-QByteArray ReadFile(const QString& path)
+QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -75,7 +75,7 @@ public:
         sigaction(SIGTERM, &defaults, &Saved);
     }
     ~DefaultSigterm() { sigaction(SIGTERM, &Saved, nullptr); }
-    static bool StillDefault()
+    static bool stillDefault()
     {
         struct sigaction now {};
         sigaction(SIGTERM, nullptr, &now);
@@ -101,7 +101,7 @@ private slots:
     void refusals();
 
 private:
-    void UseDiskDriver(const QString& output);
+    void useDiskDriver(const QString& output);
 
     QTemporaryDir Dir;
     QString StartDir;
@@ -121,7 +121,7 @@ void TestCuePlayer::cleanup()
     qunsetenv("SDL_DISKAUDIOFILE");
 }
 
-void TestCuePlayer::UseDiskDriver(const QString& output)
+void TestCuePlayer::useDiskDriver(const QString& output)
 {
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
@@ -134,23 +134,23 @@ void TestCuePlayer::playsTheSampleBytes()
     QVector<qint16> ramp;
     for (int i = 0; i < 3000; ++i)
         ramp.append(static_cast<qint16>(1000 + (i * 37) % 20000));
-    WriteFile(QStringLiteral("Tone.WAV"), WaveFile(ramp));
+    writeFile(QStringLiteral("Tone.WAV"), waveFile(ramp));
     const QString output = Dir.filePath(QStringLiteral("device.raw"));
-    UseDiskDriver(output);
+    useDiskDriver(output);
     const DefaultSigterm sigterm;
 
     CuePlayer player;
     player.play(QStringLiteral("tone.wav"));
 
-    const QByteArray expected = SampleBytes(ramp);
+    const QByteArray expected = sampleBytes(ramp);
     // Played out, the device is let go of.
     QVERIFY(player.playing());
     QTRY_VERIFY_WITH_TIMEOUT(!player.playing(), 5000);
-    const QByteArray played = ReadFile(output);
+    const QByteArray played = readFile(output);
     const int start = played.indexOf(expected);
     QVERIFY2(start >= 0, "the cue's samples never reached the device");
     QCOMPARE(played.left(start).count('\0'), start);  // only silence before them
-    QVERIFY2(DefaultSigterm::StillDefault(), "the sound system took over SIGTERM");
+    QVERIFY2(DefaultSigterm::stillDefault(), "the sound system took over SIGTERM");
 }
 
 // Two cues into one stream (a named pipe that both device openings write
@@ -158,14 +158,14 @@ void TestCuePlayer::playsTheSampleBytes()
 void TestCuePlayer::newCueCutsOffTheLast()
 {
     const qint16 first = 1111, second = -2222;
-    WriteFile(QStringLiteral("long.wav"), WaveFile(Constant(first, 3 * Rate)));
-    WriteFile(QStringLiteral("short.wav"), WaveFile(Constant(second, Rate / 5)));
+    writeFile(QStringLiteral("long.wav"), waveFile(constant(first, 3 * Rate)));
+    writeFile(QStringLiteral("short.wav"), waveFile(constant(second, Rate / 5)));
     const QByteArray fifo = QFile::encodeName(Dir.filePath(QStringLiteral("device.fifo")));
     QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
     const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     QVERIFY(reader >= 0);
     fcntl(reader, F_SETPIPE_SZ, 1 << 20);
-    UseDiskDriver(QFile::decodeName(fifo));
+    useDiskDriver(QFile::decodeName(fifo));
 
     QByteArray stream;
     auto drainFor = [&](int ms) {
@@ -213,7 +213,7 @@ void TestCuePlayer::newCueCutsOffTheLast()
 void TestCuePlayer::emptyPathPlaysNothing()
 {
     const QString output = Dir.filePath(QStringLiteral("unused.raw"));
-    UseDiskDriver(output);
+    useDiskDriver(output);
     CuePlayer player;
     player.play(QString());
     QVERIFY(!QFile::exists(output));
@@ -225,7 +225,7 @@ void TestCuePlayer::refusals_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("error");
 
-    const QByteArray wave = WaveFile(Constant(100, 100));
+    const QByteArray wave = waveFile(constant(100, 100));
     QTest::newRow("text file") << QByteArray("dummy") << QByteArray("not a sound\n")
                                << "Could not find RIFF or WAVE identifiers (not a Waveform file)";
     QTest::newRow("no such audio driver") << QByteArray("nosuch") << wave << "Audio target 'nosuch' not available";
@@ -236,7 +236,7 @@ void TestCuePlayer::refusals()
     QFETCH(QByteArray, driver);
     QFETCH(QByteArray, content);
     QFETCH(QString, error);
-    WriteFile(QStringLiteral("cue.wav"), content);
+    writeFile(QStringLiteral("cue.wav"), content);
     qputenv("SDL_AUDIODRIVER", driver);
 
     CuePlayer player;

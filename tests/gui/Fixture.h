@@ -23,7 +23,7 @@ public:
     Fixture()
     {
         qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        NetSandbox::UseHostsFile("127.0.0.1 localhost\n127.0.0.5 canonical.test alias.test\n");
+        NetSandbox::useHostsFile("127.0.0.1 localhost\n127.0.0.5 canonical.test alias.test\n");
         MessageBoxes::setHook([this](const MessageBoxes::Shown& box) { shown << box; });
         // 21 December 1997, 14:03:07 UTC.
         StatusLine::setClock([] { return std::time_t(882712987); });

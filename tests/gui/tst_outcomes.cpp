@@ -16,15 +16,15 @@
 namespace {
 const QString Unresolvable = QStringLiteral("nowhere.invalid");
 const QString Rule = QString(59, QLatin1Char('-'));
-QString Line(const QString& outcome, const QString& host)
+QString line(const QString& outcome, const QString& host)
 {
     return QStringLiteral("[12/21/97 - 14:03:07] ") + outcome + QStringLiteral(" (") + host + QLatin1Char(')');
 }
-const QString Fail = Line(QStringLiteral("Can't resolve."), Unresolvable);
-const QString Sent = Line(QStringLiteral("Sent to host."), QStringLiteral("localhost"));
+const QString Fail = line(QStringLiteral("Can't resolve."), Unresolvable);
+const QString Sent = line(QStringLiteral("Sent to host."), QStringLiteral("localhost"));
 const QStringList Header = StatusLine::statusHeader();
 
-QStringList LogLines(const QByteArray& bytes)
+QStringList logLines(const QByteArray& bytes)
 {
     if (bytes.isEmpty())
         return {};
@@ -75,7 +75,7 @@ private slots:
         QVERIFY(f.settingsChanged());
         f.pollApply();
         QVERIFY(f.applyButton()->isEnabled());
-        const QStringList log = LogLines(fx.readFile(fx.logPath()));
+        const QStringList log = logLines(fx.readFile(fx.logPath()));
         QCOMPARE(log, (Header + QStringList(9, Fail) + QStringList{StatusLine::Disabling}));
         // Pinging stays off; switching it on resets the count.
         ping(fx, 1, true);
@@ -113,7 +113,7 @@ private slots:
         fx.tray().flashTimer().stop();
         fx.tick();
         QCOMPARE(f.statusWindow()->lines().mid(4).last(3), (QStringList{Fail, StatusLine::Quiting, Rule}));
-        const QStringList log = LogLines(fx.readFile(fx.logPath()));
+        const QStringList log = logLines(fx.readFile(fx.logPath()));
         QCOMPARE(log, (Header + QStringList(9, Fail) + QStringList{Rule, Rule}));
         // Saved at the close, pinging still on and the host as it was then.
         Settings saved = Settings::defaults(fx.settingsDir());
@@ -132,11 +132,11 @@ private slots:
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("line");
         QTest::newRow("dotted without reverse entry")
-            << "127.0.0.9" << Line(QStringLiteral("Sent to host."), QStringLiteral("Name unavailable"));
+            << "127.0.0.9" << line(QStringLiteral("Sent to host."), QStringLiteral("Name unavailable"));
         QTest::newRow("dotted with reverse entry") << "127.0.0.1" << Sent;
-        QTest::newRow("alias") << "alias.test" << Line(QStringLiteral("Sent to host."), QStringLiteral("canonical.test"));
+        QTest::newRow("alias") << "alias.test" << line(QStringLiteral("Sent to host."), QStringLiteral("canonical.test"));
         QTest::newRow("unresolvable, as typed") << "NoWhere.Invalid"
-                                                << Line(QStringLiteral("Can't resolve."), QStringLiteral("NoWhere.Invalid"));
+                                                << line(QStringLiteral("Can't resolve."), QStringLiteral("NoWhere.Invalid"));
     }
     void lineShowsTheNameTheLookupGave()
     {
@@ -154,10 +154,10 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         fx.controller().pinger().setTimeOutMs(100);
-        NetSandbox::SetIgnoreEcho(true);
+        NetSandbox::setIgnoreEcho(true);
         fx.pingNow();
-        NetSandbox::SetIgnoreEcho(false);
-        QCOMPARE(f.statusWindow()->lastLine(), Line(QStringLiteral("No response."), QStringLiteral("localhost")));
+        NetSandbox::setIgnoreEcho(false);
+        QCOMPARE(f.statusWindow()->lastLine(), line(QStringLiteral("No response."), QStringLiteral("localhost")));
         QCOMPARE(f.statusWindow()->lineColour(4), QColor(Qt::red));
         fx.pingNow();
         QCOMPARE(f.statusWindow()->lastLine(), Sent);
@@ -171,17 +171,17 @@ private slots:
         s.logToFile = true;
         MainWindow& f = fx.start(s);
         fx.pingNow();
-        QCOMPARE(LogLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
+        QCOMPARE(logLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
         fx.pingNow();
-        QCOMPARE(LogLines(fx.readFile(fx.logPath())), (Header + QStringList{Sent, Sent}));
+        QCOMPARE(logLines(fx.readFile(fx.logPath())), (Header + QStringList{Sent, Sent}));
         QVERIFY(QFile::remove(fx.logPath()));
         fx.pingNow();
-        QCOMPARE(LogLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
+        QCOMPARE(logLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
         // Switched off in the window: nothing more, also no rule at the close.
         f.logToFileCheckBox()->setChecked(false);
         fx.pingNow();
         f.close();
-        QCOMPARE(LogLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
+        QCOMPARE(logLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
     }
 
     void existingLogGetsNoHeader()
@@ -276,7 +276,7 @@ private slots:
         QCOMPARE(f.statusWindow()->lines(), QStringList());
         fx.pingNow();
         QCOMPARE(f.statusWindow()->lines(), QStringList{Sent});
-        QCOMPARE(LogLines(fx.readFile(fx.logPath())), (Header + QStringList{Sent, Sent}));
+        QCOMPARE(logLines(fx.readFile(fx.logPath())), (Header + QStringList{Sent, Sent}));
     }
 
     void statusWindow()

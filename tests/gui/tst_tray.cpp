@@ -14,7 +14,7 @@
 #include <QTimer>
 
 namespace {
-bool Same(const QIcon& a, const QIcon& b) { return a.cacheKey() == b.cacheKey(); }
+bool same(const QIcon& a, const QIcon& b) { return a.cacheKey() == b.cacheKey(); }
 }
 
 class TrayTest : public QObject {
@@ -36,7 +36,7 @@ private slots:
         QVERIFY(!t.menu().defaultAction());
         QVERIFY(!t.icon().isVisible());
         QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire"));
-        QVERIFY(!Same(t.normalPicture(), t.greenPicture()) && !Same(t.normalPicture(), t.redPicture()) && !Same(t.greenPicture(), t.redPicture()));
+        QVERIFY(!same(t.normalPicture(), t.greenPicture()) && !same(t.normalPicture(), t.redPicture()) && !same(t.greenPicture(), t.redPicture()));
     }
 
     void minimizeShowsTheIconThatTellsWhetherPingingIsOn_data()
@@ -60,7 +60,7 @@ private slots:
         QCOMPARE(f.pages()->currentIndex(), 0);
         QVERIFY(t.icon().isVisible());
         QCOMPARE(t.icon().toolTip(), enabled ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
-        QVERIFY(Same(t.icon().icon(), enabled ? t.normalPicture() : t.redPicture()));
+        QVERIFY(same(t.icon().icon(), enabled ? t.normalPicture() : t.redPicture()));
         QCOMPARE(t.activeAction()->isChecked(), enabled);
         // No tray host here: the window stays minimized, so it can be reached.
         QVERIFY(f.isVisible());
@@ -93,15 +93,15 @@ private slots:
         TrayIcon& t = fx.tray();
         fx.tray().flashTimer().stop();
         fx.pingNow();
-        QVERIFY(Same(t.icon().icon(), t.greenPicture()));
+        QVERIFY(same(t.icon().icon(), t.greenPicture()));
         QVERIFY(fx.tray().flashTimer().isActive());
         const int remaining = fx.tray().flashTimer().remainingTime();
         QTest::qWait(50);  // short: a stall past the flash's end would stop it
         f.hostEdit()->setText(QStringLiteral("nowhere.invalid"));
         fx.pingNow();
-        QVERIFY(Same(t.icon().icon(), t.redPicture()));
+        QVERIFY(same(t.icon().icon(), t.redPicture()));
         QVERIFY2(fx.tray().flashTimer().remainingTime() < remaining, "a second ping restarted the flash");
-        QTRY_VERIFY_WITH_TIMEOUT(Same(t.icon().icon(), t.normalPicture()), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(same(t.icon().icon(), t.normalPicture()), 3000);
         QVERIFY(!fx.tray().flashTimer().isActive());
     }
 
@@ -115,14 +115,14 @@ private slots:
         QVERIFY(!f.activeCheckBox()->isChecked());
         QVERIFY(!t.activeAction()->isChecked());
         QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire - Inactive"));
-        QVERIFY(Same(t.icon().icon(), t.redPicture()));
+        QVERIFY(same(t.icon().icon(), t.redPicture()));
         QVERIFY(f.settingsChanged());
         QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("4"));
         emit t.activeChosen();
         QVERIFY(f.activeCheckBox()->isChecked());
         QVERIFY(t.activeAction()->isChecked());
         QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire - Active"));
-        QVERIFY(Same(t.icon().icon(), t.normalPicture()));
+        QVERIFY(same(t.icon().icon(), t.normalPicture()));
         QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("0"));
     }
 

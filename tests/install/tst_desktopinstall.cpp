@@ -12,21 +12,21 @@
 
 namespace {
 
-QByteArray ReadFile(const QString& path)
+QByteArray readFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
+void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-quint32 Le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
-quint16 Le16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+quint32 le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
+quint16 le16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
 
 }
 
@@ -67,7 +67,7 @@ void TestDesktopInstall::initTestCase()
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll().constData());
 
     const QString stub = Home.filePath(QStringLiteral("keepwire-stub"));
-    WriteFile(stub, "#!/bin/sh\npwd > \"$STUB_OUT\"\n");
+    writeFile(stub, "#!/bin/sh\npwd > \"$STUB_OUT\"\n");
     QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
@@ -86,7 +86,7 @@ void TestDesktopInstall::programBesideTheLauncher()
 void TestDesktopInstall::desktopEntry()
 {
     const QString path = Installed(QStringLiteral(KW_DATADIR "/applications/keepwire.desktop"));
-    const QStringList lines = QString::fromUtf8(ReadFile(path)).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
     for (const char* line : {"Type=Application", "Name=Keepwire", "Icon=keepwire", "Categories=Network;Utility;",
                              "Exec=" KW_PREFIX "/" KW_BINDIR "/keepwire-launch"})
@@ -123,23 +123,23 @@ void TestDesktopInstall::sounds_data()
 void TestDesktopInstall::sounds()
 {
     QFETCH(QString, name);
-    const QByteArray wav = ReadFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + name));
+    const QByteArray wav = readFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + name));
     QVERIFY(wav.size() > 44);
     QCOMPARE(wav.left(4), QByteArray("RIFF"));
-    QCOMPARE(Le32(wav, 4), quint32(wav.size() - 8));
+    QCOMPARE(le32(wav, 4), quint32(wav.size() - 8));
     QCOMPARE(wav.mid(8, 8), QByteArray("WAVEfmt "));
-    QCOMPARE(Le16(wav, 20), quint16(1));  // PCM
-    QCOMPARE(Le16(wav, 22), quint16(1));  // mono
-    QCOMPARE(Le32(wav, 24), quint32(22050));
-    QCOMPARE(Le16(wav, 34), quint16(16));
+    QCOMPARE(le16(wav, 20), quint16(1));  // PCM
+    QCOMPARE(le16(wav, 22), quint16(1));  // mono
+    QCOMPARE(le32(wav, 24), quint32(22050));
+    QCOMPARE(le16(wav, 34), quint16(16));
     QCOMPARE(wav.mid(36, 4), QByteArray("data"));
-    const quint32 dataBytes = Le32(wav, 40);
+    const quint32 dataBytes = le32(wav, 40);
     QCOMPARE(dataBytes, quint32(wav.size() - 44));
     QVERIFY(dataBytes > 22050 * 2 / 10);
     QVERIFY(dataBytes < 22050 * 2);
     qint16 peak = 0;
     for (int at = 44; at + 1 < wav.size(); at += 2)
-        peak = qMax<qint16>(peak, qAbs(qint16(Le16(wav, at))));
+        peak = qMax<qint16>(peak, qAbs(qint16(le16(wav, at))));
     QVERIFY(peak > 8000);
 }
 
@@ -158,7 +158,7 @@ QString TestDesktopInstall::Launch(const QProcessEnvironment& base)
         qWarning("launcher: %s", launcher.readAllStandardError().constData());
         return QString();
     }
-    return QString::fromUtf8(ReadFile(out)).trimmed();
+    return QString::fromUtf8(readFile(out)).trimmed();
 }
 
 // First start: the sounds that came with the program are copied into the
@@ -171,9 +171,9 @@ void TestDesktopInstall::launcherPreparesTheWorkDirectory()
     const QString work = Home.filePath(QStringLiteral("first/keepwire"));
     QCOMPARE(Launch(env), work);
     for (const char* name : {"Startup.wav", "Success.wav", "Error.wav"}) {
-        const QByteArray shipped = ReadFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + QLatin1String(name)));
+        const QByteArray shipped = readFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + QLatin1String(name)));
         QVERIFY(!shipped.isEmpty());
-        QCOMPARE(ReadFile(work + QLatin1Char('/') + QLatin1String(name)), shipped);
+        QCOMPARE(readFile(work + QLatin1Char('/') + QLatin1String(name)), shipped);
     }
 }
 
@@ -187,11 +187,11 @@ void TestDesktopInstall::launcherKeepsTheUsersFiles()
     env.insert(QStringLiteral("XDG_DATA_HOME"), Home.filePath(QStringLiteral("again")));
     const QString work = Home.filePath(QStringLiteral("again/keepwire"));
     QVERIFY(QDir().mkpath(work));
-    WriteFile(work + QStringLiteral("/Startup.wav"), "mine");
-    WriteFile(work + QStringLiteral("/SUCCESS.WAV"), "mine too");
+    writeFile(work + QStringLiteral("/Startup.wav"), "mine");
+    writeFile(work + QStringLiteral("/SUCCESS.WAV"), "mine too");
 
     QCOMPARE(Launch(env), work);
-    QCOMPARE(ReadFile(work + QStringLiteral("/Startup.wav")), QByteArray("mine"));
+    QCOMPARE(readFile(work + QStringLiteral("/Startup.wav")), QByteArray("mine"));
     QCOMPARE(QDir(work).entryList(QDir::Files, QDir::Name),
              (QStringList{"Error.wav", "SUCCESS.WAV", "Startup.wav"}));
 }

@@ -10,7 +10,7 @@
 #define KW_ISOLATED_CORE_TEST_MAIN(TestObject)                               \
     int main(int argc, char** argv)                                          \
     {                                                                        \
-        NetSandbox::Isolate();                                               \
+        NetSandbox::isolate();                                               \
         QCoreApplication app(argc, argv);                                    \
         TestObject tc;                                                       \
         QTEST_SET_MAIN_SOURCE_PATH                                           \

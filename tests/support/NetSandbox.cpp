@@ -59,7 +59,7 @@ void loopbackUp()
 
 }
 
-void NetSandbox::Isolate()
+void NetSandbox::isolate()
 {
     if (::unshare(CLONE_NEWNET | CLONE_NEWNS) < 0)
         fail("unshare (run the suite through scripts/sandbox or as root)");
@@ -69,15 +69,15 @@ void NetSandbox::Isolate()
     // In a user namespace only gid 0 is mapped, and the wide range is refused.
     if (!tryWriteProc("/proc/sys/net/ipv4/ping_group_range", "0 2147483647"))
         writeProc("/proc/sys/net/ipv4/ping_group_range", "0 0");
-    SetIgnoreEcho(false);
+    setIgnoreEcho(false);
 }
 
-void NetSandbox::SetIgnoreEcho(bool ignore)
+void NetSandbox::setIgnoreEcho(bool ignore)
 {
     writeProc("/proc/sys/net/ipv4/icmp_echo_ignore_all", ignore ? "1" : "0");
 }
 
-bool NetSandbox::UseEtcFile(const char* name, const QByteArray& content)
+bool NetSandbox::useEtcFile(const char* name, const QByteArray& content)
 {
     static std::map<std::string, std::unique_ptr<QTemporaryFile>> files;
     const std::string target = std::string("/etc/") + name;
@@ -93,8 +93,8 @@ bool NetSandbox::UseEtcFile(const char* name, const QByteArray& content)
     return true;
 }
 
-void NetSandbox::UseHostsFile(const QByteArray& content)
+void NetSandbox::useHostsFile(const QByteArray& content)
 {
-    if (!UseEtcFile("hosts", content))
+    if (!useEtcFile("hosts", content))
         fail("finding /etc/hosts");
 }

@@ -9,21 +9,21 @@
 namespace NetSandbox {
 // Call first in main(), before any thread exists. Aborts the test run when
 // the namespaces cannot be made, since running unisolated is never safe.
-void Isolate();
+void isolate();
 // net.ipv4.icmp_echo_ignore_all of this process's namespace.
-void SetIgnoreEcho(bool ignore);
+void setIgnoreEcho(bool ignore);
 // Bind-mounts a file of this content over /etc/<name> ("hosts",
 // "resolv.conf"). False when /etc has no such file to cover.
-bool UseEtcFile(const char* name, const QByteArray& content);
+bool useEtcFile(const char* name, const QByteArray& content);
 // The same for /etc/hosts, which every system has.
-void UseHostsFile(const QByteArray& content);
+void useHostsFile(const QByteArray& content);
 }
 
 // QTEST_MAIN with the isolation in front of it.
 #define KW_ISOLATED_TEST_MAIN(TestObject)                                    \
     int main(int argc, char** argv)                                          \
     {                                                                        \
-        NetSandbox::Isolate();                                               \
+        NetSandbox::isolate();                                               \
         QApplication app(argc, argv);                                        \
         app.setAttribute(Qt::AA_Use96Dpi, true);                             \
         TestObject tc;                                                       \

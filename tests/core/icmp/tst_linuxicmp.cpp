@@ -114,8 +114,8 @@ bool canRefuseDatagramSockets()
     SKIP_UNLESS_DATAGRAM_REFUSABLE()
 
 struct IgnoringEcho {
-    IgnoringEcho() { NetSandbox::SetIgnoreEcho(true); }
-    ~IgnoringEcho() { NetSandbox::SetIgnoreEcho(false); }
+    IgnoringEcho() { NetSandbox::setIgnoreEcho(true); }
+    ~IgnoringEcho() { NetSandbox::setIgnoreEcho(false); }
 };
 
 // This process without CAP_NET_RAW in effect, for a scope.
@@ -333,7 +333,7 @@ class TestLinuxIcmp : public QObject {
 private slots:
     void initTestCase()
     {
-        NetSandbox::UseHostsFile("127.0.0.1 localhost\n"
+        NetSandbox::useHostsFile("127.0.0.1 localhost\n"
                                  "127.0.0.2 canon.test alias.test\n"
                                  "127.0.0.7 255.255.255.255\n");
     }

@@ -219,7 +219,7 @@ void TestUpdateScripted::unreachable_data()
 void TestUpdateScripted::unreachable()
 {
     QFETCH(QString, host);
-    NetSandbox::UseHostsFile("127.0.0.1 localhost\n");
+    NetSandbox::useHostsFile("127.0.0.1 localhost\n");
     QTcpServer probe;  // a port that is free once it closes
     QVERIFY(probe.listen(QHostAddress::LocalHost));
     const quint16 port = probe.serverPort();
@@ -239,11 +239,11 @@ void TestUpdateScripted::silentNameServer()
 {
     QUdpSocket nameServer;  // takes the questions and answers none
     QVERIFY(nameServer.bind(QHostAddress::LocalHost, 53));
-    NetSandbox::UseHostsFile("127.0.0.1 localhost\n");
+    NetSandbox::useHostsFile("127.0.0.1 localhost\n");
     // Only the files and the name server below: a lookup module that talks to
     // a daemon outside this namespace could carry the name out.
-    if (!NetSandbox::UseEtcFile("nsswitch.conf", "hosts: files dns\n")
-        || !NetSandbox::UseEtcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:10 attempts:2\n"))
+    if (!NetSandbox::useEtcFile("nsswitch.conf", "hosts: files dns\n")
+        || !NetSandbox::useEtcFile("resolv.conf", "nameserver 127.0.0.1\noptions timeout:10 attempts:2\n"))
         QSKIP("this system has no /etc/nsswitch.conf or /etc/resolv.conf to cover");
     m_fixture->configure(21, QStringLiteral("update.example"));
     m_fixture->fetcher.ftpClient().setTimeOut(std::chrono::milliseconds(500));

@@ -32,7 +32,7 @@ const QString Host = QStringLiteral("updates.keepwire.test");
 
 void TestUpdateServer::initTestCase()
 {
-    NetSandbox::UseHostsFile("127.0.0.1 localhost " + Host.toUtf8() + "\n");
+    NetSandbox::useHostsFile("127.0.0.1 localhost " + Host.toUtf8() + "\n");
 }
 
 void TestUpdateServer::init()
