@@ -23,8 +23,7 @@ void endOnIcmpError(const QString& message)
 }
 
 KeepwireApp::KeepwireApp(IcmpPlatform& platform)
-    : m_controller(platform, endOnIcmpError, m_cuePlayer), m_store(settingsDir()),
-      m_mainWindow(m_controller, m_store)
+    : m_controller(platform, endOnIcmpError, m_cuePlayer), m_store(settingsDir()), m_mainWindow(m_controller, m_store)
 {
     m_controller.setView(*this);
     reportErrors([this] { loadSettings(); });

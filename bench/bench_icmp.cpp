@@ -39,10 +39,7 @@ void* realloc(void* block, size_t size)
     allocationCount.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(block, size);
 }
-void free(void* block)
-{
-    __libc_free(block);
-}
+void free(void* block) { __libc_free(block); }
 }
 
 namespace {
@@ -98,8 +95,8 @@ void reverseLookupOnly(benchmark::State& state)
     address.sin_addr.s_addr = inet_addr("127.0.0.1");
     measure(state, [&] {
         char name[NI_MAXHOST];
-        return getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, name, sizeof name, nullptr,
-                           0, NI_NAMEREQD)
+        return getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, name, sizeof name, nullptr, 0,
+                           NI_NAMEREQD)
             == 0;
     });
 }
@@ -108,14 +105,6 @@ void reverseLookupOnly(benchmark::State& state)
 
 // Named as scripts/bench-icmp reads the results.
 BENCHMARK(echoOnly)->Name("EchoOnly")->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(resolvingEachPing)
-    ->Name("ResolvingEachPing")
-    ->Iterations(1000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(reverseLookupOnly)
-    ->Name("ReverseLookupOnly")
-    ->Iterations(1000)
-    ->UseRealTime()
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(resolvingEachPing)->Name("ResolvingEachPing")->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(reverseLookupOnly)->Name("ReverseLookupOnly")->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -18,8 +18,7 @@
 
 namespace {
 
-class MinimalTray : public QWidget
-{
+class MinimalTray : public QWidget {
 public:
     MinimalTray()
     {

@@ -22,8 +22,7 @@ public:
 
 }
 
-LowerCaseLineEdit::LowerCaseLineEdit(QWidget* parent)
-    : QLineEdit(parent)
+LowerCaseLineEdit::LowerCaseLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new LowerCaseValidator(this));
 }
@@ -35,8 +34,8 @@ void LowerCaseLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Typed letters go in as lower case, so the edit stays one undo step.
-    QKeyEvent lower(event->type(), event->key(), event->modifiers(), event->text().toLower(),
-                    event->isAutoRepeat(), event->count());
+    QKeyEvent lower(event->type(), event->key(), event->modifiers(), event->text().toLower(), event->isAutoRepeat(),
+                    event->count());
     QLineEdit::keyPressEvent(&lower);
     event->setAccepted(lower.isAccepted());
     emit keyTyped();

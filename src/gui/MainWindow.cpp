@@ -28,10 +28,10 @@
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_controller(controller), m_store(store),
-      m_endApplication([](int exitCode) { QCoreApplication::exit(exitCode); })
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                  | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_controller(controller), m_store(store), m_endApplication([](int exitCode) { QCoreApplication::exit(exitCode); })
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowIcon(TrayPictures::normal());
@@ -142,9 +142,9 @@ void MainWindow::connectControls()
         handsOver(box, &QCheckBox::toggled);
     for (QRadioButton* radio : {m_disableRadio, m_quitRadio})
         handsOver(radio, &QRadioButton::toggled);
-    for (QLineEdit* edit : std::initializer_list<QLineEdit*>{m_hostEdit, m_intervalEdit, m_logFileEdit, m_randomMaxEdit,
-                                                             m_startupCuePathEdit, m_successCuePathEdit,
-                                                             m_errorCuePathEdit})
+    for (QLineEdit* edit :
+         std::initializer_list<QLineEdit*>{m_hostEdit, m_intervalEdit, m_logFileEdit, m_randomMaxEdit,
+                                           m_startupCuePathEdit, m_successCuePathEdit, m_errorCuePathEdit})
         handsOver(edit, &QLineEdit::textChanged);
 
     // Character keys in the two plain text fields, Enter on the host list,
@@ -182,7 +182,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     case QEvent::FocusOut:
         if (edit)
             Colours::setLive(edit, QPalette::Text,
-                             event->type() == QEvent::FocusIn ? QColor(0, 0, 255) : palette().color(QPalette::WindowText));
+                             event->type() == QEvent::FocusIn ? QColor(0, 0, 255)
+                                                              : palette().color(QPalette::WindowText));
         break;
     default:
         break;

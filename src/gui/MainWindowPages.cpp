@@ -1,8 +1,8 @@
 // The main window's pages and controls.
 #include "gui/MainWindow.h"
 
-#include "gui/Colours.h"
 #include "core/settings/SettingsFile.h"
+#include "gui/Colours.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/StatusWindow.h"
 #include "gui/WholeNumberLineEdit.h"
@@ -160,14 +160,17 @@ void MainWindow::buildSettingsPage()
     m_quitRadio = radio(QStringLiteral("Quit"), QStringLiteral("quitRadio"));
     addRow(box, {m_tenFailuresCheckBox, m_disableRadio, m_quitRadio});
 
-    m_restoreOnFailureCheckBox = checkBox(QStringLiteral("Restore on error"), QStringLiteral("restoreOnFailureCheckBox"));
+    m_restoreOnFailureCheckBox =
+        checkBox(QStringLiteral("Restore on error"), QStringLiteral("restoreOnFailureCheckBox"));
     box->addWidget(m_restoreOnFailureCheckBox);
-    m_randomHostsCheckBox = checkBox(QStringLiteral("Random includes random hosts"), QStringLiteral("randomHostsCheckBox"));
+    m_randomHostsCheckBox =
+        checkBox(QStringLiteral("Random includes random hosts"), QStringLiteral("randomHostsCheckBox"));
     box->addWidget(m_randomHostsCheckBox);
 
     m_randomMaxEdit = numberField(QStringLiteral("randomMaxEdit"));
-    addRow(box, {label(QStringLiteral("Random function will interval from")), m_randomMaxEdit,
-                 label(QStringLiteral("minutes and down."))});
+    addRow(box,
+           {label(QStringLiteral("Random function will interval from")), m_randomMaxEdit,
+            label(QStringLiteral("minutes and down."))});
 
     m_startMinimizedCheckBox = checkBox(QStringLiteral("Start Minimized."), QStringLiteral("startMinimizedCheckBox"));
     box->addWidget(m_startMinimizedCheckBox);

@@ -12,9 +12,8 @@
 #include <algorithm>
 
 UpdateProgressDialog::UpdateProgressDialog(QWidget& mainWindow)
-    : QDialog(nullptr,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-    , m_mainWindow(mainWindow)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_mainWindow(mainWindow)
 {
     setWindowTitle(QStringLiteral("Keepwire"));
 
@@ -47,15 +46,9 @@ UpdateProgressDialog::UpdateProgressDialog(QWidget& mainWindow)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void UpdateProgressDialog::setStatus(const QString& status)
-{
-    m_statusLabel->setText(status);
-}
+void UpdateProgressDialog::setStatus(const QString& status) { m_statusLabel->setText(status); }
 
-QString UpdateProgressDialog::status() const
-{
-    return m_statusLabel->text();
-}
+QString UpdateProgressDialog::status() const { return m_statusLabel->text(); }
 
 void UpdateProgressDialog::closeEvent(QCloseEvent* event)
 {

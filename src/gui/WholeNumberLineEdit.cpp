@@ -17,17 +17,13 @@ bool isNumberText(const QString& text)
     return number.match(text).hasMatch();
 }
 
-bool isCharacter(const QKeyEvent* event)
-{
-    return !event->text().isEmpty();
-}
+bool isCharacter(const QKeyEvent* event) { return !event->text().isEmpty(); }
 
 // A key whose character goes into the text, as opposed to a shortcut such
 // as Ctrl+V, whose event may carry the plain letter.
 bool insertsCharacter(const QKeyEvent* event)
 {
-    const Qt::KeyboardModifiers mods =
-        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     return isCharacter(event) && event->text().at(0).isPrint() && mods != Qt::ControlModifier;
 }
 
@@ -38,15 +34,10 @@ bool insertsCharacter(const QKeyEvent* event)
 // told apart from an edit.
 class WholeNumberValidator : public QValidator {
 public:
-    explicit WholeNumberValidator(WholeNumberLineEdit* edit)
-        : QValidator(edit)
-        , m_edit(edit)
-    {
-    }
+    explicit WholeNumberValidator(WholeNumberLineEdit* edit) : QValidator(edit), m_edit(edit) {}
     State validate(QString& input, int&) const override
     {
-        const bool ok =
-            !m_edit->isUndoAvailable() || input == m_edit->m_held || m_edit->allowsEdit(input);
+        const bool ok = !m_edit->isUndoAvailable() || input == m_edit->m_held || m_edit->allowsEdit(input);
         return ok ? Acceptable : Invalid;
     }
 
@@ -54,8 +45,7 @@ private:
     WholeNumberLineEdit* m_edit;
 };
 
-WholeNumberLineEdit::WholeNumberLineEdit(QWidget* parent)
-    : QLineEdit(parent)
+WholeNumberLineEdit::WholeNumberLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new WholeNumberValidator(this));
     // Qt reports the edits the validator refuses, and this field its refused keys.
@@ -63,10 +53,7 @@ WholeNumberLineEdit::WholeNumberLineEdit(QWidget* parent)
     connect(this, &QLineEdit::textChanged, this, [this](const QString& now) { m_held = now; });
 }
 
-bool WholeNumberLineEdit::isTypeable(const QString& text)
-{
-    return text.size() <= MaxTyped && isNumberText(text);
-}
+bool WholeNumberLineEdit::isTypeable(const QString& text) { return text.size() <= MaxTyped && isNumberText(text); }
 
 bool WholeNumberLineEdit::allowsEdit(const QString& after) const
 {
@@ -87,10 +74,7 @@ int64_t WholeNumberLineEdit::shownValue() const
     return m_bounds ? std::clamp(value(), m_bounds->first, m_bounds->second) : value();
 }
 
-void WholeNumberLineEdit::setBounds(int64_t lo, int64_t hi)
-{
-    m_bounds = std::make_pair(lo, hi);
-}
+void WholeNumberLineEdit::setBounds(int64_t lo, int64_t hi) { m_bounds = std::make_pair(lo, hi); }
 
 void WholeNumberLineEdit::keyPressEvent(QKeyEvent* event)
 {
@@ -117,8 +101,7 @@ void WholeNumberLineEdit::keyPressEvent(QKeyEvent* event)
 void WholeNumberLineEdit::focusOutEvent(QFocusEvent* event)
 {
     // A context menu or another window taking the focus does not leave the field.
-    if (event->reason() != Qt::PopupFocusReason
-        && event->reason() != Qt::ActiveWindowFocusReason)
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         showValue();
     QLineEdit::focusOutEvent(event);
 }

@@ -11,10 +11,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <stdexcept>
 
 namespace {
 
@@ -25,8 +24,14 @@ QByteArray waveFile(const QVector<qint16>& samples)
 {
     const quint32 dataBytes = samples.size() * 2;
     QByteArray file;
-    auto add32 = [&file](quint32 v) { v = qToLittleEndian(v); file.append(reinterpret_cast<const char*>(&v), 4); };
-    auto add16 = [&file](quint16 v) { v = qToLittleEndian(v); file.append(reinterpret_cast<const char*>(&v), 2); };
+    auto add32 = [&file](quint32 v) {
+        v = qToLittleEndian(v);
+        file.append(reinterpret_cast<const char*>(&v), 4);
+    };
+    auto add16 = [&file](quint16 v) {
+        v = qToLittleEndian(v);
+        file.append(reinterpret_cast<const char*>(&v), 2);
+    };
     file += "RIFF";
     add32(36 + dataBytes);
     file += "WAVEfmt ";
@@ -44,10 +49,7 @@ QByteArray waveFile(const QVector<qint16>& samples)
     return file;
 }
 
-QByteArray sampleBytes(const QVector<qint16>& samples)
-{
-    return waveFile(samples).mid(44);
-}
+QByteArray sampleBytes(const QVector<qint16>& samples) { return waveFile(samples).mid(44); }
 
 QVector<qint16> constant(qint16 value, int count) { return QVector<qint16>(count, value); }
 

@@ -76,7 +76,10 @@ public:
     TrayIcon& tray() { return app->trayIcon(); }
     void pingNow() { controller().pingNow(); }
     // One tick as the timer runs it, its errors shown by the standard report.
-    void tick() { reportErrors([this] { pingNow(); }); }
+    void tick()
+    {
+        reportErrors([this] { pingNow(); });
+    }
 
     QByteArray readFile(const QString& path) const
     {

@@ -134,9 +134,10 @@ private slots:
         QTest::newRow("dotted without reverse entry")
             << "127.0.0.9" << line(QStringLiteral("Sent to host."), QStringLiteral("Name unavailable"));
         QTest::newRow("dotted with reverse entry") << "127.0.0.1" << Sent;
-        QTest::newRow("alias") << "alias.test" << line(QStringLiteral("Sent to host."), QStringLiteral("canonical.test"));
-        QTest::newRow("unresolvable, as typed") << "NoWhere.Invalid"
-                                                << line(QStringLiteral("Can't resolve."), QStringLiteral("NoWhere.Invalid"));
+        QTest::newRow("alias") << "alias.test"
+                               << line(QStringLiteral("Sent to host."), QStringLiteral("canonical.test"));
+        QTest::newRow("unresolvable, as typed")
+            << "NoWhere.Invalid" << line(QStringLiteral("Can't resolve."), QStringLiteral("NoWhere.Invalid"));
     }
     void lineShowsTheNameTheLookupGave()
     {
@@ -228,9 +229,12 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("a directory at its path") << "directory" << "Is a directory";
-        QTest::newRow("a file on a read-only mount") << "read-only" << "Read-only file system";
-        QTest::newRow("a pipe nobody reads") << "pipe" << "No such device or address";
+        QTest::newRow("a directory at its path") << "directory"
+                                                 << "Is a directory";
+        QTest::newRow("a file on a read-only mount") << "read-only"
+                                                     << "Read-only file system";
+        QTest::newRow("a pipe nobody reads") << "pipe"
+                                             << "No such device or address";
     }
     void logThatCannotBeWrittenIsLeftIntact()
     {
@@ -254,7 +258,7 @@ private slots:
         }
         Settings s = fx.loopback();
         s.logToFile = true;
-        MainWindow& f = fx.start(s);
+        fx.start(s);
         fx.tick();
         QCOMPARE(fx.reports(), QStringList{QStringLiteral("Cannot open log file %1: %2.").arg(fx.logPath(), reason)});
         if (kind == "directory") {

@@ -73,7 +73,8 @@ private slots:
         }
         QCOMPARE(pinged, (QStringList{"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.2"}));
         QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("5"));
-        QCOMPARE(f.statusWindow()->lastLine(), QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (Name unavailable)"));
+        QCOMPARE(f.statusWindow()->lastLine(),
+                 QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (Name unavailable)"));
     }
 
     void deletedEntryUnderTheIndexRestartsTheCycle()
@@ -181,9 +182,12 @@ private slots:
         QTest::addColumn<bool>("randomP");
         QTest::addColumn<QString>("maxInterval");
         QTest::addColumn<QString>("report");
-        QTest::newRow("lone minus") << "-" << false << "15" << "'-' is not a valid integer value.";
-        QTest::newRow("trailing point") << "12." << false << "15" << "'12.' is not a valid integer value.";
-        QTest::newRow("empty random max") << "10" << true << "" << "'' is not a valid integer value.";
+        QTest::newRow("lone minus") << "-" << false << "15"
+                                    << "'-' is not a valid integer value.";
+        QTest::newRow("trailing point") << "12." << false << "15"
+                                        << "'12.' is not a valid integer value.";
+        QTest::newRow("empty random max") << "10" << true << ""
+                                          << "'' is not a valid integer value.";
     }
     void fieldThatIsNoWholeNumberEndsTheTick()
     {
@@ -223,12 +227,13 @@ private slots:
     void sameIntervalLeavesTheCountRunning()
     {
         Fixture fx;
-        MainWindow& f = fx.start(fx.loopback());
+        fx.start(fx.loopback());
         fx.pingNow();
         QTest::qWait(300);
         const int remaining = fx.controller().pingTimer().remainingTime();
         fx.pingNow();
-        QVERIFY2(fx.controller().pingTimer().remainingTime() <= remaining, "a tick with the same interval restarted the count");
+        QVERIFY2(fx.controller().pingTimer().remainingTime() <= remaining,
+                 "a tick with the same interval restarted the count");
     }
 
     void applyPingsAtOnceAndRestartsTheInterval()

@@ -51,10 +51,7 @@ void TestSettingsFields::init()
     QVERIFY(QTest::qWaitForWindowActive(Window));
 }
 
-void TestSettingsFields::cleanup()
-{
-    delete Window;
-}
+void TestSettingsFields::cleanup() { delete Window; }
 
 void TestSettingsFields::Focus(QWidget* w)
 {
@@ -62,10 +59,7 @@ void TestSettingsFields::Focus(QWidget* w)
     QTRY_VERIFY(w->hasFocus());
 }
 
-void TestSettingsFields::Leave()
-{
-    Focus(Other);
-}
+void TestSettingsFields::Leave() { Focus(Other); }
 
 void TestSettingsFields::numericTyping_data()
 {
@@ -73,16 +67,26 @@ void TestSettingsFields::numericTyping_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("refused");
     QTest::addColumn<qint64>("value");
-    QTest::newRow("digits") << "123" << "123" << 0 << qint64(123);
-    QTest::newRow("leading minus") << "-12" << "-12" << 0 << qint64(-12);
-    QTest::newRow("lone minus stays") << "-" << "-" << 0 << qint64(0);
-    QTest::newRow("minus after a digit") << "1-2" << "12" << 1 << qint64(12);
-    QTest::newRow("second minus") << "--1" << "-1" << 1 << qint64(-1);
-    QTest::newRow("separator, no digit after it") << "12.5" << "12." << 1 << qint64(12);
-    QTest::newRow("second separator") << "1.." << "1." << 1 << qint64(1);
-    QTest::newRow("letters and space") << "a1 b" << "1" << 3 << qint64(1);
-    QTest::newRow("four characters at most") << "123456" << "1234" << 2 << qint64(1234);
-    QTest::newRow("four with minus") << "-1234" << "-123" << 1 << qint64(-123);
+    QTest::newRow("digits") << "123"
+                            << "123" << 0 << qint64(123);
+    QTest::newRow("leading minus") << "-12"
+                                   << "-12" << 0 << qint64(-12);
+    QTest::newRow("lone minus stays") << "-"
+                                      << "-" << 0 << qint64(0);
+    QTest::newRow("minus after a digit") << "1-2"
+                                         << "12" << 1 << qint64(12);
+    QTest::newRow("second minus") << "--1"
+                                  << "-1" << 1 << qint64(-1);
+    QTest::newRow("separator, no digit after it") << "12.5"
+                                                  << "12." << 1 << qint64(12);
+    QTest::newRow("second separator") << "1.."
+                                      << "1." << 1 << qint64(1);
+    QTest::newRow("letters and space") << "a1 b"
+                                       << "1" << 3 << qint64(1);
+    QTest::newRow("four characters at most") << "123456"
+                                             << "1234" << 2 << qint64(1234);
+    QTest::newRow("four with minus") << "-1234"
+                                     << "-123" << 1 << qint64(-123);
 }
 
 void TestSettingsFields::numericTyping()
@@ -130,13 +134,27 @@ void TestSettingsFields::numericPaste_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("clip");
     QTest::addColumn<QString>("after");
-    QTest::newRow("number") << "" << "-12" << "-12";
-    QTest::newRow("behind digits") << "1" << "2." << "12.";
-    QTest::newRow("too long") << "" << "12345" << "";
-    QTest::newRow("too long together") << "123" << "45" << "123";
-    QTest::newRow("letters") << "1" << "x" << "1";
-    QTest::newRow("digit after separator") << "1." << "5" << "1.";
-    QTest::newRow("into long program text") << "123456" << "7" << "123456";
+    QTest::newRow("number") << ""
+                            << "-12"
+                            << "-12";
+    QTest::newRow("behind digits") << "1"
+                                   << "2."
+                                   << "12.";
+    QTest::newRow("too long") << ""
+                              << "12345"
+                              << "";
+    QTest::newRow("too long together") << "123"
+                                       << "45"
+                                       << "123";
+    QTest::newRow("letters") << "1"
+                             << "x"
+                             << "1";
+    QTest::newRow("digit after separator") << "1."
+                                           << "5"
+                                           << "1.";
+    QTest::newRow("into long program text") << "123456"
+                                            << "7"
+                                            << "123456";
 }
 
 void TestSettingsFields::numericPaste()

@@ -76,9 +76,9 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<bool>("marks");
-        for (const char* name : {"activeCheckBox", "randomIntervalCheckBox", "logToFileCheckBox", "startMinimizedCheckBox",
-                                 "tenFailuresCheckBox", "restoreOnFailureCheckBox", "randomHostsCheckBox",
-                                 "startupCueCheckBox", "successCueCheckBox", "errorCueCheckBox"})
+        for (const char* name : {"activeCheckBox", "randomIntervalCheckBox", "logToFileCheckBox",
+                                 "startMinimizedCheckBox", "tenFailuresCheckBox", "restoreOnFailureCheckBox",
+                                 "randomHostsCheckBox", "startupCueCheckBox", "successCueCheckBox", "errorCueCheckBox"})
             QTest::newRow(name) << name << true;
         QTest::newRow("hostCycleCheckBox") << "hostCycleCheckBox" << false;
     }
@@ -246,7 +246,8 @@ private slots:
     {
         Show(2);
         QVERIFY(!F->startupCuePathEdit()->isEnabled());
-        QTest::mouseClick(F->startupCueCheckBox(), Qt::LeftButton, {}, QPoint(5, F->startupCueCheckBox()->height() / 2));
+        QTest::mouseClick(F->startupCueCheckBox(), Qt::LeftButton, {},
+                          QPoint(5, F->startupCueCheckBox()->height() / 2));
         QVERIFY(F->startupCuePathEdit()->isEnabled());
         F->startupCuePathEdit()->setFocus();
         F->startupCuePathEdit()->selectAll();

@@ -94,7 +94,7 @@ private slots:
         reportErrors([&f] { f.applySettings(); });
         QCOMPARE(fx.reports().size(), 1);
         QVERIFY(fx.reports().constFirst().contains(fx.settingsPath()));
-        QVERIFY(f.settingsChanged());  // Apply stays lit
+        QVERIFY(f.settingsChanged());                // Apply stays lit
         QCOMPARE(f.sentCountLabel()->text(), sent);  // and stopped there
         // At the close the report is shown and the close goes on.
         QVERIFY(f.close());

@@ -29,14 +29,16 @@ private slots:
         QStringList captions;
         for (QAction* a : t.menu().actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(captions, (QStringList{"&Active", "-", "&Ping", "&Restore", "Check for latest version", "A&bout",
-                                        "-", "E&xit"}));
+        QCOMPARE(
+            captions,
+            (QStringList{"&Active", "-", "&Ping", "&Restore", "Check for latest version", "A&bout", "-", "E&xit"}));
         QVERIFY(t.activeAction()->isCheckable());
         QVERIFY(!t.activeAction()->isChecked());
         QVERIFY(!t.menu().defaultAction());
         QVERIFY(!t.icon().isVisible());
         QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire"));
-        QVERIFY(!same(t.normalPicture(), t.greenPicture()) && !same(t.normalPicture(), t.redPicture()) && !same(t.greenPicture(), t.redPicture()));
+        QVERIFY(!same(t.normalPicture(), t.greenPicture()) && !same(t.normalPicture(), t.redPicture())
+                && !same(t.greenPicture(), t.redPicture()));
     }
 
     void minimizeShowsTheIconThatTellsWhetherPingingIsOn_data()
@@ -59,7 +61,8 @@ private slots:
         QTRY_VERIFY(f.isInTray());
         QCOMPARE(f.pages()->currentIndex(), 0);
         QVERIFY(t.icon().isVisible());
-        QCOMPARE(t.icon().toolTip(), enabled ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
+        QCOMPARE(t.icon().toolTip(),
+                 enabled ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
         QVERIFY(same(t.icon().icon(), enabled ? t.normalPicture() : t.redPicture()));
         QCOMPARE(t.activeAction()->isChecked(), enabled);
         // No tray host here: the window stays minimized, so it can be reached.

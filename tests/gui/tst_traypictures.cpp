@@ -105,7 +105,8 @@ void TestTrayPictures::threeDistinctPictures_data()
 void TestTrayPictures::threeDistinctPictures()
 {
     QFETCH(int, size);
-    const QImage normal = Picture(Kind::Normal, size), green = Picture(Kind::Green, size), red = Picture(Kind::Red, size);
+    const QImage normal = Picture(Kind::Normal, size), green = Picture(Kind::Green, size),
+                 red = Picture(Kind::Red, size);
     QVERIFY(normal != green);
     QVERIFY(normal != red);
     QVERIFY(green != red);

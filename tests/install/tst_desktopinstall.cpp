@@ -171,7 +171,8 @@ void TestDesktopInstall::launcherPreparesTheWorkDirectory()
     const QString work = Home.filePath(QStringLiteral("first/keepwire"));
     QCOMPARE(Launch(env), work);
     for (const char* name : {"Startup.wav", "Success.wav", "Error.wav"}) {
-        const QByteArray shipped = readFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + QLatin1String(name)));
+        const QByteArray shipped =
+            readFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + QLatin1String(name)));
         QVERIFY(!shipped.isEmpty());
         QCOMPARE(readFile(work + QLatin1Char('/') + QLatin1String(name)), shipped);
     }
@@ -192,8 +193,7 @@ void TestDesktopInstall::launcherKeepsTheUsersFiles()
 
     QCOMPARE(Launch(env), work);
     QCOMPARE(readFile(work + QStringLiteral("/Startup.wav")), QByteArray("mine"));
-    QCOMPARE(QDir(work).entryList(QDir::Files, QDir::Name),
-             (QStringList{"Error.wav", "SUCCESS.WAV", "Startup.wav"}));
+    QCOMPARE(QDir(work).entryList(QDir::Files, QDir::Name), (QStringList{"Error.wav", "SUCCESS.WAV", "Startup.wav"}));
 }
 
 void TestDesktopInstall::launcherDefaultsToTheHomeDirectory()

@@ -7,12 +7,12 @@
 #include <QCoreApplication>
 #include <QTest>
 
-#define KW_ISOLATED_CORE_TEST_MAIN(TestObject)                               \
-    int main(int argc, char** argv)                                          \
-    {                                                                        \
-        NetSandbox::isolate();                                               \
-        QCoreApplication app(argc, argv);                                    \
-        TestObject tc;                                                       \
-        QTEST_SET_MAIN_SOURCE_PATH                                           \
-        return QTest::qExec(&tc, argc, argv);                                \
+#define KW_ISOLATED_CORE_TEST_MAIN(TestObject) \
+    int main(int argc, char** argv)            \
+    {                                          \
+        NetSandbox::isolate();                 \
+        QCoreApplication app(argc, argv);      \
+        TestObject tc;                         \
+        QTEST_SET_MAIN_SOURCE_PATH             \
+        return QTest::qExec(&tc, argc, argv);  \
     }

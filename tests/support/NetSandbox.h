@@ -20,13 +20,13 @@ void useHostsFile(const QByteArray& content);
 }
 
 // QTEST_MAIN with the isolation in front of it.
-#define KW_ISOLATED_TEST_MAIN(TestObject)                                    \
-    int main(int argc, char** argv)                                          \
-    {                                                                        \
-        NetSandbox::isolate();                                               \
-        QApplication app(argc, argv);                                        \
-        app.setAttribute(Qt::AA_Use96Dpi, true);                             \
-        TestObject tc;                                                       \
-        QTEST_SET_MAIN_SOURCE_PATH                                           \
-        return QTest::qExec(&tc, argc, argv);                                \
+#define KW_ISOLATED_TEST_MAIN(TestObject)        \
+    int main(int argc, char** argv)              \
+    {                                            \
+        NetSandbox::isolate();                   \
+        QApplication app(argc, argv);            \
+        app.setAttribute(Qt::AA_Use96Dpi, true); \
+        TestObject tc;                           \
+        QTEST_SET_MAIN_SOURCE_PATH               \
+        return QTest::qExec(&tc, argc, argv);    \
     }

@@ -1,11 +1,10 @@
 #include "core/icmp/IcmpPinger.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
+#include <netinet/in.h>
 
 namespace {
 

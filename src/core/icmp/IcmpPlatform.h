@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+
 #include <cstdint>
 
 // The IP header values every request is sent with.
@@ -20,7 +21,7 @@ struct IcmpEchoReply {
     uint32_t roundTripTime;  // milliseconds
     uint16_t dataSize;       // echoed bytes stored after the record
     uint16_t reserved;
-    uint32_t dataOffset;     // where the echoed data starts, from the record's start
+    uint32_t dataOffset;  // where the echoed data starts, from the record's start
     uint8_t unused[8];
 };
 static_assert(sizeof(IcmpEchoReply) == 28, "the reply record is 28 bytes");
@@ -31,7 +32,7 @@ public:
 
     // Set-up, in this order. A failed step leaves reason() saying why and
     // what the user can do; after a failed step only closeSocket() follows.
-    virtual int openSocket() = 0;  // 0, or the system's error code
+    virtual int openSocket() = 0;        // 0, or the system's error code
     virtual bool registerAnswers() = 0;  // which ICMP answers reach the socket
     virtual bool setOptions(const IpOptions& options) = 0;
     virtual bool bindEndpoint() = 0;  // the identifier requests go out with
@@ -47,6 +48,6 @@ public:
     // Sends one echo request carrying `data` to `address` (network byte
     // order) and waits up to timeoutMs for its reply. Returns the number of
     // replies stored in `reply` (an IcmpEchoReply and the echoed data): 1 or 0.
-    virtual int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply,
-                         int replySize, int32_t timeoutMs) = 0;
+    virtual int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
+                         int32_t timeoutMs) = 0;
 };

@@ -1,19 +1,15 @@
 #include "core/icmp/IcmpWire.h"
 
+#include <cstring>
 #include <netinet/in.h>
 #include <netinet/ip.h>
 #include <netinet/ip_icmp.h>
-
-#include <cstring>
 
 namespace IcmpWire {
 
 namespace {
 
-uint16_t be16(const unsigned char* p)
-{
-    return static_cast<uint16_t>(p[0] << 8 | p[1]);
-}
+uint16_t be16(const unsigned char* p) { return static_cast<uint16_t>(p[0] << 8 | p[1]); }
 
 uint32_t raw32(const unsigned char* p)
 {

@@ -1,14 +1,13 @@
 // One echo exchange: the request out, then waiting for what answers it.
 #include "core/icmp/LinuxIcmpPlatform.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 using IcmpWire::Answer;
 using Clock = std::chrono::steady_clock;
@@ -140,8 +139,8 @@ void LinuxIcmpPlatform::storeReply(const unsigned char* icmp, size_t icmpSize, u
     const size_t echoed = std::min(icmpSize - IcmpWire::HeaderSize, replySize - sizeof(IcmpEchoReply));
     IcmpEchoReply record{};
     record.address = source;
-    record.roundTripTime = static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_sentAt).count());
+    record.roundTripTime =
+        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_sentAt).count());
     record.dataSize = static_cast<uint16_t>(echoed);
     record.dataOffset = sizeof record;
     std::memcpy(reply, &record, sizeof record);

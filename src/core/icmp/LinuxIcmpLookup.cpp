@@ -1,11 +1,10 @@
 // The resolver's forward and reverse lookups.
 #include "core/icmp/LinuxIcmpPlatform.h"
 
+#include <cstring>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
-
-#include <cstring>
 
 bool LinuxIcmpPlatform::lookupName(const char* name, uint32_t& address, QString& canonicalName)
 {
@@ -31,8 +30,7 @@ bool LinuxIcmpPlatform::lookupAddress(uint32_t address, QString& name)
     host.sin_family = AF_INET;
     host.sin_addr.s_addr = address;
     char text[NI_MAXHOST];
-    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&host), sizeof host, text, sizeof text, nullptr, 0,
-                      NI_NAMEREQD)
+    if (::getnameinfo(reinterpret_cast<const sockaddr*>(&host), sizeof host, text, sizeof text, nullptr, 0, NI_NAMEREQD)
         != 0)
         return false;
     name = QString::fromUtf8(text);

@@ -1,15 +1,14 @@
 // Setting up and closing the ICMP socket.
 #include "core/icmp/LinuxIcmpPlatform.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstring>
 
 namespace {
 
@@ -92,8 +91,8 @@ bool LinuxIcmpPlatform::registerAnswers()
     if (m_raw) {
         // A raw socket sees every ICMP message of the host, our own requests
         // on loopback among them; let only replies and error answers in.
-        IcmpFilter filter{~(1u << ICMP_ECHOREPLY | 1u << ICMP_DEST_UNREACH | 1u << ICMP_TIME_EXCEEDED
-                            | 1u << ICMP_PARAMETERPROB)};
+        IcmpFilter filter{
+            ~(1u << ICMP_ECHOREPLY | 1u << ICMP_DEST_UNREACH | 1u << ICMP_TIME_EXCEEDED | 1u << ICMP_PARAMETERPROB)};
         if (::setsockopt(m_socket, SOL_RAW, IcmpFilterOption, &filter, sizeof filter) < 0)
             return fail("Cannot filter the ICMP messages of the raw socket", errno);
         return true;

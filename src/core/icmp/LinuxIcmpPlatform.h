@@ -34,8 +34,7 @@ public:
 private:
     bool fail(const char* what, int error);
     bool send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize);
-    IcmpWire::Answer receive(const IcmpWire::Request& request, short events, unsigned char* reply,
-                             size_t replySize);
+    IcmpWire::Answer receive(const IcmpWire::Request& request, short events, unsigned char* reply, size_t replySize);
     IcmpWire::Answer receiveError(const IcmpWire::Request& request);
     void storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
                     size_t replySize) const;

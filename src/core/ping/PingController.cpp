@@ -23,10 +23,7 @@ PingController::PingController(IcmpPlatform& platform, IcmpPinger::FatalHandler 
     });
 }
 
-void PingController::setSettings(const Settings& settings)
-{
-    m_settings = settings;
-}
+void PingController::setSettings(const Settings& settings) { m_settings = settings; }
 
 void PingController::setActive(bool active)
 {
@@ -37,10 +34,7 @@ void PingController::setActive(bool active)
     }
 }
 
-void PingController::setTimeOut(int64_t seconds)
-{
-    m_pinger.setTimeOutMs(static_cast<int32_t>(seconds * 1000));
-}
+void PingController::setTimeOut(int64_t seconds) { m_pinger.setTimeOutMs(static_cast<int32_t>(seconds * 1000)); }
 
 void PingController::start()
 {
@@ -99,9 +93,9 @@ void PingController::pingAndRotate()
 
 void PingController::rotateHost()
 {
-    const PingRules::HostStep step = PingRules::nextHost(static_cast<int>(m_settings.hosts.size()),
-                                                         m_settings.randomInterval, m_settings.randomHosts,
-                                                         m_hostIndex, m_random);
+    const PingRules::HostStep step =
+        PingRules::nextHost(static_cast<int>(m_settings.hosts.size()), m_settings.randomInterval,
+                            m_settings.randomHosts, m_hostIndex, m_random);
     switch (step.kind) {
     case PingRules::HostStep::Kind::Unchanged:
         return;
@@ -187,7 +181,4 @@ void PingController::appendLogLine()
         LogFile::append(m_settings.logFile, m_lastLine);
 }
 
-void PingController::showCounters()
-{
-    m_view->showCounters(m_sentCount, m_failuresInARow);
-}
+void PingController::showCounters() { m_view->showCounters(m_sentCount, m_failuresInARow); }

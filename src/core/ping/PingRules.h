@@ -16,7 +16,7 @@ class RandomNumbers {
 public:
     using Seed = std::function<uint64_t()>;
     void randomize();
-    int64_t draw(int64_t max);  // 0 through max
+    int64_t draw(int64_t max);             // 0 through max
     static void setSeedSource(Seed seed);  // tests: a fixed sequence
 
 private:

@@ -58,7 +58,4 @@ void SettingsStore::save(const Settings& settings) const
     AtomicFile::write(path(), SettingsFile::saveBytes(settings));
 }
 
-void SettingsStore::writeDefaults() const
-{
-    AtomicFile::write(path(), SettingsFile::defaultBytes(m_dir));
-}
+void SettingsStore::writeDefaults() const { AtomicFile::write(path(), SettingsFile::defaultBytes(m_dir)); }

@@ -13,10 +13,7 @@
 
 namespace {
 
-[[noreturn]] void fail(const QString& text)
-{
-    throw std::runtime_error(text.toStdString());
-}
+[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
 QByteArray lineAt(const QByteArray& bytes, qsizetype start, qsizetype end)
 {

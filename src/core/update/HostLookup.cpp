@@ -5,10 +5,9 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
-
 #include <netdb.h>
 #include <sys/socket.h>
+#include <thread>
 
 namespace {
 

@@ -14,10 +14,7 @@ const QString UpdateServerConfig::FileName = QStringLiteral("update.conf");
 
 namespace {
 
-[[noreturn]] void fail(const QString& text)
-{
-    throw std::runtime_error(text.toStdString());
-}
+[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
 // The whole file, and whether others than its owner may read or change it.
 QByteArray readPrivately(const QString& path, bool& shared)

@@ -14,10 +14,7 @@ const QString VersionFetcher::LocalFile = QStringLiteral("keepwire.ver");
 
 namespace {
 
-[[noreturn]] void fail(const QString& text)
-{
-    throw std::runtime_error(text.toStdString());
-}
+[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
 
 // Written under a new name beside it and renamed over it, so whatever stands
 // at that name (a symbolic link too) is replaced, never written through.
@@ -34,9 +31,7 @@ void writeLocalCopy(const QString& name, const QByteArray& bytes)
 
 }
 
-VersionFetcher::VersionFetcher(VersionView& view, const QString& settingsDir)
-    : m_view(view)
-    , m_settingsDir(settingsDir)
+VersionFetcher::VersionFetcher(VersionView& view, const QString& settingsDir) : m_view(view), m_settingsDir(settingsDir)
 {
 }
 

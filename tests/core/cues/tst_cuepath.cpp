@@ -58,20 +58,34 @@ void CuePathTest::resolve_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("resolved");
 
-    QTest::newRow("as it stands") << "$T/Sounds/Ding.WAV" << "$T/Sounds/Ding.WAV";
-    QTest::newRow("one match ignoring case") << "$T/sounds/ding.wav" << "$T/Sounds/Ding.WAV";
-    QTest::newRow("whole path lower-cased") << "$t/sounds/ding.wav" << "$T/Sounds/Ding.WAV";
-    QTest::newRow("exact match before others") << "$T/twins/beep.wav" << "$T/Twins/beep.wav";
-    QTest::newRow("two matches, none exact") << "$T/twins/bEEp.wav" << "$T/twins/bEEp.wav";
-    QTest::newRow("nested directories") << "$t/deep/nest/er/chime.wav" << "$T/Deep/Nest/Er/Chime.Wav";
-    QTest::newRow("missing file") << "$T/sounds/none.wav" << "$T/sounds/none.wav";
-    QTest::newRow("missing directory") << "$T/nowhere/ding.wav" << "$T/nowhere/ding.wav";
-    QTest::newRow("file taken for a directory") << "$T/plain.wav/ding.wav" << "$T/plain.wav/ding.wav";
-    QTest::newRow("relative") << "sounds/ding.wav" << "Sounds/Ding.WAV";
-    QTest::newRow("relative, bare name") << "cue.wav" << "Cue.wav";
-    QTest::newRow("relative with dots") << "./deep/../sounds/ding.wav" << "./Deep/../Sounds/Ding.WAV";
-    QTest::newRow("doubled slashes") << "$T//sounds//ding.wav" << "$T/Sounds/Ding.WAV";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("as it stands") << "$T/Sounds/Ding.WAV"
+                                  << "$T/Sounds/Ding.WAV";
+    QTest::newRow("one match ignoring case") << "$T/sounds/ding.wav"
+                                             << "$T/Sounds/Ding.WAV";
+    QTest::newRow("whole path lower-cased") << "$t/sounds/ding.wav"
+                                            << "$T/Sounds/Ding.WAV";
+    QTest::newRow("exact match before others") << "$T/twins/beep.wav"
+                                               << "$T/Twins/beep.wav";
+    QTest::newRow("two matches, none exact") << "$T/twins/bEEp.wav"
+                                             << "$T/twins/bEEp.wav";
+    QTest::newRow("nested directories") << "$t/deep/nest/er/chime.wav"
+                                        << "$T/Deep/Nest/Er/Chime.Wav";
+    QTest::newRow("missing file") << "$T/sounds/none.wav"
+                                  << "$T/sounds/none.wav";
+    QTest::newRow("missing directory") << "$T/nowhere/ding.wav"
+                                       << "$T/nowhere/ding.wav";
+    QTest::newRow("file taken for a directory") << "$T/plain.wav/ding.wav"
+                                                << "$T/plain.wav/ding.wav";
+    QTest::newRow("relative") << "sounds/ding.wav"
+                              << "Sounds/Ding.WAV";
+    QTest::newRow("relative, bare name") << "cue.wav"
+                                         << "Cue.wav";
+    QTest::newRow("relative with dots") << "./deep/../sounds/ding.wav"
+                                        << "./Deep/../Sounds/Ding.WAV";
+    QTest::newRow("doubled slashes") << "$T//sounds//ding.wav"
+                                     << "$T/Sounds/Ding.WAV";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void CuePathTest::resolve()

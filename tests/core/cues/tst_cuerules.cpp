@@ -10,7 +10,6 @@
 
 #include <stdexcept>
 
-
 namespace {
 
 // What the check did, in order: "show: <text>" and "play: <path>".
@@ -32,8 +31,8 @@ struct Recorder : CueOutput {
 
 QString missing(const QString& path, const char* word)
 {
-    return QStringLiteral("show: Cannot find file: \"") + path + QStringLiteral("\" for your \"") + QLatin1String(word) +
-        QStringLiteral("\" sound.");
+    return QStringLiteral("show: Cannot find file: \"") + path + QStringLiteral("\" for your \"") + QLatin1String(word)
+        + QStringLiteral("\" sound.");
 }
 
 using Cues = QVector<Cue>;
@@ -77,7 +76,8 @@ void CueRulesTest::atStartup_data()
 
     QTest::newRow("defaults in an empty directory")
         << Cues{{true, "startup.wav"}, {true, "success.wav"}, {true, "error.wav"}}
-        << QStringList{missing("startup.wav", "startup"), missing("success.wav", "success"), missing("error.wav", "error")};
+        << QStringList{missing("startup.wav", "startup"), missing("success.wav", "success"),
+                       missing("error.wav", "error")};
     QTest::newRow("startup plays, the others are only probed")
         << Cues{{true, "bell.wav"}, {true, "chime.wav"}, {true, "bell.wav"}} << QStringList{"play: bell.wav"};
     QTest::newRow("startup found ignoring case")
@@ -88,9 +88,8 @@ void CueRulesTest::atStartup_data()
         << Cues{{false, ""}, {true, ""}, {false, ""}} << QStringList{missing("", "success")};
     QTest::newRow("empty startup path: one message")
         << Cues{{true, ""}, {false, ""}, {false, ""}} << QStringList{"play: ", missing("", "startup")};
-    QTest::newRow("mixed")
-        << Cues{{true, "gone.wav"}, {false, "gone.wav"}, {true, ""}}
-        << QStringList{missing("gone.wav", "startup"), missing("", "error")};
+    QTest::newRow("mixed") << Cues{{true, "gone.wav"}, {false, "gone.wav"}, {true, ""}}
+                           << QStringList{missing("gone.wav", "startup"), missing("", "error")};
 }
 
 void CueRulesTest::atStartup()
@@ -107,7 +106,8 @@ void CueRulesTest::refusedStartupCueEndsTheCheck()
     const Cues cues{{true, "bell.wav"}, {true, "gone.wav"}, {true, "gone.wav"}};
     Recorder recorder;
     recorder.refusedPath = QStringLiteral("bell.wav");
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, CueRules::checkAtStartup({cues[0], cues[1], cues[2]}, recorder.show(), recorder));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             CueRules::checkAtStartup({cues[0], cues[1], cues[2]}, recorder.show(), recorder));
     QCOMPARE(recorder.events, QStringList{"play: bell.wav"});
 }
 

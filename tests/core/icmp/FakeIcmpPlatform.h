@@ -20,7 +20,7 @@ public:
     int closeResult = 0;
     QString failureReason = QStringLiteral("the system's reason");
     QHash<QString, QPair<QString, QString>> names;  // name -> (dotted address, canonical name)
-    QHash<QString, QString> addresses;               // dotted address -> name
+    QHash<QString, QString> addresses;              // dotted address -> name
     int replies = 1;
 
     QStringList calls;

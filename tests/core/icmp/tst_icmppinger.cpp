@@ -15,10 +15,7 @@ struct Fatal {
     QString message;
 };
 
-void throwFatal(const QString& message)
-{
-    throw Fatal{message};
-}
+void throwFatal(const QString& message) { throw Fatal{message}; }
 
 struct ChildEnd {
     int status;
@@ -49,10 +46,7 @@ ChildEnd runInChild(const std::function<void(int)>& body)
     return {status, QString::fromUtf8(output)};
 }
 
-uint32_t ip(const char* dotted)
-{
-    return inet_addr(dotted);
-}
+uint32_t ip(const char* dotted) { return inet_addr(dotted); }
 
 }
 
@@ -66,9 +60,12 @@ class TestIcmpPinger : public QObject {
     void make()
     {
         m_platform = new FakeIcmpPlatform;
-        m_platform->names.insert(QStringLiteral("alias"), {QStringLiteral("10.0.0.1"), QStringLiteral("canon.example")});
-        m_platform->names.insert(QStringLiteral("255.255.255.255"), {QStringLiteral("10.0.0.4"), QStringLiteral("all.example")});
-        m_platform->names.insert(QStringLiteral("bücher.example"), {QStringLiteral("10.0.0.5"), QStringLiteral("xn--bcher-kva.example")});
+        m_platform->names.insert(QStringLiteral("alias"),
+                                 {QStringLiteral("10.0.0.1"), QStringLiteral("canon.example")});
+        m_platform->names.insert(QStringLiteral("255.255.255.255"),
+                                 {QStringLiteral("10.0.0.4"), QStringLiteral("all.example")});
+        m_platform->names.insert(QStringLiteral("bücher.example"),
+                                 {QStringLiteral("10.0.0.5"), QStringLiteral("xn--bcher-kva.example")});
         m_platform->addresses.insert(QStringLiteral("10.0.0.2"), QStringLiteral("two.example"));
         m_pinger = new IcmpPinger(*m_platform, throwFatal);
         m_platform->calls.clear();
@@ -89,18 +86,24 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QStringList>("calls");
         const QStringList steps{"openSocket", "registerAnswers", "setOptions", "bindEndpoint"};
-        QTest::newRow("socket not opened") << "openSocket" << "why" << "Error Initializing WinSock Stat:13\nwhy"
-                                           << steps.mid(0, 1);
-        QTest::newRow("socket not opened, no reason") << "openSocket" << "" << "Error Initializing WinSock Stat:13"
-                                                      << steps.mid(0, 1);
-        QTest::newRow("answers not registered") << "registerAnswers" << "why" << "Unable to register icmp.dll\nwhy"
-                                                << steps.mid(0, 2) + QStringList{"closeSocket"};
-        QTest::newRow("options not set") << "setOptions" << "why"
+        QTest::newRow("socket not opened") << "openSocket"
+                                           << "why"
+                                           << "Error Initializing WinSock Stat:13\nwhy" << steps.mid(0, 1);
+        QTest::newRow("socket not opened, no reason") << "openSocket"
+                                                      << ""
+                                                      << "Error Initializing WinSock Stat:13" << steps.mid(0, 1);
+        QTest::newRow("answers not registered")
+            << "registerAnswers"
+            << "why"
+            << "Unable to register icmp.dll\nwhy" << steps.mid(0, 2) + QStringList{"closeSocket"};
+        QTest::newRow("options not set") << "setOptions"
+                                         << "why"
                                          << "Error loading ICMP functions (one or more Nil)\nwhy"
                                          << steps.mid(0, 3) + QStringList{"closeSocket"};
-        QTest::newRow("endpoint not bound") << "bindEndpoint" << "why"
-                                            << "ICMPCreateFile failure: INVALID_HANDLE_VALUE\nwhy"
-                                            << steps + QStringList{"closeSocket"};
+        QTest::newRow("endpoint not bound")
+            << "bindEndpoint"
+            << "why"
+            << "ICMPCreateFile failure: INVALID_HANDLE_VALUE\nwhy" << steps + QStringList{"closeSocket"};
     }
     void setUpFailure()
     {
@@ -195,13 +198,15 @@ private slots:
         QTest::addColumn<QString>("hostIp");
         QTest::addColumn<int>("address");
         QTest::addColumn<QString>("lookup");
-        QTest::newRow("host name") << QVariant("alias") << "alias" << "" << -1 << "lookupName alias";
-        QTest::newRow("empty host name") << QVariant("") << "" << "" << -1 << "lookupName ";
-        QTest::newRow("address") << QVariant(int(ip("10.0.0.2"))) << "10.0.0.2" << "10.0.0.2" << int(ip("10.0.0.2"))
-                                 << "lookupAddress 10.0.0.2";
+        QTest::newRow("host name") << QVariant("alias") << "alias"
+                                   << "" << -1 << "lookupName alias";
+        QTest::newRow("empty host name") << QVariant("") << ""
+                                         << "" << -1 << "lookupName ";
+        QTest::newRow("address") << QVariant(int(ip("10.0.0.2"))) << "10.0.0.2"
+                                 << "10.0.0.2" << int(ip("10.0.0.2")) << "lookupAddress 10.0.0.2";
         // Its dotted form parses to "no address", so it is looked up as a name.
-        QTest::newRow("all-ones address") << QVariant(-1) << "255.255.255.255" << "255.255.255.255" << -1
-                                          << "lookupName 255.255.255.255";
+        QTest::newRow("all-ones address") << QVariant(-1) << "255.255.255.255"
+                                          << "255.255.255.255" << -1 << "lookupName 255.255.255.255";
     }
     void assignments()
     {
@@ -234,18 +239,29 @@ private slots:
         QTest::addColumn<QString>("hostName");
         QTest::addColumn<QString>("hostIp");
         QTest::addColumn<QString>("lookup");
-        QTest::newRow("name to canonical name") << "alias" << true << "canon.example" << "10.0.0.1" << "lookupName alias";
-        QTest::newRow("unknown name") << "nowhere" << false << "nowhere" << "" << "lookupName nowhere";
-        QTest::newRow("empty name") << "" << false << "" << "" << "lookupName ";
-        QTest::newRow("name as UTF-8") << "bücher.example" << true << "xn--bcher-kva.example" << "10.0.0.5"
+        QTest::newRow("name to canonical name") << "alias" << true << "canon.example"
+                                                << "10.0.0.1"
+                                                << "lookupName alias";
+        QTest::newRow("unknown name") << "nowhere" << false << "nowhere"
+                                      << ""
+                                      << "lookupName nowhere";
+        QTest::newRow("empty name") << "" << false << ""
+                                    << ""
+                                    << "lookupName ";
+        QTest::newRow("name as UTF-8") << "bücher.example" << true << "xn--bcher-kva.example"
+                                       << "10.0.0.5"
                                        << "lookupName bücher.example";
-        QTest::newRow("all-ones text is a name") << "255.255.255.255" << true << "all.example" << "10.0.0.4"
+        QTest::newRow("all-ones text is a name") << "255.255.255.255" << true << "all.example"
+                                                 << "10.0.0.4"
                                                  << "lookupName 255.255.255.255";
-        QTest::newRow("address with reverse name") << "10.0.0.2" << true << "two.example" << "10.0.0.2"
+        QTest::newRow("address with reverse name") << "10.0.0.2" << true << "two.example"
+                                                   << "10.0.0.2"
                                                    << "lookupAddress 10.0.0.2";
-        QTest::newRow("address without reverse name") << "10.0.0.3" << true << "Name unavailable" << "10.0.0.3"
+        QTest::newRow("address without reverse name") << "10.0.0.3" << true << "Name unavailable"
+                                                      << "10.0.0.3"
                                                       << "lookupAddress 10.0.0.3";
-        QTest::newRow("address in inet_addr's short form") << "10.2" << true << "two.example" << "10.0.0.2"
+        QTest::newRow("address in inet_addr's short form") << "10.2" << true << "two.example"
+                                                           << "10.0.0.2"
                                                            << "lookupAddress 10.0.0.2";
     }
     void resolveHost()

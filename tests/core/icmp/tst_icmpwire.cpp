@@ -47,15 +47,9 @@ QByteArray echo(char type, uint16_t identifier, uint16_t sequence)
     return withChecksum(icmp + QByteArray(56, '\xaa'));
 }
 
-QByteArray ipPacket(const char* from, const QByteArray& icmp)
-{
-    return ipHeader(from, "10.0.0.1", icmp.size()) + icmp;
-}
+QByteArray ipPacket(const char* from, const QByteArray& icmp) { return ipHeader(from, "10.0.0.1", icmp.size()) + icmp; }
 
-QByteArray echoReply()
-{
-    return ipPacket("10.0.0.9", echo(0, 0x1234, 7));
-}
+QByteArray echoReply() { return ipPacket("10.0.0.9", echo(0, 0x1234, 7)); }
 
 // A router's "host unreachable" about the request.
 QByteArray unreachable(uint16_t sequence)
@@ -146,11 +140,9 @@ private slots:
         };
         for (const auto& field : fields) {
             QTest::addRow("reply: %s", field.name)
-                << echoReply() << field.from << field.size
-                << (field.decidesReply ? Answer::Unrelated : Answer::Reply);
-            QTest::addRow("unreachable: %s", field.name)
-                << unreachable(7) << field.from << field.size
-                << (field.decidesError ? Answer::Unrelated : Answer::Error);
+                << echoReply() << field.from << field.size << (field.decidesReply ? Answer::Unrelated : Answer::Reply);
+            QTest::addRow("unreachable: %s", field.name) << unreachable(7) << field.from << field.size
+                                                         << (field.decidesError ? Answer::Unrelated : Answer::Error);
         }
     }
     void changedIpHeader()

@@ -1,16 +1,16 @@
 // The echo component on the real Linux platform: real ICMP on loopback in a
 // network namespace of the test's own, over both kinds of socket.
+#include "NetSandbox.h"
 #include "core/icmp/IcmpPinger.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
-#include "NetSandbox.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
 
 #include <arpa/inet.h>
 #include <csignal>
-#include <fcntl.h>
 #include <cstring>
+#include <fcntl.h>
 #include <linux/capability.h>
 #include <memory>
 #include <netinet/in.h>
@@ -26,15 +26,9 @@ namespace {
 
 const char* const GroupRange = "/proc/sys/net/ipv4/ping_group_range";
 
-void throwFatal(const QString& message)
-{
-    throw std::runtime_error(message.toStdString());
-}
+void throwFatal(const QString& message) { throw std::runtime_error(message.toStdString()); }
 
-uint32_t ip(const char* dotted)
-{
-    return inet_addr(dotted);
-}
+uint32_t ip(const char* dotted) { return inet_addr(dotted); }
 
 uint16_t be16(const QByteArray& bytes, int at)
 {
@@ -104,13 +98,13 @@ bool canRefuseDatagramSockets()
     return can;
 }
 
-#define SKIP_UNLESS_DATAGRAM_REFUSABLE()                                                       \
-    if (!canRefuseDatagramSockets())                                                             \
+#define SKIP_UNLESS_DATAGRAM_REFUSABLE() \
+    if (!canRefuseDatagramSockets())     \
     QSKIP("datagram sockets cannot be refused here (ping_group_range); run the suite as root")
 
-#define FETCH_SOCKET_KIND()                                                                      \
-    QFETCH(bool, raw);                                                                           \
-    if (raw)                                                                                     \
+#define FETCH_SOCKET_KIND() \
+    QFETCH(bool, raw);      \
+    if (raw)                \
     SKIP_UNLESS_DATAGRAM_REFUSABLE()
 
 struct IgnoringEcho {
@@ -395,12 +389,20 @@ private slots:
         QTest::addColumn<QString>("hostName");
         QTest::addColumn<QString>("hostIp");
         QTest::addColumn<bool>("replied");
-        QTest::newRow("address without reverse entry") << "127.0.0.3" << "Name unavailable" << "127.0.0.3" << true;
-        QTest::newRow("address with reverse entry") << "127.0.0.2" << "canon.test" << "127.0.0.2" << true;
-        QTest::newRow("alias") << "alias.test" << "canon.test" << "127.0.0.2" << true;
+        QTest::newRow("address without reverse entry") << "127.0.0.3"
+                                                       << "Name unavailable"
+                                                       << "127.0.0.3" << true;
+        QTest::newRow("address with reverse entry") << "127.0.0.2"
+                                                    << "canon.test"
+                                                    << "127.0.0.2" << true;
+        QTest::newRow("alias") << "alias.test"
+                               << "canon.test"
+                               << "127.0.0.2" << true;
         // The resolver reads dotted text itself, ahead of the hosts file, and
         // the limited broadcast is refused without a packet sent.
-        QTest::newRow("all-ones text") << "255.255.255.255" << "255.255.255.255" << "255.255.255.255" << false;
+        QTest::newRow("all-ones text") << "255.255.255.255"
+                                       << "255.255.255.255"
+                                       << "255.255.255.255" << false;
     }
     void names()
     {

@@ -85,10 +85,7 @@ CheckFixture::CheckFixture() : oldCurrent(QDir::currentPath())
     fetcher.ftpClient().setTimeOut(std::chrono::milliseconds(5000));
 }
 
-CheckFixture::~CheckFixture()
-{
-    QDir::setCurrent(oldCurrent);
-}
+CheckFixture::~CheckFixture() { QDir::setCurrent(oldCurrent); }
 
 void CheckFixture::writeConfig(const QByteArray& text)
 {
@@ -100,10 +97,8 @@ void CheckFixture::writeConfig(const QByteArray& text)
 
 void CheckFixture::configure(quint16 port, const QString& host)
 {
-    writeConfig(QStringLiteral("host=%1\nuser=%2\npassword=%3\nport=%4\n")
-                    .arg(host, User, Password)
-                    .arg(port)
-                    .toUtf8());
+    writeConfig(
+        QStringLiteral("host=%1\nuser=%2\npassword=%3\nport=%4\n").arg(host, User, Password).arg(port).toUtf8());
 }
 
 bool CheckFixture::localCopyExists() const

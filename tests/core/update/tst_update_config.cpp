@@ -30,25 +30,56 @@ void TestUpdateConfig::load_data()
     QTest::addColumn<int>("port");
 
     const QByteArray full = "host=ftp.example.org\nuser=kw\npassword=pa55 word \n";
-    QTest::newRow("private, port 21 by default") << full << Private << "" << "ftp.example.org" << "kw" << "pa55 word " << 21;
+    QTest::newRow("private, port 21 by default") << full << Private << ""
+                                                 << "ftp.example.org"
+                                                 << "kw"
+                                                 << "pa55 word " << 21;
     QTest::newRow("port, comments, blank lines, CR LF")
-        << QByteArray("# update server\r\n\r\n host = ftp.example.org \r\nuser=kw\r\npassword=x\r\nport=2121\r\n") << Private
-        << "" << "ftp.example.org" << "kw" << "x" << 2121;
+        << QByteArray("# update server\r\n\r\n host = ftp.example.org \r\nuser=kw\r\npassword=x\r\nport=2121\r\n")
+        << Private << ""
+        << "ftp.example.org"
+        << "kw"
+        << "x" << 2121;
     QTest::newRow("readable by others, no password") << QByteArray("host=h\nuser=anonymous\n") << WorldReadable << ""
-                                                    << "h" << "anonymous" << "" << 21;
-    QTest::newRow("readable by others, with password") << full << WorldReadable << "chmod 600" << "" << "" << "" << 0;
-    QTest::newRow("readable by the group, with password")
-        << full << (Private | QFile::ReadGroup) << "chmod 600" << "" << "" << "" << 0;
-    QTest::newRow("writable by the group, with password")
-        << full << (Private | QFile::WriteGroup) << "chmod 600" << "" << "" << "" << 0;
-    QTest::newRow("no host") << QByteArray("user=kw\npassword=x\n") << Private << "host=" << "" << "" << "" << 0;
-    QTest::newRow("empty user") << QByteArray("host=h\nuser=\npassword=x\n") << Private << "user=" << "" << "" << "" << 0;
-    QTest::newRow("port 0") << QByteArray("host=h\nuser=kw\nport=0\n") << Private << "line 3: the port" << "" << "" << "" << 0;
-    QTest::newRow("port too big") << QByteArray("host=h\nuser=kw\nport=65536\n") << Private << "line 3: the port" << ""
-                                  << "" << "" << 0;
+                                                     << "h"
+                                                     << "anonymous"
+                                                     << "" << 21;
+    QTest::newRow("readable by others, with password") << full << WorldReadable << "chmod 600"
+                                                       << ""
+                                                       << ""
+                                                       << "" << 0;
+    QTest::newRow("readable by the group, with password") << full << (Private | QFile::ReadGroup) << "chmod 600"
+                                                          << ""
+                                                          << ""
+                                                          << "" << 0;
+    QTest::newRow("writable by the group, with password") << full << (Private | QFile::WriteGroup) << "chmod 600"
+                                                          << ""
+                                                          << ""
+                                                          << "" << 0;
+    QTest::newRow("no host") << QByteArray("user=kw\npassword=x\n") << Private << "host="
+                             << ""
+                             << ""
+                             << "" << 0;
+    QTest::newRow("empty user") << QByteArray("host=h\nuser=\npassword=x\n") << Private << "user="
+                                << ""
+                                << ""
+                                << "" << 0;
+    QTest::newRow("port 0") << QByteArray("host=h\nuser=kw\nport=0\n") << Private << "line 3: the port"
+                            << ""
+                            << ""
+                            << "" << 0;
+    QTest::newRow("port too big") << QByteArray("host=h\nuser=kw\nport=65536\n") << Private << "line 3: the port"
+                                  << ""
+                                  << ""
+                                  << "" << 0;
     QTest::newRow("unknown key") << QByteArray("host=h\nhostname=h\n") << Private << "line 2: unknown key \"hostname\""
-                                 << "" << "" << "" << 0;
-    QTest::newRow("no equals sign") << QByteArray("host h\n") << Private << "line 1: expected" << "" << "" << "" << 0;
+                                 << ""
+                                 << ""
+                                 << "" << 0;
+    QTest::newRow("no equals sign") << QByteArray("host h\n") << Private << "line 1: expected"
+                                    << ""
+                                    << ""
+                                    << "" << 0;
 }
 
 void TestUpdateConfig::load()

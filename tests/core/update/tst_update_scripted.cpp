@@ -3,14 +3,14 @@
 #include "CheckFixture.h"
 #include "CoreTestMain.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QTest>
 #include <QTcpServer>
-#include <QUdpSocket>
+#include <QTest>
 #include <QTimer>
-#include <QDir>
+#include <QUdpSocket>
 
 #include <memory>
 
@@ -47,7 +47,6 @@ private:
     std::unique_ptr<FtpServerProcess> m_server;
 };
 
-
 namespace {
 const QString Status = QStringLiteral("Connecting to: 127.0.0.1");
 const QString Receiving = QStringLiteral("Connected. Receiving information...");
@@ -61,10 +60,7 @@ const QString Shown = QStringLiteral("latest 2.3");
 const QString Closed = QStringLiteral("close");
 }
 
-void TestUpdateScripted::init()
-{
-    m_fixture = std::make_unique<CheckFixture>();
-}
+void TestUpdateScripted::init() { m_fixture = std::make_unique<CheckFixture>(); }
 
 void TestUpdateScripted::cleanup()
 {
@@ -121,7 +117,8 @@ void TestUpdateScripted::exchange_data()
     QTest::newRow("long greeting") << Changes{{"CONNECT", "220-Welcome\\n to the test\\n220 server"}} << "";
     QTest::newRow("SIZE refused") << Changes{{"SIZE keepwire.ver", "550 SIZE not allowed in ASCII mode."}} << "";
     QTest::newRow("no password asked") << Changes{{"USER kw", "230 Welcome"}, {"PASS " + Password, ""}} << "";
-    QTest::newRow("RETR 125") << Changes{{Retr, "125 Data connection already open. Transfer starting.\\n{send}\\n226 Done"}}
+    QTest::newRow("RETR 125") << Changes{{Retr,
+                                          "125 Data connection already open. Transfer starting.\\n{send}\\n226 Done"}}
                               << "";
     QTest::newRow("227 names 10.1.2.3") << Changes{{"PASV", "227 Entering Passive Mode ({pasv 10.1.2.3})"}} << "";
     QTest::newRow("227 names 127.0.0.9") << Changes{{"PASV", "227 Entering Passive Mode ({pasv 127.0.0.9})"}} << "";
@@ -133,8 +130,8 @@ void TestUpdateScripted::exchange_data()
                                          << "No entry\ntoday.\nGo away.";
     QTest::newRow("login refused, long, code on every line")
         << Changes{{"USER kw", "530-No entry\\n530-today.\\n530 Go away."}} << "No entry\ntoday.\nGo away.";
-    QTest::newRow("refused without text") << Changes{{"USER kw", "530"}}
-                                          << "The update server refused the request with reply 530";
+    QTest::newRow("refused without text")
+        << Changes{{"USER kw", "530"}} << "The update server refused the request with reply 530";
     QTest::newRow("TYPE I refused") << Changes{{"TYPE I", "504 Type not supported."}} << "Type not supported.";
     QTest::newRow("file missing") << Changes{{Retr, "550 keepwire.ver: No such file or directory."}}
                                   << "keepwire.ver: No such file or directory.";
@@ -144,8 +141,10 @@ void TestUpdateScripted::exchange_data()
     QTest::newRow("227 without numbers") << Changes{{"PASV", "227 Passive"}}
                                          << "The update server's passive-mode reply could not be understood: Passive";
     QTest::newRow("transfer aborted") << Changes{{Retr, "150 Opening\\n426 Transfer aborted."}} << "Transfer aborted.";
-    QTest::newRow("not FTP") << Changes{{"CONNECT", "SSH-2.0-OpenSSH_9.2"}} << "The update server sent a reply that is not FTP";
-    QTest::newRow("closes the connection") << Changes{{"TYPE I", "{close}"}} << "The update server closed the connection";
+    QTest::newRow("not FTP") << Changes{{"CONNECT", "SSH-2.0-OpenSSH_9.2"}}
+                             << "The update server sent a reply that is not FTP";
+    QTest::newRow("closes the connection")
+        << Changes{{"TYPE I", "{close}"}} << "The update server closed the connection";
 }
 
 // One whole check: the status, the field and the dialog as a user sees
@@ -212,8 +211,10 @@ void TestUpdateScripted::unreachable_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("error");
-    QTest::newRow("nothing listens") << "127.0.0.1" << "Error creating socket";
-    QTest::newRow("unknown name") << "no-such-host.invalid" << "Couldn't resolve hostname no-such-host.invalid";
+    QTest::newRow("nothing listens") << "127.0.0.1"
+                                     << "Error creating socket";
+    QTest::newRow("unknown name") << "no-such-host.invalid"
+                                  << "Couldn't resolve hostname no-such-host.invalid";
 }
 
 void TestUpdateScripted::unreachable()
@@ -414,9 +415,9 @@ void TestUpdateScripted::lineBreakInAnArgumentIsRefused()
 {
     serve();
     m_fixture->writeConfig(QStringLiteral("host=127.0.0.1\nuser=kw\rDELE keepwire.ver\npassword=%1\nport=%2\n")
-                       .arg(Password)
-                       .arg(m_server->port())
-                       .toUtf8());
+                               .arg(Password)
+                               .arg(m_server->port())
+                               .toUtf8());
     QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }),
              QStringLiteral("The update server's settings must not contain line breaks"));
     QCOMPARE(m_server->commands().filter(QStringLiteral("DELE")), QStringList());

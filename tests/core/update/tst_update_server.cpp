@@ -30,10 +30,7 @@ namespace {
 const QString Host = QStringLiteral("updates.keepwire.test");
 }
 
-void TestUpdateServer::initTestCase()
-{
-    NetSandbox::useHostsFile("127.0.0.1 localhost " + Host.toUtf8() + "\n");
-}
+void TestUpdateServer::initTestCase() { NetSandbox::useHostsFile("127.0.0.1 localhost " + Host.toUtf8() + "\n"); }
 
 void TestUpdateServer::init()
 {
@@ -75,8 +72,8 @@ void TestUpdateServer::fetch()
     QVERIFY(!m_fixture->view.dialogVisible);
     QVERIFY(m_fixture->view.mainWindowEnabled);
     QVERIFY(!m_fixture->localCopyExists());
-    const QStringList expected{"USER kw", "PASS " + Password, "TYPE I", "SIZE keepwire.ver", "PASV",
-                               "RETR keepwire.ver", "QUIT"};
+    const QStringList expected{"USER kw", "PASS " + Password,  "TYPE I", "SIZE keepwire.ver",
+                               "PASV",    "RETR keepwire.ver", "QUIT"};
     QTRY_COMPARE(m_server->commands(), expected);
     QCOMPARE(m_fixture->view.calls,
              (QStringList{"started Connecting to: " + Host, "status Connected. Receiving information...", "latest ",
