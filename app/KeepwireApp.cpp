@@ -39,13 +39,13 @@ void KeepwireApp::loadSettings()
     // Read once: the file as it stands, or the defaults written in its place.
     const SettingsStore::Loaded loaded = m_store.loadAtStart(MessageBoxes::showErrorReport);
     m_mainWindow.showSettings(loaded.settings);
+    m_mainWindow.setSettingsChanged(false);
     if (loaded.damaged) {
         m_store.replaceDamaged();
         m_mainWindow.endBeforeStart();
-    } else {
-        m_mainWindow.resetStatusWindow();
+        return;
     }
-    m_mainWindow.setSettingsChanged(false);
+    m_mainWindow.resetStatusWindow();
     m_controller.start();
 }
 
@@ -107,7 +107,7 @@ void KeepwireApp::restoreWindow()
     m_mainWindow.restoreFromTray();
 }
 
-void KeepwireApp::reportError(const QString& text) { MessageBoxes::showErrorReport(text); }
+void KeepwireApp::reportError(const QString& text) { MessageBoxes::showBackgroundReport(text); }
 
 bool KeepwireApp::eventFilter(QObject* watched, QEvent* event)
 {

@@ -1,5 +1,6 @@
 #include "app/KeepwireApp.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
+#include "gui/MessageBoxes.h"
 
 #include <QApplication>
 
@@ -13,7 +14,9 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     LinuxIcmpPlatform platform;
     KeepwireApp keepwire(platform);
-    if (!keepwire.start())
+    if (!keepwire.start()) {
+        MessageBoxes::waitForOpenBoxes();
         return 0;
+    }
     return app.exec();
 }

@@ -15,7 +15,7 @@ public:
     State validate(QString& input, int& pos) const override
     {
         input = input.toLower();
-        pos = std::min<int>(pos, input.size());
+        pos = static_cast<int>(std::min<qsizetype>(pos, input.size()));
         return Acceptable;
     }
 };

@@ -1,7 +1,12 @@
 #include "gui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QList>
 #include <QMessageBox>
+#include <QPointer>
+
+#include <algorithm>
 
 namespace {
 MessageBoxes::Hook& hook()
@@ -14,16 +19,31 @@ QString& title()
     static QString t;
     return t;
 }
+// Boxes not yet closed; each deletes itself on close.
+QList<QPointer<QMessageBox>>& openBoxes()
+{
+    static QList<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
 
-void show(MessageBoxes::Kind kind, QMessageBox::Icon icon, const QString& caption, const QString& text,
-          QMessageBox::StandardButtons buttons)
+bool isOpen(const QString& text)
+{
+    return std::any_of(openBoxes().cbegin(), openBoxes().cend(),
+                       [&](const QPointer<QMessageBox>& box) { return box && box->text() == text; });
+}
+
+void show(MessageBoxes::Kind kind, QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
     if (hook()) {
         hook()({kind, caption, text});
         return;
     }
-    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
-    box.exec();
+    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    openBoxes().removeAll(nullptr);
+    openBoxes().append(box);
+    box->show();
 }
 }
 
@@ -40,16 +60,38 @@ QString MessageBoxes::withFullStop(const QString& text)
 
 void MessageBoxes::showErrorReport(const QString& text)
 {
-    show(Kind::ErrorReport, QMessageBox::Critical, applicationTitle(), withFullStop(text), QMessageBox::Ok);
+    show(Kind::ErrorReport, QMessageBox::Critical, applicationTitle(), withFullStop(text));
 }
 
-void MessageBoxes::showIcmpError(const QString& text)
+void MessageBoxes::showBackgroundReport(const QString& text)
 {
-    show(Kind::IcmpError, QMessageBox::NoIcon, QStringLiteral("ICMP ERROR"), text,
-         QMessageBox::Ok | QMessageBox::Cancel);
+    if (!isOpen(withFullStop(text)))
+        showErrorReport(text);
 }
 
 void MessageBoxes::showErrorDialog(const QString& text)
 {
-    show(Kind::ErrorDialog, QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+    show(Kind::ErrorDialog, QMessageBox::Critical, QStringLiteral("Error"), text);
+}
+
+void MessageBoxes::showIcmpError(const QString& text)
+{
+    if (hook()) {
+        hook()({Kind::IcmpError, QStringLiteral("ICMP ERROR"), text});
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ICMP ERROR"), text, QMessageBox::Ok | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void MessageBoxes::waitForOpenBoxes()
+{
+    openBoxes().removeAll(nullptr);
+    while (!openBoxes().isEmpty()) {
+        QEventLoop loop;
+        QObject::connect(openBoxes().constFirst(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+        openBoxes().removeAll(nullptr);
+    }
 }

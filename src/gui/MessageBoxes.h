@@ -31,9 +31,20 @@ QString applicationTitle();
 // character set, so a text ending in ")" or "." gets none.
 QString withFullStop(const QString& text);
 
+// None of these waits for the click, so timers, the tray and the window go
+// on while a box is open. The report of what the user just did is always
+// shown: it tells why the action did not happen.
 void showErrorReport(const QString& text);
-void showIcmpError(const QString& text);
+// The report of a step nobody asked for (a timer's): not shown again while a
+// box with the same text is still open.
+void showBackgroundReport(const QString& text);
 void showErrorDialog(const QString& text);
+// The one box that waits: the program ends after it.
+void showIcmpError(const QString& text);
+
+// Runs the event loop until every box shown is closed; for a program about
+// to end, so its last messages are read.
+void waitForOpenBoxes();
 
 }
 

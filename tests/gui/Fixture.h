@@ -81,6 +81,9 @@ public:
         reportErrors([this] { pingNow(); });
     }
 
+    // One timeout of the ping timer itself, as if its interval had passed.
+    void timerTick() { QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(&controller().pingTimer()), "timeout")); }
+
     QByteArray readFile(const QString& path) const
     {
         QFile f(path);

@@ -3,14 +3,17 @@
 #include "core/cues/CueOutput.h"
 #include "core/cues/CuePath.h"
 
+#include <array>
+
 namespace CueRules {
 
 namespace {
 
 QString missingFileMessage(size_t index, const QString& path)
 {
-    static const char* const words[] = {"startup", "success", "error"};
-    return QStringLiteral("Cannot find file: \"%1\" for your \"%2\" sound.").arg(path, QLatin1String(words[index]));
+    static const std::array<QLatin1String, 3> words{QLatin1String("startup"), QLatin1String("success"),
+                                                    QLatin1String("error")};
+    return QStringLiteral("Cannot find file: \"%1\" for your \"%2\" sound.").arg(path, words.at(index));
 }
 
 }

@@ -37,7 +37,7 @@ size_t ipHeaderSize(const unsigned char* packet, size_t size, size_t more)
 {
     if (size < sizeof(iphdr) || packet[0] >> 4 != 4)
         return 0;
-    const size_t headerSize = (packet[0] & 0x0f) * 4u;
+    const size_t headerSize = static_cast<size_t>(packet[0] & 0x0f) * 4u;
     if (headerSize < sizeof(iphdr) || size < headerSize + more || packet[9] != IPPROTO_ICMP)
         return 0;
     return headerSize;
@@ -80,6 +80,11 @@ Answer classifyMessage(const unsigned char* icmp, size_t size, uint32_t source, 
 {
     if (size < HeaderSize || icmp[0] != ICMP_ECHOREPLY || icmp[1] != 0 || source != request.address
         || be16(icmp + 4) != request.identifier || be16(icmp + 6) != request.sequence)
+        return Answer::Unrelated;
+    // A reply returns the request's data (RFC 792); other data is a forgery
+    // or a garbled packet, and the wait goes on.
+    if (size != HeaderSize + request.dataSize
+        || (request.dataSize > 0 && std::memcmp(icmp + HeaderSize, request.data, request.dataSize) != 0))
         return Answer::Unrelated;
     return Answer::Reply;
 }

@@ -9,11 +9,14 @@ namespace IcmpWire {
 
 constexpr size_t HeaderSize = 8;
 
-// The request in flight. Address as in s_addr; identifier and sequence as numbers.
+// The request in flight. Address as in s_addr; identifier and sequence as
+// numbers; the data it carries, which its reply must carry back unchanged.
 struct Request {
     uint32_t address;
     uint16_t identifier;
     uint16_t sequence;
+    const unsigned char* data = nullptr;
+    size_t dataSize = 0;
 };
 
 enum class Answer {

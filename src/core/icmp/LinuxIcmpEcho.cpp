@@ -29,7 +29,7 @@ int LinuxIcmpPlatform::sendEcho(uint32_t address, const unsigned char* data, int
         return 0;
     dropQueued();
     // A fresh sequence number, so a late answer to an earlier ping never counts.
-    const IcmpWire::Request request{address, m_identifier, ++m_sequence};
+    const IcmpWire::Request request{address, m_identifier, ++m_sequence, data, static_cast<size_t>(dataSize)};
     m_sentAt = Clock::now();
     const Clock::time_point deadline = m_sentAt + std::chrono::milliseconds(std::max(timeoutMs, 0));
     if (!send(request, data, static_cast<size_t>(dataSize)))
@@ -48,7 +48,7 @@ int LinuxIcmpPlatform::sendEcho(uint32_t address, const unsigned char* data, int
         const int count = ::poll(&ready, 1, pollTimeout(left));
         if (count < 0 && errno != EINTR)
             return 0;
-        events = count > 0 ? ready.revents : 0;
+        events = count > 0 ? ready.revents : static_cast<short>(0);
     }
 }
 

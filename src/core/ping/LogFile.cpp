@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,20 +33,28 @@ public:
     }
     bool isOpen() const { return m_fd >= 0; }
 
+    // A line goes in whole or not at all: after a short or failed write the
+    // file is cut back to its length before the line, so a disk that fills
+    // mid-line never leaves half a line for the next one to be glued to.
     void writeLine(const QString& line)
     {
         const QByteArray bytes = line.toLocal8Bit() + "\r\n";
-        const char* p = bytes.constData();
-        qsizetype left = bytes.size();
-        while (left > 0) {
-            const ssize_t n = ::write(m_fd, p, static_cast<size_t>(left));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                fail(QStringLiteral("Cannot write to log file"), m_path, errno);
-            p += n;
-            left -= n;
+        struct stat before {};
+        const bool regular = ::fstat(m_fd, &before) == 0 && S_ISREG(before.st_mode);
+        ssize_t n;
+        do
+            n = ::write(m_fd, bytes.constData(), static_cast<size_t>(bytes.size()));
+        while (n < 0 && errno == EINTR);
+        if (n == bytes.size())
+            return;
+        const int error = n < 0 ? errno : ENOSPC;
+        if (n > 0 && regular) {
+            int cut;
+            do
+                cut = ::ftruncate(m_fd, before.st_size);
+            while (cut < 0 && errno == EINTR);
         }
+        fail(QStringLiteral("Cannot write to log file"), m_path, error);
     }
     void close()
     {
@@ -69,9 +78,16 @@ void LogFile::append(const QString& path, const QString& line)
     {
         OpenLog created(path, O_WRONLY | O_CREAT | O_EXCL);
         if (created.isOpen()) {
-            for (const QString& header : StatusLine::statusHeader())
-                created.writeLine(header);
-            created.close();
+            // A log that could not take its header goes, so the next line
+            // creates it afresh instead of appending to a headless file.
+            try {
+                for (const QString& header : StatusLine::statusHeader())
+                    created.writeLine(header);
+                created.close();
+            } catch (const UserError&) {
+                ::unlink(QFile::encodeName(path).constData());
+                throw;
+            }
         } else if (errno != EEXIST) {
             fail(QStringLiteral("Cannot create log file"), path, errno);
         }

@@ -1,12 +1,25 @@
 #include "core/ping/PingController.h"
 
+#include "core/UserError.h"
 #include "core/cues/CueRules.h"
 #include "core/ping/LogFile.h"
 #include "core/ping/StatusLine.h"
 #include "core/settings/BuiltinHosts.h"
 #include "core/settings/WholeNumber.h"
 
+#include <QtGlobal>
+
 #include <exception>
+
+namespace {
+
+// A fault already reported by an earlier ping: it still ends the step, and
+// goes to standard error instead of another box.
+class AlreadyReported : public UserError {
+    using UserError::UserError;
+};
+
+}
 
 PingController::PingController(IcmpPlatform& platform, IcmpPinger::FatalHandler fatal, CueOutput& cues)
     : m_pinger(platform, std::move(fatal)), m_cues(cues)
@@ -17,13 +30,21 @@ PingController::PingController(IcmpPlatform& platform, IcmpPinger::FatalHandler 
     connect(&m_pingTimer, &QTimer::timeout, this, [this] {
         try {
             tick();
+        } catch (const AlreadyReported& e) {
+            qWarning("keepwire: %s", e.what());
         } catch (const std::exception& e) {
             m_view->reportError(QString::fromStdString(e.what()));
         }
     });
 }
 
-void PingController::setSettings(const Settings& settings) { m_settings = settings; }
+void PingController::setSettings(const Settings& settings)
+{
+    // A log fault is reported again once the log settings change.
+    if (settings.logToFile != m_settings.logToFile || settings.logFile != m_settings.logFile)
+        m_logFaultReported = false;
+    m_settings = settings;
+}
 
 void PingController::setActive(bool active)
 {
@@ -125,7 +146,22 @@ void PingController::pingAndReport()
         addLine(StatusLine::format(outcome, m_pinger.hostName(), now), PingView::LineKind::Failure);
         pingFailed();
     }
-    appendLogLine();
+    appendStepLogLine();
+}
+
+// A log that fails at every ping is reported once, and again after a line
+// went in or the log settings changed.
+void PingController::appendStepLogLine()
+{
+    try {
+        appendLogLine();
+        m_logFaultReported = false;
+    } catch (const UserError& e) {
+        if (m_logFaultReported)
+            throw AlreadyReported(QString::fromStdString(e.what()));
+        m_logFaultReported = true;
+        throw;
+    }
 }
 
 void PingController::pingSucceeded()

@@ -65,6 +65,7 @@ private:
     void rotateHost();
     void addLine(const QString& line, PingView::LineKind kind);
     void appendLogLine();
+    void appendStepLogLine();
     void showCounters();
 
     IcmpPinger m_pinger;
@@ -80,4 +81,5 @@ private:
     int64_t m_failuresInARow = 0;
     int m_hostIndex = 1;
     QString m_lastLine;
+    bool m_logFaultReported = false;
 };

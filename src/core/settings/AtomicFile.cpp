@@ -90,7 +90,7 @@ void AtomicFile::write(const QString& path, const QByteArray& bytes)
 
 QString AtomicFile::keepAside(const QString& path)
 {
-    const QString kept = path + QStringLiteral(".bad");
+    QString kept = path + QStringLiteral(".bad");
     // rename() replaces an older copy in one step, which QFile::rename won't.
     if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0) {
         throw std::runtime_error(QStringLiteral("Cannot keep the damaged settings file %1 as %2: %3")

@@ -8,7 +8,7 @@ QString settingsDir()
     // A relative value is invalid and ignored, as the base directory rules say.
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.config");
-    const QString dir = base + QStringLiteral("/keepwire");
+    QString dir = base + QStringLiteral("/keepwire");
     // A failure here shows up as the settings file that cannot be written.
     QDir().mkpath(dir);
     return dir;

@@ -10,7 +10,9 @@ using IcmpWire::Answer;
 
 namespace {
 
-const IcmpWire::Request InFlight{inet_addr("10.0.0.9"), 0x1234, 7};
+const QByteArray Payload(56, '\xaa');
+const IcmpWire::Request InFlight{inet_addr("10.0.0.9"), 0x1234, 7,
+                                 reinterpret_cast<const unsigned char*>(Payload.constData()), size_t(Payload.size())};
 
 constexpr int IpHeaderSize = 20;
 
@@ -47,7 +49,10 @@ QByteArray echo(char type, uint16_t identifier, uint16_t sequence)
     return withChecksum(icmp + QByteArray(56, '\xaa'));
 }
 
-QByteArray ipPacket(const char* from, const QByteArray& icmp) { return ipHeader(from, "10.0.0.1", icmp.size()) + icmp; }
+QByteArray ipPacket(const char* from, const QByteArray& icmp)
+{
+    return ipHeader(from, "10.0.0.1", static_cast<int>(icmp.size())) + icmp;
+}
 
 QByteArray echoReply() { return ipPacket("10.0.0.9", echo(0, 0x1234, 7)); }
 
@@ -159,6 +164,34 @@ private slots:
                     QVERIFY2(classify(changed) == answer,
                              qPrintable(QStringLiteral("byte %1 set to %2").arg(at).arg(uint8_t(value))));
             }
+    }
+
+    // A forger who knows the identifier, the sequence and the source, and
+    // sends a correct checksum, still has to echo the very data sent.
+    void replyData_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<Answer>("answer");
+        QByteArray changed = Payload;
+        changed[55] = '\x55';
+        QTest::newRow("the data sent") << Payload << Answer::Reply;
+        QTest::newRow("one byte changed") << changed << Answer::Unrelated;
+        QTest::newRow("cut short") << Payload.left(55) << Answer::Unrelated;
+        QTest::newRow("one byte more") << Payload + '\xaa' << Answer::Unrelated;
+        QTest::newRow("none") << QByteArray() << Answer::Unrelated;
+    }
+    void replyData()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(Answer, answer);
+        QByteArray reply = echo(0, InFlight.identifier, InFlight.sequence).left(8) + data;
+        reply[2] = reply[3] = '\0';
+        reply = withChecksum(reply);
+        // As a datagram socket hands it over, and as a raw socket does.
+        QCOMPARE(IcmpWire::classifyMessage(reinterpret_cast<const unsigned char*>(reply.constData()),
+                                           size_t(reply.size()), InFlight.address, InFlight),
+                 answer);
+        QCOMPARE(classify(ipPacket("10.0.0.9", reply)), answer);
     }
 };
 

@@ -177,7 +177,7 @@ public:
             const ssize_t size = ::recv(m_fd, buffer, sizeof buffer, 0);
             if (size < 28)
                 continue;
-            const QByteArray packet(buffer, int(size));
+            QByteArray packet(buffer, int(size));
             uint32_t to;
             std::memcpy(&to, buffer + 16, 4);
             if (packet[20] == char(8) && (target == INADDR_ANY || to == target))
@@ -205,6 +205,7 @@ enum class Forge {
     ReplyOtherIdentifier,  // another program's
     ReplyEarlierSequence,  // a late one to the ping before
     ReplyOtherSource,
+    ReplyOtherData,  // right identifier, sequence and source, not the data sent
     Unreachable,
     TimeExceeded,
     UnreachableEarlierSequence,
@@ -262,6 +263,10 @@ private:
             break;
         case Forge::ReplyEarlierSequence:
             answer = reply(icmp, identifier, sequence - 1);
+            break;
+        case Forge::ReplyOtherData:
+            answer = reply(icmp, identifier, sequence);
+            answer.replace(8, 4, "\x55\x55\x55\x55");
             break;
         case Forge::Unreachable:
             answer = errorAbout(request, 3, 1);
@@ -465,6 +470,7 @@ private slots:
             {"another program's reply", Forge::ReplyOtherIdentifier, false, false},
             {"late reply to the ping before", Forge::ReplyEarlierSequence, false, false},
             {"reply from another host", Forge::ReplyOtherSource, false, false},
+            {"reply with other data", Forge::ReplyOtherData, false, false},
             {"host unreachable", Forge::Unreachable, false, true},
             {"time exceeded", Forge::TimeExceeded, false, true},
             {"unreachable for the ping before", Forge::UnreachableEarlierSequence, false, false},
