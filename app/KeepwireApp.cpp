@@ -1,6 +1,7 @@
 #include "app/KeepwireApp.h"
 
 #include "core/cues/CueRules.h"
+#include "core/settings/AtomicFile.h"
 #include "core/settings/SettingsDir.h"
 #include "gui/MessageBoxes.h"
 
@@ -9,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -23,8 +25,18 @@ void endOnIcmpError(const QString& message)
 }
 
 KeepwireApp::KeepwireApp(IcmpPlatform& platform)
-    : m_controller(platform, endOnIcmpError, m_cuePlayer), m_store(settingsDir()), m_mainWindow(m_controller, m_store)
+    : m_controller(platform, endOnIcmpError, m_cuePlayer), m_instance(settingsDir()), m_store(settingsDir()),
+      m_mainWindow(m_controller, m_store)
 {
+    // The echo socket first: without it the program ends before it has
+    // touched its settings. Then one instance per settings directory, and
+    // only that one reads the settings or clears what a crashed save left.
+    if (!m_instance.claim()) {
+        m_handedOver = true;
+        return;
+    }
+    AtomicFile::removeLeftovers(m_store.path());
+    connect(&m_instance, &SingleInstance::showRequested, &m_mainWindow, &MainWindow::bringToFront);
     m_controller.setView(*this);
     reportErrors([this] { loadSettings(); });
     connectTray();
@@ -119,6 +131,12 @@ bool KeepwireApp::eventFilter(QObject* watched, QEvent* event)
 
 bool KeepwireApp::start()
 {
+    if (m_handedOver) {
+        if (!m_instance.askRunningToShow())
+            std::fprintf(stderr, "keepwire: another Keepwire runs with %s but does not answer\n",
+                         qPrintable(m_store.path()));
+        return false;
+    }
     if (m_mainWindow.endedBeforeStart())
         return false;
     // Placed before the first show, so a window first shown from the tray is

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "audio/CuePlayer.h"
+#include "core/instance/SingleInstance.h"
 #include "core/ping/PingController.h"
 #include "core/ping/PingView.h"
 #include "core/settings/SettingsStore.h"
@@ -18,7 +19,8 @@ public:
     explicit KeepwireApp(IcmpPlatform& platform);
 
     // Shows the main window, or sends the program to the tray when it starts
-    // minimized. False when start-up has already told the program to end.
+    // minimized. False when start-up has already told the program to end,
+    // or another instance runs on the settings and was asked to show itself.
     bool start();
 
     PingController& controller() { return m_controller; }
@@ -53,7 +55,9 @@ private:
 
     CuePlayer m_cuePlayer;
     PingController m_controller;
+    SingleInstance m_instance;
     SettingsStore m_store;
     MainWindow m_mainWindow;
     TrayIcon m_trayIcon;
+    bool m_handedOver = false;
 };

@@ -75,6 +75,8 @@ public:
     void startMinimized();
     // Back from the tray, when the window went there.
     void restoreFromTray();
+    // Shown, raised and activated, from the tray or from wherever it is.
+    void bringToFront();
     // Saves, writes the closing line and ends the program.
     void closeWindow();
     // The session is ending (log-off, shut-down): the program ends at once,

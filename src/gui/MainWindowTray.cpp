@@ -62,6 +62,19 @@ void MainWindow::restoreFromTray()
     emit leftTray();
 }
 
+void MainWindow::bringToFront()
+{
+    if (m_inTray) {
+        restoreFromTray();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::showPage(Page page)
 {
     m_pages->setCurrentWidget(page == Page::Main ? m_mainPage : page == Page::Options ? m_optionsPage : m_aboutPage);

@@ -74,9 +74,9 @@ public:
     {
         struct sigaction defaults {};
         defaults.sa_handler = SIG_DFL;
-        sigaction(SIGTERM, &defaults, &Saved);
+        sigaction(SIGTERM, &defaults, &m_saved);
     }
-    ~DefaultSigterm() { sigaction(SIGTERM, &Saved, nullptr); }
+    ~DefaultSigterm() { sigaction(SIGTERM, &m_saved, nullptr); }
     static bool stillDefault()
     {
         struct sigaction now {};
@@ -85,7 +85,7 @@ public:
     }
 
 private:
-    struct sigaction Saved {};
+    struct sigaction m_saved {};
 };
 
 }
@@ -105,20 +105,20 @@ private slots:
 private:
     void useDiskDriver(const QString& output);
 
-    QTemporaryDir Dir;
-    QString StartDir;
+    QTemporaryDir m_dir;
+    QString m_startDir;
 };
 
 void TestCuePlayer::init()
 {
-    QVERIFY(Dir.isValid());
-    StartDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(Dir.path()));
+    QVERIFY(m_dir.isValid());
+    m_startDir = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_dir.path()));
 }
 
 void TestCuePlayer::cleanup()
 {
-    QDir::setCurrent(StartDir);
+    QDir::setCurrent(m_startDir);
     qputenv("SDL_AUDIODRIVER", "dummy");
     qunsetenv("SDL_DISKAUDIOFILE");
 }
@@ -137,7 +137,7 @@ void TestCuePlayer::playsTheSampleBytes()
     for (int i = 0; i < 3000; ++i)
         ramp.append(static_cast<qint16>(1000 + (i * 37) % 20000));
     writeFile(QStringLiteral("Tone.WAV"), waveFile(ramp));
-    const QString output = Dir.filePath(QStringLiteral("device.raw"));
+    const QString output = m_dir.filePath(QStringLiteral("device.raw"));
     useDiskDriver(output);
     const DefaultSigterm sigterm;
 
@@ -162,7 +162,7 @@ void TestCuePlayer::newCueCutsOffTheLast()
     const qint16 first = 1111, second = -2222;
     writeFile(QStringLiteral("long.wav"), waveFile(constant(first, 3 * Rate)));
     writeFile(QStringLiteral("short.wav"), waveFile(constant(second, Rate / 5)));
-    const QByteArray fifo = QFile::encodeName(Dir.filePath(QStringLiteral("device.fifo")));
+    const QByteArray fifo = QFile::encodeName(m_dir.filePath(QStringLiteral("device.fifo")));
     QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
     const int reader = open(fifo.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     QVERIFY(reader >= 0);
@@ -214,7 +214,7 @@ void TestCuePlayer::newCueCutsOffTheLast()
 
 void TestCuePlayer::emptyPathPlaysNothing()
 {
-    const QString output = Dir.filePath(QStringLiteral("unused.raw"));
+    const QString output = m_dir.filePath(QStringLiteral("unused.raw"));
     useDiskDriver(output);
     CuePlayer player;
     player.play(QString());

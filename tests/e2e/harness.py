@@ -70,6 +70,20 @@ def default_file(config_dir):
     return "".join(line + "\r\n" for line in lines).encode()
 
 
+def loopback_settings(config_dir, **changes):
+    """The default file with loopback hosts, no sounds and the given lines replaced."""
+    data = default_file(config_dir).decode()
+    lines = data.split("\r\n")
+    values = {"Host": "127.0.0.1", "HostCycle": "0", "StartWav": '0,"startup.wav"', "SuccessWav": '0,"success.wav"',
+              "ErrorWav": '0,"error.wav"', "Errors": "0,1,0"}
+    values.update(changes)
+    for i, line in enumerate(lines):
+        key = line.split("=", 1)[0]
+        if key in values:
+            lines[i] = "%s=%s" % (key, values[key])
+    return "\r\n".join(lines).encode()
+
+
 def write_wave(path, seconds=0.2, value=8000):
     """A small wave file of one sample value."""
     import wave

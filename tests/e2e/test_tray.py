@@ -2,21 +2,7 @@
 import os
 import time
 
-from harness import E2ECase, default_file, main, wait_for, write_wave
-
-
-def loopback_settings(config_dir, **changes):
-    """The default file with loopback hosts, no sounds and the given lines replaced."""
-    data = default_file(config_dir).decode()
-    lines = data.split("\r\n")
-    values = {"Host": "127.0.0.1", "HostCycle": "0", "StartWav": '0,"startup.wav"', "SuccessWav": '0,"success.wav"',
-              "ErrorWav": '0,"error.wav"', "Errors": "0,1,0"}
-    values.update(changes)
-    for i, line in enumerate(lines):
-        key = line.split("=", 1)[0]
-        if key in values:
-            lines[i] = "%s=%s" % (key, values[key])
-    return "\r\n".join(lines).encode()
+from harness import E2ECase, loopback_settings, main, wait_for, write_wave
 
 
 class Tray(E2ECase):

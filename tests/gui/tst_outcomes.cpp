@@ -283,27 +283,111 @@ private slots:
         QCOMPARE(logLines(fx.readFile(fx.logPath())), (Header + QStringList{Sent, Sent}));
     }
 
-    void statusWindow()
+    // The header in black to start with; each line then keeps the colour it
+    // came with, also the first one after a clear, and markup stays text.
+    // What the status page says of itself, as users and their screen readers meet it.
+    void statusPageTexts_data()
+    {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<QVariant>("value");
+        auto row = [](const char* widget, const char* property, const QVariant& value) {
+            QTest::addRow("%s %s", widget, property) << QString::fromLatin1(widget) << QByteArray(property) << value;
+        };
+        row("statusWindow", "toolTip", QStringLiteral("Status Window"));
+        row("statusWindow", "readOnly", true);
+        row("statusWindow", "undoRedoEnabled", false);
+        row("clearLogButton", "text", QStringLiteral("&Clear Log"));
+        row("clearLogButton", "toolTip", QStringLiteral("Clears Status Window"));
+        row("sentCountLabel", "toolTip", QStringLiteral("Sent Pings"));
+        row("failuresInARowLabel", "toolTip", QStringLiteral("Failed Pings in a row"));
+    }
+    void statusPageTexts()
+    {
+        QFETCH(QString, widget);
+        QFETCH(QByteArray, property);
+        QFETCH(QVariant, value);
+        Fixture fx;
+        MainWindow& f = fx.start(fx.loopback());
+        auto* found = f.findChild<QWidget*>(widget);
+        QVERIFY(found);
+        QCOMPARE(found->property(property.constData()), value);
+    }
+
+    // A failure count stands out: bold and red.
+    void failuresInARowStandsOut()
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        QCOMPARE(f.statusWindow()->lines(), Header);
-        QCOMPARE(Header.size(), 4);
-        QCOMPARE(Header.last(), Rule);
-        QVERIFY(f.statusWindow()->isReadOnly());
-        QCOMPARE(f.statusWindow()->lineWrapMode(), QTextEdit::NoWrap);
-        QCOMPARE(f.statusWindow()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-        QCOMPARE(f.statusWindow()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-        QVERIFY(!f.statusWindow()->isUndoRedoEnabled());
-        QCOMPARE(f.statusWindow()->viewport()->cursor().shape(), Qt::ArrowCursor);
-        QVERIFY(!(f.statusWindow()->focusPolicy() & Qt::TabFocus));
-        QCOMPARE(f.statusWindow()->toolTip(), QStringLiteral("Status Window"));
-        QCOMPARE(f.clearLogButton()->text(), QStringLiteral("&Clear Log"));
-        QCOMPARE(f.clearLogButton()->toolTip(), QStringLiteral("Clears Status Window"));
-        QCOMPARE(f.sentCountLabel()->toolTip(), QStringLiteral("Sent Pings"));
-        QCOMPARE(f.failuresInARowLabel()->toolTip(), QStringLiteral("Failed Pings in a row"));
         QVERIFY(f.failuresInARowLabel()->font().bold());
         QCOMPARE(f.failuresInARowLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+    }
+
+    void statusLinesKeepTheirOrderAndColour()
+    {
+        Fixture fx;
+        MainWindow& f = fx.start(fx.loopback());
+        StatusWindow& window = *f.statusWindow();
+        QCOMPARE(window.lines(), Header);
+        QCOMPARE(Header.size(), 4);  // the other tests count past it
+        QCOMPARE(Header.last(), Rule);
+        for (int i = 0; i < Header.size(); ++i)
+            QCOMPARE(window.lineColour(i), QColor(Qt::black));
+
+        const QString markup = QStringLiteral("<b>bold?</b> &amp; <br>");
+        window.addLine(Fail, Qt::red);
+        window.addLine(Sent, Qt::black);
+        window.addLine(markup, Qt::red);
+        QCOMPARE(window.lines().mid(Header.size()), (QStringList{Fail, Sent, markup}));
+        QCOMPARE(window.lastLine(), markup);
+        QCOMPARE(window.lineColour(Header.size()), QColor(Qt::red));
+        QCOMPARE(window.lineColour(Header.size() + 1), QColor(Qt::black));
+        QCOMPARE(window.lineColour(Header.size() + 2), QColor(Qt::red));
+
+        window.clear();
+        QCOMPARE(window.lines(), QStringList());
+        QCOMPARE(window.lastLine(), QString());
+        window.addLine(Fail, Qt::red);
+        window.addLine(Sent, Qt::black);
+        QCOMPARE(window.lines(), (QStringList{Fail, Sent}));
+        QCOMPARE(window.lineColour(0), QColor(Qt::red));
+        QCOMPARE(window.lineColour(1), QColor(Qt::black));
+    }
+
+    // A long run: every line stays, in order and colour; the view is back on
+    // the newest line even after the user scrolled up; keys change nothing
+    // and no undo history piles up.
+    void statusWindowFollowsTheNewestLine()
+    {
+        StatusWindow window;
+        window.resize(300, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto colourOf = [](int i) { return i % 3 ? QColor(Qt::black) : QColor(Qt::red); };
+        QStringList added;
+        for (int i = 0; i < 2000; ++i) {
+            added << QStringLiteral("[12/21/97 - 14:03:07] line %1").arg(i);
+            window.addLine(added.last(), colourOf(i));
+        }
+        QCOMPARE(window.lines(), added);
+        QCOMPARE(window.lastLine(), added.last());
+        for (int i = 0; i < added.size(); ++i)
+            QCOMPARE(window.lineColour(i), colourOf(i));
+
+        QScrollBar* bar = window.verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), bar->maximum());
+        bar->setValue(0);
+        window.addLine(Sent, Qt::black);
+        QCOMPARE(bar->value(), bar->maximum());
+
+        window.setFocus();
+        QTest::keyClicks(&window, QStringLiteral("x"));
+        QTest::keyClick(&window, Qt::Key_Backspace);
+        QTest::keyClick(&window, Qt::Key_Return);
+        QCOMPARE(window.lines().size(), added.size() + 1);
+        QCOMPARE(window.lastLine(), Sent);
+        QCOMPARE(window.document()->availableUndoSteps(), 0);
     }
 };
 

@@ -15,7 +15,7 @@
 class PingCycleTest : public QObject {
     Q_OBJECT
 
-    static int Lines(MainWindow& f) { return f.statusWindow()->lines().size(); }
+    static int lineCount(MainWindow& f) { return f.statusWindow()->lines().size(); }
 
 private slots:
     void init() { PingRules::RandomNumbers::setSeedSource(nullptr); }
@@ -47,13 +47,13 @@ private slots:
         s.pingInterval = 0;
         s.hostCycle = true;
         MainWindow& f = fx.start(s);
-        const int before = Lines(f);
+        const int before = lineCount(f);
         QStringList hosts;
         for (int i = 0; i < 4; ++i) {
             fx.pingNow();
             hosts << f.hostEdit()->text();
         }
-        QCOMPARE(Lines(f), before);
+        QCOMPARE(lineCount(f), before);
         QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("0"));
         QCOMPARE(fx.controller().pingTimer().interval(), 1000);
         QCOMPARE(hosts, (QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.2"}));
@@ -139,41 +139,39 @@ private slots:
         QCOMPARE(*std::min_element(seen.begin(), seen.end()), 1);
         QCOMPARE(*std::max_element(seen.begin(), seen.end()), bound);
         QCOMPARE(seen.size(), bound);
-        QCOMPARE(Lines(f), 4);  // pinging off: no echo
+        QCOMPARE(lineCount(f), 4);  // pinging off: no echo
     }
 
-    void randomHostsOffKeepsTheHost()
+    void randomHosts_data()
     {
+        QTest::addColumn<bool>("randomHosts");
+        QTest::addColumn<int>("pings");
+        QTest::addColumn<QStringList>("seen");
+        QTest::newRow("off keeps the host") << false << 5 << QStringList{"127.0.0.1"};
+        QTest::newRow("on draws from the list") << true << 40 << QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.4"};
+    }
+    void randomHosts()
+    {
+        QFETCH(bool, randomHosts);
+        QFETCH(int, pings);
+        QFETCH(QStringList, seen);
         Fixture fx;
         Settings s = fx.loopback();
         s.randomInterval = true;
-        s.randomHosts = false;
-        s.hostCycle = true;
-        MainWindow& f = fx.start(s);
-        for (int i = 0; i < 5; ++i) {
-            fx.pingNow();
-            QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.1"));
-        }
-        QCOMPARE(fx.controller().hostIndex(), 1);
-    }
-
-    void randomHostsDrawsFromTheList()
-    {
-        Fixture fx;
-        Settings s = fx.loopback();
-        s.randomInterval = true;
-        s.randomHosts = true;
+        s.randomHosts = randomHosts;
         s.hostCycle = true;
         MainWindow& f = fx.start(s);
         // Fast ticks share the clock's millisecond, and with it a seed.
         uint64_t seed = 0;
         PingRules::RandomNumbers::setSeedSource([&seed] { return ++seed; });
-        QSet<QString> seen;
-        for (int i = 0; i < 40; ++i) {
+        QSet<QString> hosts;
+        for (int i = 0; i < pings; ++i) {
             fx.pingNow();
-            seen << f.hostEdit()->text();
+            hosts << f.hostEdit()->text();
         }
-        QCOMPARE(seen, (QSet<QString>{"127.0.0.2", "127.0.0.3", "127.0.0.4"}));
+        QCOMPARE(hosts, QSet<QString>(seen.begin(), seen.end()));
+        // A random interval leaves the cycle's place alone.
+        QCOMPARE(fx.controller().hostIndex(), 1);
     }
 
     void fieldThatIsNoWholeNumberEndsTheTick_data()
@@ -206,7 +204,7 @@ private slots:
         fx.tick();
         QCOMPARE(fx.reports(), QStringList{report});
         QCOMPARE(fx.shown.constFirst().title, QStringLiteral("Keepwire 2.2"));
-        QCOMPARE(Lines(f), 4);
+        QCOMPARE(lineCount(f), 4);
         QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.1"));
         QVERIFY(!fx.tray().flashTimer().isActive());
         QCOMPARE(fx.controller().pingTimer().interval(), 1000);
@@ -255,7 +253,7 @@ private slots:
         MainWindow& f = fx.start(s);
         fx.tray().flashTimer().stop();
         emit fx.tray().pingChosen();
-        QCOMPARE(Lines(f), 4);
+        QCOMPARE(lineCount(f), 4);
         QVERIFY(!fx.tray().flashTimer().isActive());
     }
 };

@@ -27,39 +27,39 @@ private slots:
     void lowerCasePastedAndSet();
 
 private:
-    void Focus(QWidget* w);
-    void Leave();
+    void focus(QWidget* w);
+    void leave();
 
-    QWidget* Window = nullptr;
-    WholeNumberLineEdit* Number = nullptr;
-    LowerCaseLineEdit* Path = nullptr;
-    QLineEdit* Other = nullptr;
+    QWidget* m_window = nullptr;
+    WholeNumberLineEdit* m_numberEdit = nullptr;
+    LowerCaseLineEdit* m_pathEdit = nullptr;
+    QLineEdit* m_otherEdit = nullptr;
 };
 
 void TestSettingsFields::init()
 {
-    Window = new QWidget;
-    auto* layout = new QVBoxLayout(Window);
-    Number = new WholeNumberLineEdit;
-    Path = new LowerCaseLineEdit;
-    Other = new QLineEdit;
-    layout->addWidget(Number);
-    layout->addWidget(Path);
-    layout->addWidget(Other);
-    Window->show();
-    Window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(Window));
+    m_window = new QWidget;
+    auto* layout = new QVBoxLayout(m_window);
+    m_numberEdit = new WholeNumberLineEdit;
+    m_pathEdit = new LowerCaseLineEdit;
+    m_otherEdit = new QLineEdit;
+    layout->addWidget(m_numberEdit);
+    layout->addWidget(m_pathEdit);
+    layout->addWidget(m_otherEdit);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
-void TestSettingsFields::cleanup() { delete Window; }
+void TestSettingsFields::cleanup() { delete m_window; }
 
-void TestSettingsFields::Focus(QWidget* w)
+void TestSettingsFields::focus(QWidget* w)
 {
     w->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(w->hasFocus());
 }
 
-void TestSettingsFields::Leave() { Focus(Other); }
+void TestSettingsFields::leave() { focus(m_otherEdit); }
 
 void TestSettingsFields::numericTyping_data()
 {
@@ -96,36 +96,36 @@ void TestSettingsFields::numericTyping()
     QFETCH(int, refused);
     QFETCH(qint64, value);
 
-    Focus(Number);
-    QSignalSpy typed(Number, &WholeNumberLineEdit::keyTyped);
-    QSignalSpy rejected(Number, &QLineEdit::inputRejected);
-    QTest::keyClicks(Number, keys);
-    QCOMPARE(Number->text(), text);
-    QCOMPARE(Number->value(), value);
+    focus(m_numberEdit);
+    QSignalSpy typed(m_numberEdit, &WholeNumberLineEdit::keyTyped);
+    QSignalSpy rejected(m_numberEdit, &QLineEdit::inputRejected);
+    QTest::keyClicks(m_numberEdit, keys);
+    QCOMPARE(m_numberEdit->text(), text);
+    QCOMPARE(m_numberEdit->value(), value);
     QCOMPARE(rejected.count(), refused);
     // Refused keys count as typed too.
     QCOMPARE(typed.count(), keys.size());
-    QTest::keyClick(Number, Qt::Key_Backspace);
+    QTest::keyClick(m_numberEdit, Qt::Key_Backspace);
     QCOMPARE(typed.count(), keys.size() + 1);
 }
 
 void TestSettingsFields::numericProgramTextUnlimited()
 {
-    Number->setText("123456");
-    QCOMPARE(Number->text(), QString("123456"));
-    QCOMPARE(Number->value(), 123456);
-    Focus(Number);
-    Number->end(false);
-    QSignalSpy rejected(Number, &QLineEdit::inputRejected);
-    QTest::keyClick(Number, Qt::Key_7);
-    QCOMPARE(Number->text(), QString("123456"));
+    m_numberEdit->setText("123456");
+    QCOMPARE(m_numberEdit->text(), QString("123456"));
+    QCOMPARE(m_numberEdit->value(), 123456);
+    focus(m_numberEdit);
+    m_numberEdit->end(false);
+    QSignalSpy rejected(m_numberEdit, &QLineEdit::inputRejected);
+    QTest::keyClick(m_numberEdit, Qt::Key_7);
+    QCOMPARE(m_numberEdit->text(), QString("123456"));
     QCOMPARE(rejected.count(), 1);
     // Shortening it is an edit like any other.
-    QTest::keyClick(Number, Qt::Key_Backspace);
-    QCOMPARE(Number->text(), QString("12345"));
-    QSignalSpy finished(Number, &QLineEdit::editingFinished);
-    Leave();
-    QCOMPARE(Number->text(), QString("12345"));
+    QTest::keyClick(m_numberEdit, Qt::Key_Backspace);
+    QCOMPARE(m_numberEdit->text(), QString("12345"));
+    QSignalSpy finished(m_numberEdit, &QLineEdit::editingFinished);
+    leave();
+    QCOMPARE(m_numberEdit->text(), QString("12345"));
     QCOMPARE(finished.count(), 1);
 }
 
@@ -163,13 +163,13 @@ void TestSettingsFields::numericPaste()
     QFETCH(QString, clip);
     QFETCH(QString, after);
 
-    Number->setText(before);
-    Focus(Number);
-    Number->end(false);
+    m_numberEdit->setText(before);
+    focus(m_numberEdit);
+    m_numberEdit->end(false);
     QApplication::clipboard()->setText(clip);
-    QSignalSpy rejected(Number, &QLineEdit::inputRejected);
-    QTest::keySequence(Number, QKeySequence::Paste);
-    QCOMPARE(Number->text(), after);
+    QSignalSpy rejected(m_numberEdit, &QLineEdit::inputRejected);
+    QTest::keySequence(m_numberEdit, QKeySequence::Paste);
+    QCOMPARE(m_numberEdit->text(), after);
     QCOMPARE(rejected.count(), after == before ? 1 : 0);
 }
 
@@ -196,54 +196,54 @@ void TestSettingsFields::numericLeave()
     QFETCH(QString, shown);
 
     if (bounded)
-        Number->setBounds(0, 60);
-    Focus(Number);
-    QTest::keyClicks(Number, keys);
-    QCOMPARE(Number->text(), keys);
-    Leave();
-    QCOMPARE(Number->text(), shown);
-    QCOMPARE(Number->value(), shown.toLongLong());
+        m_numberEdit->setBounds(0, 60);
+    focus(m_numberEdit);
+    QTest::keyClicks(m_numberEdit, keys);
+    QCOMPARE(m_numberEdit->text(), keys);
+    leave();
+    QCOMPARE(m_numberEdit->text(), shown);
+    QCOMPARE(m_numberEdit->value(), shown.toLongLong());
 }
 
 void TestSettingsFields::numericStaysWhileFocusVisitsElsewhere()
 {
-    Focus(Number);
-    QTest::keyClicks(Number, "007");
+    focus(m_numberEdit);
+    QTest::keyClicks(m_numberEdit, "007");
     // Opening a menu or switching windows does not leave the field.
     for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
         QFocusEvent out(QEvent::FocusOut, reason);
-        QApplication::sendEvent(Number, &out);
-        QCOMPARE(Number->text(), QString("007"));
+        QApplication::sendEvent(m_numberEdit, &out);
+        QCOMPARE(m_numberEdit->text(), QString("007"));
     }
 }
 
 void TestSettingsFields::lowerCaseTyped()
 {
-    Focus(Path);
-    QSignalSpy typed(Path, &LowerCaseLineEdit::keyTyped);
-    QTest::keyClicks(Path, "Sounds/Start.WAV");
-    QCOMPARE(Path->text(), QString("sounds/start.wav"));
+    focus(m_pathEdit);
+    QSignalSpy typed(m_pathEdit, &LowerCaseLineEdit::keyTyped);
+    QTest::keyClicks(m_pathEdit, "Sounds/Start.WAV");
+    QCOMPARE(m_pathEdit->text(), QString("sounds/start.wav"));
     QCOMPARE(typed.count(), 16);
-    Path->setCursorPosition(6);
-    QTest::keyClicks(Path, "X");
-    QCOMPARE(Path->text(), QString("soundsx/start.wav"));
-    QCOMPARE(Path->cursorPosition(), 7);
+    m_pathEdit->setCursorPosition(6);
+    QTest::keyClicks(m_pathEdit, "X");
+    QCOMPARE(m_pathEdit->text(), QString("soundsx/start.wav"));
+    QCOMPARE(m_pathEdit->cursorPosition(), 7);
     // Typing lower case keeps the edit undoable.
-    QTest::keySequence(Path, QKeySequence::Undo);
-    QCOMPARE(Path->text(), QString("sounds/start.wav"));
+    QTest::keySequence(m_pathEdit, QKeySequence::Undo);
+    QCOMPARE(m_pathEdit->text(), QString("sounds/start.wav"));
 }
 
 void TestSettingsFields::lowerCasePastedAndSet()
 {
-    Path->setText("/Home/Ann/Startup.WAV");
-    QCOMPARE(Path->text(), QString("/home/ann/startup.wav"));
+    m_pathEdit->setText("/Home/Ann/Startup.WAV");
+    QCOMPARE(m_pathEdit->text(), QString("/home/ann/startup.wav"));
 
-    Focus(Path);
-    Path->setCursorPosition(6);
+    focus(m_pathEdit);
+    m_pathEdit->setCursorPosition(6);
     QApplication::clipboard()->setText("MUSIC/");
-    QTest::keySequence(Path, QKeySequence::Paste);
-    QCOMPARE(Path->text(), QString("/home/music/ann/startup.wav"));
-    QCOMPARE(Path->cursorPosition(), 12);
+    QTest::keySequence(m_pathEdit, QKeySequence::Paste);
+    QCOMPARE(m_pathEdit->text(), QString("/home/music/ann/startup.wav"));
+    QCOMPARE(m_pathEdit->cursorPosition(), 12);
 }
 
 QTEST_MAIN(TestSettingsFields)

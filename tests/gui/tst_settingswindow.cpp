@@ -15,61 +15,61 @@
 class SettingsWindowTest : public QObject {
     Q_OBJECT
 
-    Fixture* Fx = nullptr;
-    MainWindow* F = nullptr;
+    Fixture* m_fixture = nullptr;
+    MainWindow* m_window = nullptr;
 
-    void Show(int page)
+    void showPage(int page)
     {
-        F->pages()->setCurrentIndex(page);
+        m_window->pages()->setCurrentIndex(page);
         QCoreApplication::processEvents();
     }
 
 private slots:
     void init()
     {
-        Fx = new Fixture;
-        Settings s = Fx->loopback();
+        m_fixture = new Fixture;
+        Settings s = m_fixture->loopback();
         s.enabled = false;
-        F = &Fx->start(s);
-        Fx->app->start();
-        QVERIFY(QTest::qWaitForWindowExposed(F));
-        F->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(F));
+        m_window = &m_fixture->start(s);
+        m_fixture->app->start();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
     void cleanup()
     {
-        delete Fx;
-        Fx = nullptr;
+        delete m_fixture;
+        m_fixture = nullptr;
     }
 
     void pagesAndButtons()
     {
         QStringList pages;
-        for (int i = 0; i < F->pages()->count(); ++i)
-            pages << F->pages()->tabText(i);
+        for (int i = 0; i < m_window->pages()->count(); ++i)
+            pages << m_window->pages()->tabText(i);
         QCOMPARE(pages, (QStringList{"Main", "Settings", "Options", "Hosts", "About"}));
-        QCOMPARE(F->applyButton()->text(), QStringLiteral("&Apply"));
-        QCOMPARE(F->exitButton()->text(), QStringLiteral("E&xit"));
-        QCOMPARE(F->activeCheckBox()->palette().color(QPalette::WindowText), QColor(0, 0, 160));
-        QCOMPARE(F->applyButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 160));
+        QCOMPARE(m_window->applyButton()->text(), QStringLiteral("&Apply"));
+        QCOMPARE(m_window->exitButton()->text(), QStringLiteral("E&xit"));
+        QCOMPARE(m_window->activeCheckBox()->palette().color(QPalette::WindowText), QColor(0, 0, 160));
+        QCOMPARE(m_window->applyButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 160));
         // Dark, Apply must still look it.
-        QCOMPARE(F->applyButton()->palette().color(QPalette::Disabled, QPalette::ButtonText),
-                 QApplication::palette(F->applyButton()).color(QPalette::Disabled, QPalette::ButtonText));
-        QVERIFY(!(F->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QVERIFY(F->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(F->minimumSize(), F->maximumSize());
+        QCOMPARE(m_window->applyButton()->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                 QApplication::palette(m_window->applyButton()).color(QPalette::Disabled, QPalette::ButtonText));
+        QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     }
 
     void keyInTheHostFieldLightsApplyAndApplyDarkensIt()
     {
-        QCOMPARE(F->applyPollTimer().interval(), 100);
-        QVERIFY(F->applyPollTimer().isActive());
-        F->hostEdit()->setFocus();
-        QTest::keyClick(F->hostEdit(), Qt::Key_X);
-        QTRY_VERIFY(F->applyButton()->isEnabled());
-        QTest::mouseClick(F->applyButton(), Qt::LeftButton);
-        QTRY_VERIFY(!F->applyButton()->isEnabled());
-        QVERIFY(Fx->readFile(Fx->settingsPath()).contains("\r\nHost=127.0.0.1x\r\n"));
+        QCOMPARE(m_window->applyPollTimer().interval(), 100);
+        QVERIFY(m_window->applyPollTimer().isActive());
+        m_window->hostEdit()->setFocus();
+        QTest::keyClick(m_window->hostEdit(), Qt::Key_X);
+        QTRY_VERIFY(m_window->applyButton()->isEnabled());
+        QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(!m_window->applyButton()->isEnabled());
+        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nHost=127.0.0.1x\r\n"));
     }
 
     void whatMarksTheSettingsChanged_data()
@@ -86,105 +86,106 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(bool, marks);
-        auto* box = F->findChild<QCheckBox*>(control);
+        auto* box = m_window->findChild<QCheckBox*>(control);
         QVERIFY(box);
-        F->pages()->setCurrentWidget(box->parentWidget());
+        m_window->pages()->setCurrentWidget(box->parentWidget());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-        QCOMPARE(F->settingsChanged(), marks);
+        QCOMPARE(m_window->settingsChanged(), marks);
     }
 
     void tabThroughTheTextFieldsMarksNothing()
     {
-        Show(1);
-        F->logFileEdit()->setFocus();
-        QTest::keyClick(F->logFileEdit(), Qt::Key_Tab);
+        showPage(1);
+        m_window->logFileEdit()->setFocus();
+        QTest::keyClick(m_window->logFileEdit(), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), F->logFileEdit());
-        Show(0);
-        F->hostEdit()->setFocus();
-        QTest::keyClick(F->hostEdit(), Qt::Key_Tab);
-        QVERIFY(!F->settingsChanged());
+        QCOMPARE(QApplication::focusWidget(), m_window->logFileEdit());
+        showPage(0);
+        m_window->hostEdit()->setFocus();
+        QTest::keyClick(m_window->hostEdit(), Qt::Key_Tab);
+        QVERIFY(!m_window->settingsChanged());
     }
 
     void hostCycleDisablesTheHostFieldAndLeavesApplyDark()
     {
-        QTest::mouseClick(F->hostCycleCheckBox(), Qt::LeftButton, {}, QPoint(5, F->hostCycleCheckBox()->height() / 2));
-        QVERIFY(F->hostCycleCheckBox()->isChecked());
-        QVERIFY(!F->hostEdit()->isEnabled());
+        QTest::mouseClick(m_window->hostCycleCheckBox(), Qt::LeftButton, {},
+                          QPoint(5, m_window->hostCycleCheckBox()->height() / 2));
+        QVERIFY(m_window->hostCycleCheckBox()->isChecked());
+        QVERIFY(!m_window->hostEdit()->isEnabled());
         QTest::qWait(250);
-        QVERIFY(!F->applyButton()->isEnabled());
+        QVERIFY(!m_window->applyButton()->isEnabled());
     }
 
     void radioAndProgramSetFieldsMarkToo()
     {
-        F->quitRadio()->setChecked(true);
-        QVERIFY(F->settingsChanged());
-        F->setSettingsChanged(false);
-        F->randomMaxEdit()->setText(QStringLiteral("3"));
-        QVERIFY(F->settingsChanged());
-        F->setSettingsChanged(false);
-        F->intervalEdit()->setText(QStringLiteral("3"));  // written by the random draw: no mark
-        QVERIFY(!F->settingsChanged());
+        m_window->quitRadio()->setChecked(true);
+        QVERIFY(m_window->settingsChanged());
+        m_window->setSettingsChanged(false);
+        m_window->randomMaxEdit()->setText(QStringLiteral("3"));
+        QVERIFY(m_window->settingsChanged());
+        m_window->setSettingsChanged(false);
+        m_window->intervalEdit()->setText(QStringLiteral("3"));  // written by the random draw: no mark
+        QVERIFY(!m_window->settingsChanged());
     }
 
     void enterAddsAHostOnlyOnTheHostsPage()
     {
-        Show(0);
-        F->hostEdit()->setFocus();
-        QTest::keyClick(F->hostEdit(), Qt::Key_Return);
-        QCOMPARE(F->hostList()->count(), 3);
-        F->setSettingsChanged(false);  // Enter is a character key there
-        Show(3);
-        F->newHostEdit()->setFocus();
-        QTest::keyClicks(F->newHostEdit(), QStringLiteral("127.0.0.9"));
-        QTest::keyClick(F->newHostEdit(), Qt::Key_Return);
-        QCOMPARE(F->hostList()->count(), 4);
-        QCOMPARE(F->hostList()->item(3)->text(), QStringLiteral("127.0.0.9"));
-        QCOMPARE(F->newHostEdit()->text(), QString());
-        QVERIFY(F->newHostEdit()->hasFocus());
+        showPage(0);
+        m_window->hostEdit()->setFocus();
+        QTest::keyClick(m_window->hostEdit(), Qt::Key_Return);
+        QCOMPARE(m_window->hostList()->count(), 3);
+        m_window->setSettingsChanged(false);  // Enter is a character key there
+        showPage(3);
+        m_window->newHostEdit()->setFocus();
+        QTest::keyClicks(m_window->newHostEdit(), QStringLiteral("127.0.0.9"));
+        QTest::keyClick(m_window->newHostEdit(), Qt::Key_Return);
+        QCOMPARE(m_window->hostList()->count(), 4);
+        QCOMPARE(m_window->hostList()->item(3)->text(), QStringLiteral("127.0.0.9"));
+        QCOMPARE(m_window->newHostEdit()->text(), QString());
+        QVERIFY(m_window->newHostEdit()->hasFocus());
         // An empty field adds nothing; Enter on the list adds what is typed.
-        QTest::keyClick(F->newHostEdit(), Qt::Key_Return);
-        QCOMPARE(F->hostList()->count(), 4);
-        F->newHostEdit()->setText(QStringLiteral(" spaced "));
-        F->hostList()->setFocus();
-        QTest::keyClick(F->hostList(), Qt::Key_Return);
-        QCOMPARE(F->hostList()->item(4)->text(), QStringLiteral(" spaced "));
-        QVERIFY(!F->settingsChanged());
+        QTest::keyClick(m_window->newHostEdit(), Qt::Key_Return);
+        QCOMPARE(m_window->hostList()->count(), 4);
+        m_window->newHostEdit()->setText(QStringLiteral(" spaced "));
+        m_window->hostList()->setFocus();
+        QTest::keyClick(m_window->hostList(), Qt::Key_Return);
+        QCOMPARE(m_window->hostList()->item(4)->text(), QStringLiteral(" spaced "));
+        QVERIFY(!m_window->settingsChanged());
     }
 
     void deleteRemovesOnlyTheEntryWithTheFocusMark()
     {
-        Show(3);
-        F->hostList()->selectAll();
-        F->hostList()->setCurrentRow(1, QItemSelectionModel::NoUpdate);
-        QCOMPARE(F->hostList()->selectedItems().size(), 3);
-        QTest::mouseClick(F->deleteHostButton(), Qt::LeftButton);
-        QCOMPARE(F->hostList()->count(), 2);
-        QCOMPARE(F->hostList()->item(0)->text(), QStringLiteral("127.0.0.2"));
-        QCOMPARE(F->hostList()->item(1)->text(), QStringLiteral("127.0.0.4"));
-        F->hostList()->clear();
-        QTest::mouseClick(F->deleteHostButton(), Qt::LeftButton);
-        QCOMPARE(F->hostList()->count(), 0);
+        showPage(3);
+        m_window->hostList()->selectAll();
+        m_window->hostList()->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        QCOMPARE(m_window->hostList()->selectedItems().size(), 3);
+        QTest::mouseClick(m_window->deleteHostButton(), Qt::LeftButton);
+        QCOMPARE(m_window->hostList()->count(), 2);
+        QCOMPARE(m_window->hostList()->item(0)->text(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(m_window->hostList()->item(1)->text(), QStringLiteral("127.0.0.4"));
+        m_window->hostList()->clear();
+        QTest::mouseClick(m_window->deleteHostButton(), Qt::LeftButton);
+        QCOMPARE(m_window->hostList()->count(), 0);
     }
 
     void deleteBeforeAnySelectionTakesTheFirst()
     {
-        F->hostList()->setCurrentRow(-1);
-        F->deleteHost();
-        QCOMPARE(F->hostList()->item(0)->text(), QStringLiteral("127.0.0.3"));
+        m_window->hostList()->setCurrentRow(-1);
+        m_window->deleteHost();
+        QCOMPARE(m_window->hostList()->item(0)->text(), QStringLiteral("127.0.0.3"));
     }
 
     void timeOutZeroIsSavedAsZeroAndAppliedAsOneSecond()
     {
-        Show(1);
-        F->timeOutEdit()->setFocus();
-        F->timeOutEdit()->selectAll();
-        QTest::keyClicks(F->timeOutEdit(), QStringLiteral("0"));
-        QTRY_VERIFY(F->applyButton()->isEnabled());
-        QTest::mouseClick(F->applyButton(), Qt::LeftButton);
-        QVERIFY(Fx->readFile(Fx->settingsPath()).contains("\r\nTimeOut=0\r\n"));
-        QCOMPARE(F->timeOutEdit()->text(), QStringLiteral("1"));
-        QCOMPARE(Fx->controller().pinger().timeOutMs(), 1000);
+        showPage(1);
+        m_window->timeOutEdit()->setFocus();
+        m_window->timeOutEdit()->selectAll();
+        QTest::keyClicks(m_window->timeOutEdit(), QStringLiteral("0"));
+        QTRY_VERIFY(m_window->applyButton()->isEnabled());
+        QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
+        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nTimeOut=0\r\n"));
+        QCOMPARE(m_window->timeOutEdit()->text(), QStringLiteral("1"));
+        QCOMPARE(m_fixture->controller().pinger().timeOutMs(), 1000);
     }
 
     void timeOutAboveSixtyIsHeldToSixty_data()
@@ -196,80 +197,81 @@ private slots:
     void timeOutAboveSixtyIsHeldToSixty()
     {
         QFETCH(bool, leaveFirst);
-        Show(1);
-        F->timeOutEdit()->setFocus();
-        F->timeOutEdit()->selectAll();
-        QTest::keyClicks(F->timeOutEdit(), QStringLiteral("75"));
-        QCOMPARE(F->timeOutEdit()->text(), QStringLiteral("75"));
+        showPage(1);
+        m_window->timeOutEdit()->setFocus();
+        m_window->timeOutEdit()->selectAll();
+        QTest::keyClicks(m_window->timeOutEdit(), QStringLiteral("75"));
+        QCOMPARE(m_window->timeOutEdit()->text(), QStringLiteral("75"));
         if (leaveFirst) {
-            F->logFileEdit()->setFocus();
-            QCOMPARE(F->timeOutEdit()->text(), QStringLiteral("60"));
+            m_window->logFileEdit()->setFocus();
+            QCOMPARE(m_window->timeOutEdit()->text(), QStringLiteral("60"));
         }
-        QTRY_VERIFY(F->applyButton()->isEnabled());
+        QTRY_VERIFY(m_window->applyButton()->isEnabled());
         if (leaveFirst)
-            QTest::mouseClick(F->applyButton(), Qt::LeftButton);
+            QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
         else
-            QTest::keyClick(F->windowHandle(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(!F->applyButton()->isEnabled());  // an access key clicks a moment later
-        QVERIFY(Fx->readFile(Fx->settingsPath()).contains("\r\nTimeOut=60\r\n"));
-        QCOMPARE(Fx->controller().pinger().timeOutMs(), 60000);
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(!m_window->applyButton()->isEnabled());  // an access key clicks a moment later
+        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nTimeOut=60\r\n"));
+        QCOMPARE(m_fixture->controller().pinger().timeOutMs(), 60000);
     }
 
     void numberFieldsAsTyped()
     {
-        F->intervalEdit()->setFocus();
-        F->intervalEdit()->selectAll();
-        QTest::keyClicks(F->intervalEdit(), QStringLiteral("007x"));
-        QCOMPARE(F->intervalEdit()->text(), QStringLiteral("007"));
-        QVERIFY(F->settingsChanged());  // the refused key counts as well
-        F->hostEdit()->setFocus();
-        QCOMPARE(F->intervalEdit()->text(), QStringLiteral("7"));
+        m_window->intervalEdit()->setFocus();
+        m_window->intervalEdit()->selectAll();
+        QTest::keyClicks(m_window->intervalEdit(), QStringLiteral("007x"));
+        QCOMPARE(m_window->intervalEdit()->text(), QStringLiteral("007"));
+        QVERIFY(m_window->settingsChanged());  // the refused key counts as well
+        m_window->hostEdit()->setFocus();
+        QCOMPARE(m_window->intervalEdit()->text(), QStringLiteral("7"));
     }
 
     void applyWithPingingOffSavesAndRestartsWithoutAPing()
     {
-        F->activeCheckBox()->setChecked(true);
-        F->intervalEdit()->setText(QStringLiteral("1"));
-        Fx->pingNow();
-        QCOMPARE(Fx->controller().pingTimer().interval(), 60000);
+        m_window->activeCheckBox()->setChecked(true);
+        m_window->intervalEdit()->setText(QStringLiteral("1"));
+        m_fixture->pingNow();
+        QCOMPARE(m_fixture->controller().pingTimer().interval(), 60000);
         QTest::qWait(200);
-        F->activeCheckBox()->setChecked(false);
-        const int lines = F->statusWindow()->lines().size();
-        F->applySettings();
-        QCOMPARE(F->statusWindow()->lines().size(), lines);
-        QVERIFY(Fx->controller().pingTimer().isActive());
-        QVERIFY(Fx->controller().pingTimer().remainingTime() > 60000 - 150);
-        QVERIFY(Fx->readFile(Fx->settingsPath()).contains("\r\nEnabled=0\r\n"));
+        m_window->activeCheckBox()->setChecked(false);
+        const int lines = m_window->statusWindow()->lines().size();
+        m_window->applySettings();
+        QCOMPARE(m_window->statusWindow()->lines().size(), lines);
+        QVERIFY(m_fixture->controller().pingTimer().isActive());
+        QVERIFY(m_fixture->controller().pingTimer().remainingTime() > 60000 - 150);
+        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nEnabled=0\r\n"));
     }
 
     void pathsAreHeldInLowerCaseAndEnabledWithTheirSwitch()
     {
-        Show(2);
-        QVERIFY(!F->startupCuePathEdit()->isEnabled());
-        QTest::mouseClick(F->startupCueCheckBox(), Qt::LeftButton, {},
-                          QPoint(5, F->startupCueCheckBox()->height() / 2));
-        QVERIFY(F->startupCuePathEdit()->isEnabled());
-        F->startupCuePathEdit()->setFocus();
-        F->startupCuePathEdit()->selectAll();
-        QTest::keyClicks(F->startupCuePathEdit(), QStringLiteral("/Sounds/Ding.WAV"));
-        QCOMPARE(F->startupCuePathEdit()->text(), QStringLiteral("/sounds/ding.wav"));
-        QTRY_VERIFY(F->applyButton()->isEnabled());
-        QTest::mouseClick(F->applyButton(), Qt::LeftButton);
-        QVERIFY(Fx->readFile(Fx->settingsPath()).contains("\r\nStartupWav=1,\"/sounds/ding.wav\"\r\n"));
+        showPage(2);
+        QVERIFY(!m_window->startupCuePathEdit()->isEnabled());
+        QTest::mouseClick(m_window->startupCueCheckBox(), Qt::LeftButton, {},
+                          QPoint(5, m_window->startupCueCheckBox()->height() / 2));
+        QVERIFY(m_window->startupCuePathEdit()->isEnabled());
+        m_window->startupCuePathEdit()->setFocus();
+        m_window->startupCuePathEdit()->selectAll();
+        QTest::keyClicks(m_window->startupCuePathEdit(), QStringLiteral("/Sounds/Ding.WAV"));
+        QCOMPARE(m_window->startupCuePathEdit()->text(), QStringLiteral("/sounds/ding.wav"));
+        QTRY_VERIFY(m_window->applyButton()->isEnabled());
+        QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
+        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nStartupWav=1,\"/sounds/ding.wav\"\r\n"));
     }
 
     void focusedFieldIsBlue()
     {
-        Show(1);
-        F->logFileEdit()->setFocus();
-        QCOMPARE(F->logFileEdit()->palette().color(QPalette::Text), QColor(0, 0, 255));
-        F->timeOutEdit()->setFocus();
-        QCOMPARE(F->logFileEdit()->palette().color(QPalette::Text), F->palette().color(QPalette::WindowText));
-        QCOMPARE(F->timeOutEdit()->palette().color(QPalette::Text), QColor(0, 0, 255));
+        showPage(1);
+        m_window->logFileEdit()->setFocus();
+        QCOMPARE(m_window->logFileEdit()->palette().color(QPalette::Text), QColor(0, 0, 255));
+        m_window->timeOutEdit()->setFocus();
+        QCOMPARE(m_window->logFileEdit()->palette().color(QPalette::Text),
+                 m_window->palette().color(QPalette::WindowText));
+        QCOMPARE(m_window->timeOutEdit()->palette().color(QPalette::Text), QColor(0, 0, 255));
         // Disabled after it had the focus, the field still greys its text.
-        F->logFileEdit()->setEnabled(false);
-        QCOMPARE(F->logFileEdit()->palette().color(QPalette::Disabled, QPalette::Text),
-                 QApplication::palette(F->logFileEdit()).color(QPalette::Disabled, QPalette::Text));
+        m_window->logFileEdit()->setEnabled(false);
+        QCOMPARE(m_window->logFileEdit()->palette().color(QPalette::Disabled, QPalette::Text),
+                 QApplication::palette(m_window->logFileEdit()).color(QPalette::Disabled, QPalette::Text));
     }
 };
 

@@ -22,19 +22,19 @@ QIcon iconOf(Kind kind)
     return TrayPictures::normal();
 }
 
-QImage Picture(Kind kind, int size)
+QImage picture(Kind kind, int size)
 {
     return iconOf(kind).pixmap(QSize(size, size)).toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
 // Average colour over the opaque pixels, and how many there are.
 struct Coverage {
-    double Red = 0, Green = 0, Blue = 0;
-    int Opaque = 0;
-    bool GreenLamp = false;  // some pixel clearly green
+    double red = 0, green = 0, blue = 0;
+    int opaque = 0;
+    bool greenLamp = false;  // some pixel clearly green
 };
 
-Coverage Measure(const QImage& image)
+Coverage measure(const QImage& image)
 {
     Coverage c;
     for (int y = 0; y < image.height(); ++y)
@@ -42,16 +42,16 @@ Coverage Measure(const QImage& image)
             const QColor p = image.pixelColor(x, y);
             if (p.alpha() < 255)
                 continue;
-            ++c.Opaque;
-            c.Red += p.red();
-            c.Green += p.green();
-            c.Blue += p.blue();
-            c.GreenLamp |= p.green() > 150 && p.red() < 100 && p.blue() < 100;
+            ++c.opaque;
+            c.red += p.red();
+            c.green += p.green();
+            c.blue += p.blue();
+            c.greenLamp |= p.green() > 150 && p.red() < 100 && p.blue() < 100;
         }
-    if (c.Opaque) {
-        c.Red /= c.Opaque;
-        c.Green /= c.Opaque;
-        c.Blue /= c.Opaque;
+    if (c.opaque) {
+        c.red /= c.opaque;
+        c.green /= c.opaque;
+        c.blue /= c.opaque;
     }
     return c;
 }
@@ -85,12 +85,12 @@ void TestTrayPictures::drawnAtBothSizes()
     const QList<QSize> sizes = iconOf(kind).availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(32, 32)));
-    const QImage small = Picture(kind, 16), large = Picture(kind, 32);
+    const QImage small = picture(kind, 16), large = picture(kind, 32);
     QCOMPARE(small.size(), QSize(16, 16));
     QCOMPARE(large.size(), QSize(32, 32));
     QVERIFY(small != large.scaled(16, 16));
     // A picture with a see-through background, not a filled square.
-    const int opaque = Measure(small).Opaque;
+    const int opaque = measure(small).opaque;
     QVERIFY(opaque > 16 * 16 / 3);
     QVERIFY(opaque < 16 * 16);
 }
@@ -105,8 +105,8 @@ void TestTrayPictures::threeDistinctPictures_data()
 void TestTrayPictures::threeDistinctPictures()
 {
     QFETCH(int, size);
-    const QImage normal = Picture(Kind::Normal, size), green = Picture(Kind::Green, size),
-                 red = Picture(Kind::Red, size);
+    const QImage normal = picture(Kind::Normal, size), green = picture(Kind::Green, size),
+                 red = picture(Kind::Red, size);
     QVERIFY(normal != green);
     QVERIFY(normal != red);
     QVERIFY(green != red);
@@ -115,17 +115,17 @@ void TestTrayPictures::threeDistinctPictures()
 // Grey with a green lamp; green all over; red all over.
 void TestTrayPictures::colours()
 {
-    const Coverage normal = Measure(Picture(Kind::Normal, 16));
-    QVERIFY(normal.GreenLamp);
-    QVERIFY(qAbs(normal.Red - normal.Blue) < 10);
+    const Coverage normal = measure(picture(Kind::Normal, 16));
+    QVERIFY(normal.greenLamp);
+    QVERIFY(qAbs(normal.red - normal.blue) < 10);
 
-    const Coverage green = Measure(Picture(Kind::Green, 16));
-    QVERIFY(green.Green > 1.5 * green.Red);
-    QVERIFY(green.Green > 1.5 * green.Blue);
+    const Coverage green = measure(picture(Kind::Green, 16));
+    QVERIFY(green.green > 1.5 * green.red);
+    QVERIFY(green.green > 1.5 * green.blue);
 
-    const Coverage red = Measure(Picture(Kind::Red, 16));
-    QVERIFY(red.Red > 1.5 * red.Green);
-    QVERIFY(red.Red > 1.5 * red.Blue);
+    const Coverage red = measure(picture(Kind::Red, 16));
+    QVERIFY(red.red > 1.5 * red.green);
+    QVERIFY(red.red > 1.5 * red.blue);
 }
 
 // The desktop's icon sizes show the same shape, sharp at each size.

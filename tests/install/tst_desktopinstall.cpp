@@ -45,28 +45,31 @@ private slots:
     void launcherDefaultsToTheHomeDirectory();
 
 private:
-    QString Installed(const QString& relative) const { return Stage.path() + QStringLiteral(KW_PREFIX "/") + relative; }
+    QString installed(const QString& relative) const
+    {
+        return m_stage.path() + QStringLiteral(KW_PREFIX "/") + relative;
+    }
     // Runs the installed launcher with a stand-in program that notes where
     // it was started; returns that directory.
-    QString Launch(const QProcessEnvironment& env);
+    QString launch(const QProcessEnvironment& env);
 
-    QTemporaryDir Stage;
-    QTemporaryDir Home;
+    QTemporaryDir m_stage;
+    QTemporaryDir m_home;
 };
 
 void TestDesktopInstall::initTestCase()
 {
-    QVERIFY(Stage.isValid() && Home.isValid());
+    QVERIFY(m_stage.isValid() && m_home.isValid());
     QProcess install;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("DESTDIR"), Stage.path());
+    env.insert(QStringLiteral("DESTDIR"), m_stage.path());
     install.setProcessEnvironment(env);
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(KW_CMAKE), {QStringLiteral("--install"), QStringLiteral(KW_BUILD_DIR)});
     QVERIFY(install.waitForFinished(60000));
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll().constData());
 
-    const QString stub = Home.filePath(QStringLiteral("keepwire-stub"));
+    const QString stub = m_home.filePath(QStringLiteral("keepwire-stub"));
     writeFile(stub, "#!/bin/sh\npwd > \"$STUB_OUT\"\n");
     QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
@@ -78,14 +81,14 @@ void TestDesktopInstall::programBesideTheLauncher()
     QSKIP("this build has no keepwire program");
 #endif
     for (const char* program : {"keepwire", "keepwire-launch"}) {
-        const QFileInfo info(Installed(QStringLiteral(KW_BINDIR "/") + QLatin1String(program)));
+        const QFileInfo info(installed(QStringLiteral(KW_BINDIR "/") + QLatin1String(program)));
         QVERIFY2(info.isFile() && info.isExecutable(), program);
     }
 }
 
 void TestDesktopInstall::desktopEntry()
 {
-    const QString path = Installed(QStringLiteral(KW_DATADIR "/applications/keepwire.desktop"));
+    const QString path = installed(QStringLiteral(KW_DATADIR "/applications/keepwire.desktop"));
     const QStringList lines = QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
     for (const char* line : {"Type=Application", "Name=Keepwire", "Icon=keepwire", "Categories=Network;Utility;",
@@ -105,7 +108,7 @@ void TestDesktopInstall::desktopEntry()
 void TestDesktopInstall::icons()
 {
     for (int size : {16, 32, 48, 64, 128, 256}) {
-        const QString path = Installed(QStringLiteral(KW_DATADIR "/icons/hicolor/%1x%1/apps/keepwire.png").arg(size));
+        const QString path = installed(QStringLiteral(KW_DATADIR "/icons/hicolor/%1x%1/apps/keepwire.png").arg(size));
         const QImage image(path);
         QVERIFY2(!image.isNull(), qPrintable(path));
         QCOMPARE(image.size(), QSize(size, size));
@@ -123,7 +126,7 @@ void TestDesktopInstall::sounds_data()
 void TestDesktopInstall::sounds()
 {
     QFETCH(QString, name);
-    const QByteArray wav = readFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + name));
+    const QByteArray wav = readFile(installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + name));
     QVERIFY(wav.size() > 44);
     QCOMPARE(wav.left(4), QByteArray("RIFF"));
     QCOMPARE(le32(wav, 4), quint32(wav.size() - 8));
@@ -143,17 +146,17 @@ void TestDesktopInstall::sounds()
     QVERIFY(peak > 8000);
 }
 
-QString TestDesktopInstall::Launch(const QProcessEnvironment& base)
+QString TestDesktopInstall::launch(const QProcessEnvironment& base)
 {
     QProcessEnvironment env = base;
-    const QString out = Home.filePath(QStringLiteral("started-in"));
+    const QString out = m_home.filePath(QStringLiteral("started-in"));
     QFile::remove(out);
-    env.insert(QStringLiteral("KEEPWIRE_BIN"), Home.filePath(QStringLiteral("keepwire-stub")));
+    env.insert(QStringLiteral("KEEPWIRE_BIN"), m_home.filePath(QStringLiteral("keepwire-stub")));
     env.insert(QStringLiteral("STUB_OUT"), out);
-    env.insert(QStringLiteral("HOME"), Home.path());
+    env.insert(QStringLiteral("HOME"), m_home.path());
     QProcess launcher;
     launcher.setProcessEnvironment(env);
-    launcher.start(Installed(QStringLiteral(KW_BINDIR "/keepwire-launch")), {});
+    launcher.start(installed(QStringLiteral(KW_BINDIR "/keepwire-launch")), {});
     if (!launcher.waitForFinished(30000) || launcher.exitCode() != 0) {
         qWarning("launcher: %s", launcher.readAllStandardError().constData());
         return QString();
@@ -167,12 +170,12 @@ void TestDesktopInstall::launcherPreparesTheWorkDirectory()
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), Home.filePath(QStringLiteral("first")));
-    const QString work = Home.filePath(QStringLiteral("first/keepwire"));
-    QCOMPARE(Launch(env), work);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("first")));
+    const QString work = m_home.filePath(QStringLiteral("first/keepwire"));
+    QCOMPARE(launch(env), work);
     for (const char* name : {"Startup.wav", "Success.wav", "Error.wav"}) {
         const QByteArray shipped =
-            readFile(Installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + QLatin1String(name)));
+            readFile(installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + QLatin1String(name)));
         QVERIFY(!shipped.isEmpty());
         QCOMPARE(readFile(work + QLatin1Char('/') + QLatin1String(name)), shipped);
     }
@@ -185,13 +188,13 @@ void TestDesktopInstall::launcherKeepsTheUsersFiles()
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), Home.filePath(QStringLiteral("again")));
-    const QString work = Home.filePath(QStringLiteral("again/keepwire"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("again")));
+    const QString work = m_home.filePath(QStringLiteral("again/keepwire"));
     QVERIFY(QDir().mkpath(work));
     writeFile(work + QStringLiteral("/Startup.wav"), "mine");
     writeFile(work + QStringLiteral("/SUCCESS.WAV"), "mine too");
 
-    QCOMPARE(Launch(env), work);
+    QCOMPARE(launch(env), work);
     QCOMPARE(readFile(work + QStringLiteral("/Startup.wav")), QByteArray("mine"));
     QCOMPARE(QDir(work).entryList(QDir::Files, QDir::Name), (QStringList{"Error.wav", "SUCCESS.WAV", "Startup.wav"}));
 }
@@ -200,7 +203,7 @@ void TestDesktopInstall::launcherDefaultsToTheHomeDirectory()
 {
     QProcessEnvironment env;
     env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    QCOMPARE(Launch(env), Home.filePath(QStringLiteral(".local/share/keepwire")));
+    QCOMPARE(launch(env), m_home.filePath(QStringLiteral(".local/share/keepwire")));
 }
 
 QTEST_GUILESS_MAIN(TestDesktopInstall)

@@ -1,9 +1,12 @@
 #include "core/settings/AtomicFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,15 +19,30 @@ namespace {
 
 QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// A new file beside target, named target + "." + six random letters; the
-// process umask decides its mode, as for any file the program creates.
+const char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+constexpr int SuffixSize = 6;
+
+// The six letters or digits after target + "."; at least one is a digit, so
+// a name a person gives a copy ("KEEPWIRE.INI.backup") is never taken for a
+// leftover.
+bool isTemporarySuffix(const QString& suffix)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{%1}$").arg(SuffixSize));
+    return pattern.match(suffix).hasMatch()
+        && std::any_of(suffix.cbegin(), suffix.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// A new file beside target, named target + "." + six random letters and
+// digits; the process umask decides its mode, as for any file the program
+// creates.
 int createBeside(const QByteArray& target, QByteArray& name)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = target + '.';
-        for (int i = 0; i < 6; ++i)
-            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        QRandomGenerator* random = QRandomGenerator::global();
+        const int digitAt = random->bounded(SuffixSize);
+        for (int i = 0; i < SuffixSize; ++i)
+            name += i == digitAt ? char('0' + random->bounded(10)) : Letters[random->bounded(int(sizeof Letters) - 1)];
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -86,6 +104,37 @@ void AtomicFile::write(const QString& path, const QByteArray& bytes)
         ::unlink(temp.constData());
         cannotSave(path, error);
     }
+    // The rename lives in the directory: synced, the new file survives a
+    // power loss right after the save.
+    const QByteArray dir = QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
+    const int dirFd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Some file systems cannot sync a directory (EINVAL): the save stands.
+    if (dirFd < 0 || (::fsync(dirFd) != 0 && errno != EINVAL)) {
+        const int error = errno;
+        if (dirFd >= 0)
+            ::close(dirFd);
+        cannotSave(path, error);
+    }
+    ::close(dirFd);
+}
+
+int AtomicFile::removeLeftovers(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString prefix = info.fileName() + QLatin1Char('.');
+    const QStringList names =
+        QDir(info.absolutePath()).entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
+    int removed = 0;
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix) || !isTemporarySuffix(name.mid(prefix.size())))
+            continue;
+        const QString leftover = info.absolutePath() + QLatin1Char('/') + name;
+        if (::unlink(QFile::encodeName(leftover).constData()) == 0)
+            ++removed;
+        else
+            std::fprintf(stderr, "keepwire: cannot remove %s: %s\n", qPrintable(leftover), std::strerror(errno));
+    }
+    return removed;
 }
 
 QString AtomicFile::keepAside(const QString& path)

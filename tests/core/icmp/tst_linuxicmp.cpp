@@ -1,6 +1,6 @@
 // The echo component on the real Linux platform: real ICMP on loopback in a
 // network namespace of the test's own, over both kinds of socket.
-#include "NetSandbox.h"
+#include "CoreTestMain.h"
 #include "core/icmp/IcmpPinger.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
 
@@ -568,5 +568,5 @@ private slots:
     }
 };
 
-KW_ISOLATED_TEST_MAIN(TestLinuxIcmp)
+KW_ISOLATED_CORE_TEST_MAIN(TestLinuxIcmp)
 #include "tst_linuxicmp.moc"

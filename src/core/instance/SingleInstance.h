@@ -1,0 +1,36 @@
+// One Keepwire per settings directory. The first start holds a lock file
+// beside the settings and listens on a local socket; a later start asks it to
+// show its window and ends without touching the settings or the log. A lock
+// or socket left by a killed instance is taken over.
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+class SingleInstance : public QObject {
+    Q_OBJECT
+public:
+    explicit SingleInstance(const QString& settingsDir);
+
+    // True when this process is now the one instance for the directory. A
+    // directory where no lock can be made at all (read-only, say) runs
+    // without one, as a program with no lock always did.
+    bool claim();
+    // From a later start: asks the running instance to show itself; false
+    // when none answered within a few seconds.
+    bool askRunningToShow();
+
+    QString socketName() const { return m_socketName; }
+
+signals:
+    void showRequested();
+
+private:
+    void listen();
+
+    QLockFile m_lock;
+    QString m_socketName;
+    QLocalServer m_server;
+};
