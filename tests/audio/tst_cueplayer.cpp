@@ -149,7 +149,7 @@ void TestCuePlayer::playsTheSampleBytes()
     QVERIFY(player.playing());
     QTRY_VERIFY_WITH_TIMEOUT(!player.playing(), 5000);
     const QByteArray played = readFile(output);
-    const int start = played.indexOf(expected);
+    const qsizetype start = played.indexOf(expected);
     QVERIFY2(start >= 0, "the cue's samples never reached the device");
     QCOMPARE(played.left(start).count('\0'), start);  // only silence before them
     QVERIFY2(DefaultSigterm::stillDefault(), "the sound system took over SIGTERM");
@@ -197,7 +197,7 @@ void TestCuePlayer::newCueCutsOffTheLast()
 
     QVERIFY(stream.size() % 2 == 0);
     const auto* samples = reinterpret_cast<const qint16*>(stream.constData());
-    const int count = stream.size() / 2;
+    const qsizetype count = stream.size() / 2;
     int firstSeen = 0, secondSeen = 0, firstAfterSecond = 0;
     for (int i = 0; i < count; ++i) {
         const qint16 s = qFromLittleEndian(samples[i]);

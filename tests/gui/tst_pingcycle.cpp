@@ -15,7 +15,7 @@
 class PingCycleTest : public QObject {
     Q_OBJECT
 
-    static int lineCount(MainWindow& f) { return f.statusWindow()->lines().size(); }
+    static qsizetype lineCount(MainWindow& f) { return f.statusWindow()->lines().size(); }
 
 private slots:
     void init() { PingRules::RandomNumbers::setSeedSource(nullptr); }
@@ -47,7 +47,7 @@ private slots:
         s.pingInterval = 0;
         s.hostCycle = true;
         MainWindow& f = fx.start(s);
-        const int before = lineCount(f);
+        const qsizetype before = lineCount(f);
         QStringList hosts;
         for (int i = 0; i < 4; ++i) {
             fx.pingNow();

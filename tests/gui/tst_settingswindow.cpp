@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(m_fixture->controller().pingTimer().interval(), 60000);
         QTest::qWait(200);
         m_window->activeCheckBox()->setChecked(false);
-        const int lines = m_window->statusWindow()->lines().size();
+        const qsizetype lines = m_window->statusWindow()->lines().size();
         m_window->applySettings();
         QCOMPARE(m_window->statusWindow()->lines().size(), lines);
         QVERIFY(m_fixture->controller().pingTimer().isActive());

@@ -51,7 +51,7 @@ private:
     }
     // Runs the installed launcher with a stand-in program that notes where
     // it was started; returns that directory.
-    QString launch(const QProcessEnvironment& env);
+    QString launch(const QProcessEnvironment& base);
 
     QTemporaryDir m_stage;
     QTemporaryDir m_home;
