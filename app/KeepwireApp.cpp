@@ -25,8 +25,8 @@ void endOnIcmpError(const QString& message)
 }
 
 KeepwireApp::KeepwireApp(IcmpPlatform& platform)
-    : m_controller(platform, endOnIcmpError, m_cuePlayer), m_instance(settingsDir()), m_store(settingsDir()),
-      m_mainWindow(m_controller, m_store)
+    : m_cues(m_cuePlayer, MessageBoxes::showBackgroundReport), m_controller(platform, endOnIcmpError, m_cues),
+      m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store)
 {
     // The echo socket first: without it the program ends before it has
     // touched its settings. Then one instance per settings directory, and
@@ -36,6 +36,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
         return;
     }
     AtomicFile::removeLeftovers(m_store.path());
+    connect(&m_controller, &PingController::cueSettingsChanged, this, [this] { m_cues.cueSettingsChanged(); });
     connect(&m_instance, &SingleInstance::showRequested, &m_mainWindow, &MainWindow::bringToFront);
     m_controller.setView(*this);
     reportErrors([this] { loadSettings(); });
@@ -51,9 +52,10 @@ void KeepwireApp::loadSettings()
     // Read once: the file as it stands, or the defaults written in its place.
     const SettingsStore::Loaded loaded = m_store.loadAtStart(MessageBoxes::showErrorReport);
     m_mainWindow.showSettings(loaded.settings);
+    m_trayIcon.showActive(m_controller.active());
     m_mainWindow.setSettingsChanged(false);
     if (loaded.damaged) {
-        m_store.replaceDamaged();
+        MessageBoxes::showErrorReport(m_store.replaceDamaged());
         m_mainWindow.endBeforeStart();
         return;
     }
@@ -64,7 +66,7 @@ void KeepwireApp::loadSettings()
 void KeepwireApp::checkCues()
 {
     const Settings s = m_mainWindow.settings();
-    CueRules::checkAtStartup({s.startupCue, s.successCue, s.errorCue}, MessageBoxes::showErrorDialog, m_cuePlayer);
+    CueRules::checkAtStartup({s.startupCue, s.successCue, s.errorCue}, MessageBoxes::showErrorDialog, m_cues);
 }
 
 void KeepwireApp::connectTray()
@@ -77,6 +79,8 @@ void KeepwireApp::connectTray()
         m_trayIcon.showActive(m_controller.active());
     });
     connect(&m_mainWindow, &MainWindow::leftTray, &m_trayIcon, &TrayIcon::hide);
+    // The tray's picture, tool tip and menu follow pinging on every change.
+    connect(&m_mainWindow, &MainWindow::activeChanged, &m_trayIcon, &TrayIcon::showActive);
 
     on(&TrayIcon::clicked, [this] {
         m_trayIcon.hide();
@@ -103,7 +107,6 @@ void KeepwireApp::toggleActiveFromTray()
 {
     const bool active = !m_controller.active();
     m_mainWindow.setActive(active);
-    m_trayIcon.showActive(active);
 }
 
 void KeepwireApp::exitFromTray()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "audio/CuePlayer.h"
+#include "core/cues/ReportingCueOutput.h"
 #include "core/instance/SingleInstance.h"
 #include "core/ping/PingController.h"
 #include "core/ping/PingView.h"
@@ -54,6 +55,7 @@ private:
     void reportError(const QString& text) override;
 
     CuePlayer m_cuePlayer;
+    ReportingCueOutput m_cues;
     PingController m_controller;
     SingleInstance m_instance;
     SettingsStore m_store;

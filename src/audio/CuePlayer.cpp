@@ -16,10 +16,10 @@ namespace {
 // new cue cut the last one off at once (about 25 ms instead of 250).
 constexpr Uint16 BufferSamples = 512;
 
-std::runtime_error sdlError()
+std::string sdlErrorText()
 {
     const char* text = SDL_GetError();
-    return std::runtime_error(text && *text ? std::string(text) : std::string("Unknown error code"));
+    return text && *text ? std::string(text) : std::string("Unknown error code");
 }
 
 struct FreeWav {
@@ -69,7 +69,7 @@ void CuePlayer::play(const QString& path)
         // longer end the program.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            throw sdlError();
+            throw CueDeviceError(sdlErrorText());
         m_audioUp = true;
     }
 
@@ -77,13 +77,13 @@ void CuePlayer::play(const QString& path)
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (!SDL_LoadWAV(QFile::encodeName(CuePath::resolve(path)).constData(), &spec, &data, &length))
-        throw sdlError();
+        throw std::runtime_error(sdlErrorText());
     const std::unique_ptr<Uint8, FreeWav> samples(data);
 
     spec.samples = BufferSamples;
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
     if (device == 0)
-        throw sdlError();
+        throw CueDeviceError(sdlErrorText());
     m_device = device;
     // Once the device is open, a cue that fails to play stays silent.
     SDL_QueueAudio(m_device, samples.get(), length);

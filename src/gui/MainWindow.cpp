@@ -114,6 +114,7 @@ void MainWindow::connectControls()
     connect(m_activeCheckBox, &QCheckBox::toggled, this, [this](bool active) {
         markChanged();
         m_controller.setActive(active);
+        emit activeChanged(active);
     });
     connect(m_hostCycleCheckBox, &QCheckBox::toggled, m_hostEdit, &QWidget::setDisabled);
     const std::pair<QCheckBox*, LowerCaseLineEdit*> cues[] = {{m_startupCueCheckBox, m_startupCuePathEdit},

@@ -125,6 +125,8 @@ signals:
     // Minimized into the tray, and back.
     void wentToTray();
     void leftTray();
+    // Pinging switched on or off, whoever did it.
+    void activeChanged(bool active);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

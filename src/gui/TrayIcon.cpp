@@ -33,7 +33,7 @@ TrayIcon::TrayIcon(QObject* parent)
     m_flashTimer.setObjectName(QStringLiteral("flashTimer"));
     m_flashTimer.setInterval(1000);
     connect(&m_flashTimer, &QTimer::timeout, this, [this] {
-        m_icon.setIcon(m_normalPicture);
+        m_icon.setIcon(restingPicture());
         m_flashTimer.stop();
     });
     m_flashTimer.start();
@@ -49,7 +49,8 @@ QAction* TrayIcon::addItem(const QString& caption, void (TrayIcon::*chosen)())
 void TrayIcon::showActive(bool active)
 {
     m_icon.setToolTip(active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
-    m_icon.setIcon(active ? m_normalPicture : m_redPicture);
+    m_active = active;
+    m_icon.setIcon(restingPicture());
     m_activeAction->setChecked(active);
 }
 

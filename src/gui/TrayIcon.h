@@ -21,8 +21,9 @@ public:
     void hide() { m_icon.hide(); }
     // Picture, tool tip and the menu's check together.
     void showActive(bool active);
-    // The green or red picture after a ping; the normal one comes back about
-    // a second after endFlashSoon(), which does not restart a flash under way.
+    // The green or red picture after a ping; the resting one (normal while
+    // active, red while not) comes back about a second after endFlashSoon(),
+    // which does not restart a flash under way.
     void flash(PingView::Flash flash);
     void endFlashSoon();
 
@@ -47,6 +48,7 @@ signals:
 
 private:
     QAction* addItem(const QString& caption, void (TrayIcon::*chosen)());
+    const QIcon& restingPicture() const { return m_active ? m_normalPicture : m_redPicture; }
 
     QIcon m_normalPicture;
     QIcon m_greenPicture;
@@ -55,4 +57,5 @@ private:
     QMenu m_menu;
     QAction* m_activeAction;
     QTimer m_flashTimer;
+    bool m_active = true;
 };

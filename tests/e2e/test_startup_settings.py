@@ -73,6 +73,13 @@ class StartupAndSettings(E2ECase):
                                                                                          b"PingInterval=3")
         run.write_settings(old)
         run.start()
+        # One message, under the program's title, and the end once it is read.
+        box = wait_for(lambda: self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"), 15,
+                       what="the message about the settings file")
+        self.assertEqual(len(box), 1)
+        self.assertIsNone(run.proc.poll())
+        self.desktop.xdotool("windowactivate", "--sync", box[0])
+        self.desktop.xdotool("key", "Return")
         self.assertEqual(run.wait(10), 0, run.errors())
         self.assertEqual(run.read("KEEPWIRE.INI.bad"), old)
         self.assertEqual(run.read("KEEPWIRE.INI"), default_file(run.config))

@@ -92,6 +92,44 @@ class Tray(E2ECase):
         self.assertEqual(run.wait(), 1, run.errors())
         self.assertIn(b"\r\nEnabled=0\r\n", run.read("KEEPWIRE.INI"))
 
+    def test_no_sound_device_never_stops_the_record(self):
+        write_wave(os.path.join(self.home, "ding.wav"))
+        no_cards = os.path.join(self.home, "alsa.conf")  # an ALSA without any card
+        open(no_cards, "w").close()
+        run = self.keepwire(env={"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": no_cards})
+        run.write_settings(loopback_settings(run.config, StartMinimized="1", LogToFile="1",
+                                             SuccessWav='1,"ding.wav"'))
+        run.start()
+        wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
+        for n in (2, 3, 4):
+            self.menu("p")  # &Ping
+            wait_for(lambda: self.watcher.count() == n, 3, what="echo %d" % n)
+        time.sleep(0.5)
+        self.assertEqual(run.read("Keepwire.log").count(b"Sent to host."), 4)
+        # The window sits in the tray: what shows under the title is the report.
+        self.assertEqual(len(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$")), 1)
+        self.menu("x")  # E&xit
+        self.assertEqual(run.wait(), 1, run.errors())
+
+    def test_ten_failures_disable_turns_the_tray_to_inactive(self):
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config, StartMinimized="1", Host="nowhere.invalid",
+                                             Errors="1,1,0"))
+        run.start()
+        self.tray_icon()
+        time.sleep(1.5)  # the first ping, at one second, has failed
+        for _ in range(9):
+            self.menu("p")  # &Ping
+            time.sleep(0.3)
+        time.sleep(1.5)  # past the last flash
+        self.assertEqual(self.icon_colour(), "red")
+        self.menu("p")
+        time.sleep(1.5)
+        self.assertEqual(self.icon_colour(), "red")
+        self.menu("x")  # E&xit
+        self.assertEqual(run.wait(), 1, run.errors())
+        self.assertIn(b"\r\nEnabled=0\r\n", run.read("KEEPWIRE.INI"))
+
     def test_start_minimized_shows_no_window(self):
         run = self.keepwire()
         run.write_settings(loopback_settings(run.config, StartMinimized="1"))

@@ -1,6 +1,7 @@
 // The standard report as a user away from the screen meets it: a fault that
 // comes back at every ping opens one box, and the pinging goes on under it.
 #include "Fixture.h"
+#include "gui/LowerCaseLineEdit.h"
 
 #include <sys/mount.h>
 
@@ -13,6 +14,30 @@ QList<QMessageBox*> openBoxes()
         if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
             boxes << box;
     return boxes;
+}
+
+// A short wave file of silence.
+bool writeWave(const QString& path)
+{
+    const QByteArray samples(2205 * 2, '\0');
+    QByteArray wave;
+    auto le32 = [&](quint32 v) { wave.append(reinterpret_cast<const char*>(&v), 4); };
+    auto le16 = [&](quint16 v) { wave.append(reinterpret_cast<const char*>(&v), 2); };
+    wave.append("RIFF");
+    le32(quint32(36 + samples.size()));
+    wave.append("WAVEfmt ");
+    le32(16);
+    le16(1);
+    le16(1);
+    le32(22050);
+    le32(44100);
+    le16(2);
+    le16(16);
+    wave.append("data");
+    le32(quint32(samples.size()));
+    wave.append(samples);
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(wave) == wave.size();
 }
 
 void closeBoxes()
@@ -153,6 +178,46 @@ private slots:
             QVERIFY2(statusLine.match(line).hasMatch(), qPrintable(line));
         QVERIFY(lines.size() - 5 >= 6);
         QVERIFY(umount2(QFile::encodeName(disk).constData(), MNT_DETACH) == 0);
+    }
+
+    // No sound device at all: the fault is told once, and every ping's
+    // record completes (line, counters, rotation, log), until a cue setting
+    // changes and the fault is told again.
+    void soundDeviceFaultToldOnce()
+    {
+        Fixture fx;
+        QTemporaryFile noDevices;  // an ALSA without any card
+        QVERIFY(noDevices.open());
+        qputenv("SDL_AUDIODRIVER", "alsa");
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevices.fileName()));
+        QDir().mkpath(fx.settingsDir());
+        const QString wave = fx.settingsDir() + QStringLiteral("/ding.wav");
+        QVERIFY(writeWave(wave));
+        Settings s = loggingTo(fx, fx.logPath());
+        s.successCue = {true, wave};
+        s.hostCycle = true;
+        s.randomHosts = false;
+        MainWindow& window = fx.start(s);
+        for (int i = 0; i < 4; ++i)
+            fx.timerTick();
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        qunsetenv("ALSA_CONFIG_PATH");
+        QCOMPARE(fx.reports().size(), 1);
+        QVERIFY2(fx.reports().constFirst().startsWith(QStringLiteral("ALSA: Couldn't open audio device")),
+                 qPrintable(fx.reports().constFirst()));
+        QCOMPARE(window.sentCountLabel()->text(), QStringLiteral("4"));
+        QCOMPARE(fx.readFile(fx.logPath()).count("Sent to host."), 4);
+        QCOMPARE(window.statusWindow()->lines().size(), 4 + 4);
+        QCOMPARE(window.hostEdit()->text(), QStringLiteral("127.0.0.2"));  // the list went round once
+
+        qputenv("SDL_AUDIODRIVER", "alsa");
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevices.fileName()));
+        window.successCuePathEdit()->setText(QStringLiteral("ding.wav"));
+        window.successCuePathEdit()->setText(wave);
+        fx.timerTick();
+        qputenv("SDL_AUDIODRIVER", "dummy");
+        qunsetenv("ALSA_CONFIG_PATH");
+        QCOMPARE(fx.reports().size(), 2);
     }
 
     // What the user just did is always answered, even with the same text

@@ -53,7 +53,14 @@ private slots:
         QVERIFY(f.endedBeforeStart());
         QVERIFY(!fx.app->start());
         QVERIFY(!f.isVisible());
-        QVERIFY(fx.shown.isEmpty());
+        // One message says so, under the program's title, before it ends.
+        QCOMPARE(fx.shown.size(), 1);
+        QCOMPARE(fx.shown.constFirst().title, QStringLiteral("Keepwire 2.2"));
+        QCOMPARE(fx.shown.constFirst().text,
+                 QStringLiteral("The settings file %1 could not be read. It has been kept as %1.bad, and the next "
+                                "start runs with the default settings.")
+                     .arg(fx.settingsPath()));
+        QVERIFY(!fx.controller().pingTimer().isActive());
         QCOMPARE(fx.readFile(fx.settingsPath() + QStringLiteral(".bad")), file);
         QCOMPARE(fx.readFile(fx.settingsPath()), SettingsFile::defaultBytes(fx.settingsDir()));
         // Closing saves nothing over the fresh defaults.

@@ -33,10 +33,11 @@ private slots:
             captions,
             (QStringList{"&Active", "-", "&Ping", "&Restore", "Check for latest version", "A&bout", "-", "E&xit"}));
         QVERIFY(t.activeAction()->isCheckable());
-        QVERIFY(!t.activeAction()->isChecked());
+        // Set from the settings as they are loaded, before the icon is first shown.
+        QVERIFY(t.activeAction()->isChecked());
         QVERIFY(!t.menu().defaultAction());
         QVERIFY(!t.icon().isVisible());
-        QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire"));
+        QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire - Active"));
         QVERIFY(!same(t.normalPicture(), t.greenPicture()) && !same(t.normalPicture(), t.redPicture())
                 && !same(t.greenPicture(), t.redPicture()));
     }
@@ -113,7 +114,10 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         TrayIcon& t = fx.tray();
-        f.failuresInARowLabel()->setText(QStringLiteral("4"));
+        f.hostEdit()->setText(QStringLiteral("nowhere.invalid"));
+        for (int i = 0; i < 4; ++i)
+            fx.pingNow();
+        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("4"));
         emit t.activeChosen();
         QVERIFY(!f.activeCheckBox()->isChecked());
         QVERIFY(!t.activeAction()->isChecked());
@@ -127,6 +131,26 @@ private slots:
         QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire - Active"));
         QVERIFY(same(t.icon().icon(), t.normalPicture()));
         QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("0"));
+    }
+
+    // Pinging switched off by the tenth failure in a row: the tray says so
+    // at once, and keeps saying so after the flash.
+    void tenFailuresDisableTellsTheTray()
+    {
+        Fixture fx;
+        Settings s = fx.loopback();
+        s.host = QStringLiteral("nowhere.invalid");
+        s.actOnTenFailures = true;
+        s.tenFailuresAction = TenFailuresAction::Disable;
+        fx.start(s);
+        TrayIcon& t = fx.tray();
+        for (int i = 0; i < 10; ++i)
+            fx.pingNow();
+        QVERIFY(!fx.controller().active());
+        QVERIFY(!t.activeAction()->isChecked());
+        QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire - Inactive"));
+        QTRY_VERIFY_WITH_TIMEOUT(!t.flashTimer().isActive(), 3000);
+        QVERIFY(same(t.icon().icon(), t.redPicture()));
     }
 
     void menuBringsTheWindowBackOnItsPage()

@@ -43,7 +43,11 @@ void PingController::setSettings(const Settings& settings)
     // A log fault is reported again once the log settings change.
     if (settings.logToFile != m_settings.logToFile || settings.logFile != m_settings.logFile)
         m_logFaultReported = false;
+    const bool cuesChanged = settings.startupCue != m_settings.startupCue
+        || settings.successCue != m_settings.successCue || settings.errorCue != m_settings.errorCue;
     m_settings = settings;
+    if (cuesChanged)
+        emit cueSettingsChanged();
 }
 
 void PingController::setActive(bool active)

@@ -54,6 +54,10 @@ public:
     IcmpPinger& pinger() { return m_pinger; }
     const QTimer& pingTimer() const { return m_pingTimer; }
 
+signals:
+    // A cue was switched or given another file.
+    void cueSettingsChanged();
+
 private:
     void tick();
     void drawInterval();

@@ -43,13 +43,20 @@ SettingsStore::Loaded SettingsStore::loadAtStart(const std::function<void(const 
     return loaded;
 }
 
-void SettingsStore::replaceDamaged() const
+QString SettingsStore::replaceDamaged() const
 {
     try {
-        tellKeptCopy(AtomicFile::keepAside(path()));
+        const QString kept = AtomicFile::keepAside(path());
+        tellKeptCopy(kept);
         writeDefaults();
+        return QStringLiteral("The settings file %1 could not be read. It has been kept as %2, and the next start "
+                              "runs with the default settings.")
+            .arg(path(), kept);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "keepwire: %s\n", e.what());
+        return QStringLiteral("The settings file %1 could not be read, and it could not be replaced with the "
+                              "default settings: %2")
+            .arg(path(), QString::fromStdString(e.what()));
     }
 }
 

@@ -22,9 +22,10 @@ public:
     // memory when even that fails, which goes to report). A file that is
     // there but cannot be read is kept aside, not overwritten.
     Loaded loadAtStart(const std::function<void(const QString& error)>& report) const;
-    // The user's damaged file is kept beside fresh defaults, never destroyed;
-    // what fails here is told on standard error, since the program ends.
-    void replaceDamaged() const;
+    // The user's damaged file is kept beside fresh defaults, never destroyed.
+    // Returns what to tell the user before the program ends: where the old
+    // file went, or why it could not be replaced.
+    QString replaceDamaged() const;
     // Throws std::runtime_error with the system's reason.
     void save(const Settings& settings) const;
 
