@@ -41,6 +41,8 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     m_controller.setView(*this);
     reportErrors([this] { loadSettings(); });
     connectTray();
+    connect(&m_trayHostWatcher, &TrayHostWatcher::trayAppeared, this, &KeepwireApp::useTray);
+    m_trayHostWatcher.start();
     // A program that ends before it runs has no sounds to check.
     if (!m_mainWindow.endedBeforeStart())
         reportErrors([this] { checkCues(); });
@@ -86,7 +88,9 @@ void KeepwireApp::connectTray()
         m_trayIcon.hide();
         m_mainWindow.restoreFromTray();
     });
-    on(&TrayIcon::restoreChosen, [this] { m_mainWindow.restoreFromTray(); });
+    // Where the desktop never said the window was minimized (Wayland), the
+    // window is not in the tray, yet Restore still brings it to the front.
+    on(&TrayIcon::restoreChosen, [this] { m_mainWindow.bringToFront(); });
     on(&TrayIcon::aboutChosen, [this] {
         m_mainWindow.showPage(MainWindow::Page::About);
         m_trayIcon.hide();
@@ -130,6 +134,12 @@ bool KeepwireApp::eventFilter(QObject* watched, QEvent* event)
         return false;
     m_mainWindow.endSession();
     return true;
+}
+
+void KeepwireApp::useTray()
+{
+    m_trayIcon.attach();
+    m_mainWindow.setTrayAvailable();
 }
 
 bool KeepwireApp::start()

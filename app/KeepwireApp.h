@@ -9,6 +9,7 @@
 #include "core/ping/PingView.h"
 #include "core/settings/SettingsStore.h"
 #include "gui/MainWindow.h"
+#include "gui/TrayHostWatcher.h"
 #include "gui/TrayIcon.h"
 
 #include <QObject>
@@ -27,6 +28,8 @@ public:
     PingController& controller() { return m_controller; }
     MainWindow& mainWindow() { return m_mainWindow; }
     TrayIcon& trayIcon() { return m_trayIcon; }
+    // A tray exists: the icon is made, and minimizing hides into it.
+    void useTray();
 
 protected:
     // The session manager ends a log-off or shut-down by telling the
@@ -61,5 +64,6 @@ private:
     SettingsStore m_store;
     MainWindow m_mainWindow;
     TrayIcon m_trayIcon;
+    TrayHostWatcher m_trayHostWatcher;
     bool m_handedOver = false;
 };

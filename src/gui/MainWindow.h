@@ -73,6 +73,9 @@ public:
     void showPage(Page page);
     // Started minimized: into the tray, or minimized where there is none.
     void startMinimized();
+    // A tray exists from now on: minimizing hides into it.
+    void setTrayAvailable();
+    bool trayAvailable() const { return m_trayAvailable; }
     // Back from the tray, when the window went there.
     void restoreFromTray();
     // Shown, raised and activated, from the tray or from wherever it is.
@@ -149,6 +152,7 @@ private:
     void handSettingsOver();
     void markChanged() { m_settingsChanged = true; }
     void goToTray();
+    void tellNoTray();
     void saveAndWriteClosingLine();
     void browseCue(LowerCaseLineEdit* pathEdit);
 
@@ -218,5 +222,6 @@ private:
     bool m_settingsDamaged = false;
     bool m_settingsChanged = false;
     bool m_noTrayReported = false;
+    bool m_trayAvailable = false;
     std::function<void(int exitCode)> m_endApplication;
 };

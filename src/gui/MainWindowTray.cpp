@@ -10,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSystemTrayIcon>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -21,7 +20,10 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (isMinimized() && !m_inTray) {
-        reportErrors([this] { goToTray(); });
+        if (m_trayAvailable)
+            goToTray();
+        else
+            tellNoTray();
     } else if (!isMinimized() && m_inTray && isVisible()) {
         // Un-minimized by the desktop (no tray host to hide into).
         m_inTray = false;
@@ -33,22 +35,35 @@ void MainWindow::goToTray()
 {
     m_inTray = true;
     m_pages->setCurrentWidget(m_mainPage);
-    if (QSystemTrayIcon::isSystemTrayAvailable()) {
-        hide();  // no task-bar entry while in the tray
-    } else if (!m_noTrayReported) {
-        m_noTrayReported = true;
-        std::fprintf(stderr, "keepwire: no system tray is running; the window stays minimized instead\n");
-    }
+    hide();  // no task-bar entry while in the tray
     emit wentToTray();
+}
+
+void MainWindow::tellNoTray()
+{
+    if (m_noTrayReported)
+        return;
+    m_noTrayReported = true;
+    std::fprintf(stderr, "keepwire: no system tray yet: the icon appears as soon as a panel offers one\n");
+}
+
+void MainWindow::setTrayAvailable()
+{
+    m_trayAvailable = true;
+    // Minimized while there was nowhere to hide: into the tray now.
+    if (isVisible() && isMinimized() && !m_inTray)
+        goToTray();
 }
 
 void MainWindow::startMinimized()
 {
+    if (m_trayAvailable) {
+        goToTray();
+        return;
+    }
     // With nowhere to hide, the window stays reachable as a minimized one.
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
-        showMinimized();
-    if (!m_inTray)
-        reportErrors([this] { goToTray(); });
+    showMinimized();
+    tellNoTray();
 }
 
 void MainWindow::restoreFromTray()

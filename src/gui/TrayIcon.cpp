@@ -19,24 +19,34 @@ TrayIcon::TrayIcon(QObject* parent)
     m_menu.addSeparator();
     addItem(QStringLiteral("E&xit"), &TrayIcon::exitChosen);
 
-    m_icon.setToolTip(QStringLiteral("Keepwire"));
-    m_icon.setIcon(m_normalPicture);
-    m_icon.setContextMenu(&m_menu);
-    connect(&m_icon, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        // A double click arrives as a click first; it adds nothing.
-        if (reason == QSystemTrayIcon::Trigger)
-            emit clicked();
-    });
-
-    // Runs from the start, so the first tick puts the normal picture back
+    // Runs from the start, so the first tick puts the resting picture back
     // whatever came before.
     m_flashTimer.setObjectName(QStringLiteral("flashTimer"));
     m_flashTimer.setInterval(1000);
     connect(&m_flashTimer, &QTimer::timeout, this, [this] {
-        m_icon.setIcon(restingPicture());
+        setPicture(restingPicture());
         m_flashTimer.stop();
     });
     m_flashTimer.start();
+}
+
+TrayIcon::~TrayIcon() = default;
+
+void TrayIcon::attach()
+{
+    if (m_icon)
+        return;
+    m_icon = std::make_unique<QSystemTrayIcon>();
+    m_icon->setToolTip(m_toolTip);
+    m_icon->setIcon(*m_picture);
+    m_icon->setContextMenu(&m_menu);
+    connect(m_icon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        // A double click arrives as a click first; it adds nothing.
+        if (reason == QSystemTrayIcon::Trigger)
+            emit clicked();
+    });
+    if (m_shown)
+        m_icon->show();
 }
 
 QAction* TrayIcon::addItem(const QString& caption, void (TrayIcon::*chosen)())
@@ -46,17 +56,40 @@ QAction* TrayIcon::addItem(const QString& caption, void (TrayIcon::*chosen)())
     return action;
 }
 
+void TrayIcon::show()
+{
+    m_shown = true;
+    if (m_icon)
+        m_icon->show();
+}
+
+void TrayIcon::hide()
+{
+    m_shown = false;
+    if (m_icon)
+        m_icon->hide();
+}
+
+void TrayIcon::setPicture(const QIcon& picture)
+{
+    m_picture = &picture;
+    if (m_icon)
+        m_icon->setIcon(picture);
+}
+
 void TrayIcon::showActive(bool active)
 {
-    m_icon.setToolTip(active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
     m_active = active;
-    m_icon.setIcon(restingPicture());
+    m_toolTip = active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive");
+    if (m_icon)
+        m_icon->setToolTip(m_toolTip);
+    setPicture(restingPicture());
     m_activeAction->setChecked(active);
 }
 
 void TrayIcon::flash(PingView::Flash flash)
 {
-    m_icon.setIcon(flash == PingView::Flash::Green ? m_greenPicture : m_redPicture);
+    setPicture(flash == PingView::Flash::Green ? m_greenPicture : m_redPicture);
 }
 
 void TrayIcon::endFlashSoon()

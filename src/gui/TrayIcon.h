@@ -1,5 +1,8 @@
 // The tray icon and its menu. It shows what it is told and reports what the
 // user chose; the program decides what that means.
+//
+// The icon itself is made only once a tray exists (attach()): until then its
+// picture, tool tip and visibility are kept and put on it when it is made.
 #pragma once
 
 #include "core/ping/PingView.h"
@@ -10,15 +13,24 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <memory>
+
 class QAction;
 
 class TrayIcon : public QObject {
     Q_OBJECT
 public:
     explicit TrayIcon(QObject* parent = nullptr);
+    ~TrayIcon() override;
 
-    void show() { m_icon.show(); }
-    void hide() { m_icon.hide(); }
+    // A tray exists: the icon is made, as it stands.
+    void attach();
+    bool attached() const { return m_icon != nullptr; }
+
+    void show();
+    void hide();
+    // Whether the icon is meant to be on show; it is, once attached.
+    bool isShown() const { return m_shown; }
     // Picture, tool tip and the menu's check together.
     void showActive(bool active);
     // The green or red picture after a ping; the resting one (normal while
@@ -27,7 +39,8 @@ public:
     void flash(PingView::Flash flash);
     void endFlashSoon();
 
-    const QSystemTrayIcon& icon() const { return m_icon; }
+    const QIcon& picture() const { return *m_picture; }
+    const QString& toolTip() const { return m_toolTip; }
     QMenu& menu() { return m_menu; }
     QAction* activeAction() const { return m_activeAction; }
     QTimer& flashTimer() { return m_flashTimer; }
@@ -49,13 +62,17 @@ signals:
 private:
     QAction* addItem(const QString& caption, void (TrayIcon::*chosen)());
     const QIcon& restingPicture() const { return m_active ? m_normalPicture : m_redPicture; }
+    void setPicture(const QIcon& picture);
 
     QIcon m_normalPicture;
     QIcon m_greenPicture;
     QIcon m_redPicture;
-    QSystemTrayIcon m_icon;
+    const QIcon* m_picture = &m_normalPicture;
+    QString m_toolTip = QStringLiteral("Keepwire");
+    bool m_shown = false;
+    bool m_active = true;
     QMenu m_menu;
     QAction* m_activeAction;
     QTimer m_flashTimer;
-    bool m_active = true;
+    std::unique_ptr<QSystemTrayIcon> m_icon;
 };

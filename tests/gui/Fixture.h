@@ -69,6 +69,10 @@ public:
     {
         app = std::make_unique<KeepwireApp>(platform);
         app->mainWindow().setEndApplication([this](int code) { exitCodes << code; });
+        // No session bus or tray under the offscreen platform: as if a panel
+        // offered one from the start.
+        if (withTray)
+            app->useTray();
         return app->mainWindow();
     }
 
@@ -99,6 +103,7 @@ public:
         return texts;
     }
 
+    bool withTray = true;
     QTemporaryDir dir;
     QList<MessageBoxes::Shown> shown;
     QList<int> exitCodes;  // each time the program told its event loop to end

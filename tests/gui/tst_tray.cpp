@@ -36,8 +36,8 @@ private slots:
         // Set from the settings as they are loaded, before the icon is first shown.
         QVERIFY(t.activeAction()->isChecked());
         QVERIFY(!t.menu().defaultAction());
-        QVERIFY(!t.icon().isVisible());
-        QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire - Active"));
+        QVERIFY(!t.isShown());
+        QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Active"));
         QVERIFY(!same(t.normalPicture(), t.greenPicture()) && !same(t.normalPicture(), t.redPicture())
                 && !same(t.greenPicture(), t.redPicture()));
     }
@@ -61,17 +61,17 @@ private slots:
         f.showMinimized();
         QTRY_VERIFY(f.isInTray());
         QCOMPARE(f.pages()->currentIndex(), 0);
-        QVERIFY(t.icon().isVisible());
-        QCOMPARE(t.icon().toolTip(),
+        QVERIFY(t.isShown());
+        QCOMPARE(t.toolTip(),
                  enabled ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
-        QVERIFY(same(t.icon().icon(), enabled ? t.normalPicture() : t.redPicture()));
+        QVERIFY(same(t.picture(), enabled ? t.normalPicture() : t.redPicture()));
         QCOMPARE(t.activeAction()->isChecked(), enabled);
         // No tray host here: the window stays minimized, so it can be reached.
         QVERIFY(f.isVisible());
 
         emit t.clicked();
         QVERIFY(!f.isInTray());
-        QVERIFY(!t.icon().isVisible());
+        QVERIFY(!t.isShown());
         QVERIFY(!f.isMinimized());
     }
 
@@ -97,15 +97,15 @@ private slots:
         TrayIcon& t = fx.tray();
         fx.tray().flashTimer().stop();
         fx.pingNow();
-        QVERIFY(same(t.icon().icon(), t.greenPicture()));
+        QVERIFY(same(t.picture(), t.greenPicture()));
         QVERIFY(fx.tray().flashTimer().isActive());
         const int remaining = fx.tray().flashTimer().remainingTime();
         QTest::qWait(50);  // short: a stall past the flash's end would stop it
         f.hostEdit()->setText(QStringLiteral("nowhere.invalid"));
         fx.pingNow();
-        QVERIFY(same(t.icon().icon(), t.redPicture()));
+        QVERIFY(same(t.picture(), t.redPicture()));
         QVERIFY2(fx.tray().flashTimer().remainingTime() < remaining, "a second ping restarted the flash");
-        QTRY_VERIFY_WITH_TIMEOUT(same(t.icon().icon(), t.normalPicture()), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(same(t.picture(), t.normalPicture()), 3000);
         QVERIFY(!fx.tray().flashTimer().isActive());
     }
 
@@ -121,15 +121,15 @@ private slots:
         emit t.activeChosen();
         QVERIFY(!f.activeCheckBox()->isChecked());
         QVERIFY(!t.activeAction()->isChecked());
-        QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire - Inactive"));
-        QVERIFY(same(t.icon().icon(), t.redPicture()));
+        QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Inactive"));
+        QVERIFY(same(t.picture(), t.redPicture()));
         QVERIFY(f.settingsChanged());
         QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("4"));
         emit t.activeChosen();
         QVERIFY(f.activeCheckBox()->isChecked());
         QVERIFY(t.activeAction()->isChecked());
-        QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire - Active"));
-        QVERIFY(same(t.icon().icon(), t.normalPicture()));
+        QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Active"));
+        QVERIFY(same(t.picture(), t.normalPicture()));
         QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("0"));
     }
 
@@ -148,9 +148,9 @@ private slots:
             fx.pingNow();
         QVERIFY(!fx.controller().active());
         QVERIFY(!t.activeAction()->isChecked());
-        QCOMPARE(t.icon().toolTip(), QStringLiteral("Keepwire - Inactive"));
+        QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Inactive"));
         QTRY_VERIFY_WITH_TIMEOUT(!t.flashTimer().isActive(), 3000);
-        QVERIFY(same(t.icon().icon(), t.redPicture()));
+        QVERIFY(same(t.picture(), t.redPicture()));
     }
 
     void menuBringsTheWindowBackOnItsPage()
@@ -166,7 +166,7 @@ private slots:
         emit t.aboutChosen();
         QCOMPARE(f.pages()->currentWidget(), f.aboutPage());
         QVERIFY(!f.isInTray());
-        QVERIFY(!t.icon().isVisible());
+        QVERIFY(!t.isShown());
     }
 
     void checkFromTheTrayComesBackOnTheOptionsPageFirst()
@@ -198,7 +198,7 @@ private slots:
         f.hostEdit()->setText(QStringLiteral("nowhere.invalid"));
         fx.pingNow();
         QVERIFY(!f.isInTray());
-        QVERIFY(!fx.tray().icon().isVisible());
+        QVERIFY(!fx.tray().isShown());
     }
 
     void exitFromTheTraySaves()

@@ -10,7 +10,7 @@
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: settings_seeds DIR\n");
+        std::fprintf(stderr, "usage: SettingsReaderSeeds DIR\n");
         return 2;
     }
     const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -36,7 +36,7 @@ int main(int argc, char** argv)
     for (const auto& [name, bytes] : seeds) {
         QFile f(dir.filePath(QString::fromLatin1(name)));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "settings_seeds: cannot write %s\n", qPrintable(f.fileName()));
+            std::fprintf(stderr, "SettingsReaderSeeds: cannot write %s\n", qPrintable(f.fileName()));
             return 1;
         }
     }

@@ -1,0 +1,129 @@
+"""The D-Bus tray as today's panels offer it: present at start, coming later, restarting, or not there at all."""
+import os
+import subprocess
+import sys
+import threading
+import time
+
+from harness import E2ECase, loopback_settings, main, wait_for
+
+WATCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sni_watcher.py")
+
+
+class SessionBus:
+    def __init__(self):
+        self.proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.proc.stdout.readline().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(5)
+
+
+class Watcher:
+    """sni_watcher.py on the bus; its lines are collected as they come."""
+
+    def __init__(self, bus):
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address)
+        self.proc = subprocess.Popen([sys.executable, WATCHER], env=env, stdout=subprocess.PIPE, text=True)
+        self.lines = []
+        threading.Thread(target=self._read, daemon=True).start()
+        wait_for(lambda: "ready" in self.lines, 10, what="the watcher")
+        self.started = time.monotonic()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.append(line.strip())
+
+    def items(self):
+        return [line.split()[1:] for line in self.lines if line.startswith("item ")]
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(5)
+
+
+class DBusTray(E2ECase):
+    tray = False  # no XEmbed tray: the D-Bus watcher is the only one
+
+    def setUp(self):
+        super().setUp()
+        self.bus = SessionBus()
+        self.addCleanup(self.bus.close)
+
+    def sni_watcher(self):
+        watcher = Watcher(self.bus)
+        self.addCleanup(watcher.close)
+        return watcher
+
+    def start(self, **settings):
+        run = self.keepwire(env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address})
+        run.write_settings(loopback_settings(run.config, **settings))
+        return run.start()
+
+    def main_window_visible(self):
+        return bool(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"))
+
+    def activate(self, item):
+        service, path = item
+        subprocess.run(["dbus-send", "--session", "--type=method_call", "--dest=" + service, path,
+                        "org.kde.StatusNotifierItem.Activate", "int32:0", "int32:0"],
+                       env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus.address), check=True, timeout=10)
+
+    def test_watcher_at_start_hides_a_start_minimized_window_into_it(self):
+        watcher = self.sni_watcher()
+        run = self.start(StartMinimized="1")
+        wait_for(watcher.items, 10, what="the item to register")
+        wait_for(lambda: self.watcher.count() >= 1, 10, what="the first echo")
+        self.assertFalse(self.main_window_visible())
+        self.activate(watcher.items()[0])
+        wait_for(self.main_window_visible, 10, what="the window after Activate")
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+
+    def window_known(self):
+        return bool(self.desktop.search("--name", "^Keepwire 2.2$"))
+
+    def test_watcher_coming_later_gets_the_icon_and_the_minimized_window(self):
+        run = self.start()
+        window = run.window()
+        self.desktop.xdotool("windowminimize", window)
+        wait_for(lambda: "no system tray yet" in run.errors(), 10, what="the note on standard error")
+        time.sleep(2)
+        watcher = self.sni_watcher()
+        wait_for(watcher.items, 10, what="the item, soon after the watcher")
+        # Minimized while there was no tray: now hidden into it.
+        wait_for(lambda: not self.main_window_visible(), 10, what="the window to go into the tray")
+        self.activate(watcher.items()[0])
+        wait_for(self.main_window_visible, 10, what="the window after Activate")
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+
+    def test_watcher_restarting_is_followed(self):
+        first = self.sni_watcher()
+        run = self.start(StartMinimized="1")
+        wait_for(first.items, 10, what="the item to register")
+        first.close()
+        second = self.sni_watcher()
+        wait_for(second.items, 10, what="the item to register again")
+        self.activate(second.items()[0])
+        wait_for(self.main_window_visible, 10, what="the window after Activate")
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+
+    def test_no_tray_at_all_leaves_the_window_reachable(self):
+        run = self.start(StartMinimized="1")
+        wait_for(lambda: self.watcher.count() >= 1, 10, what="the first echo")
+        # Started minimized with nowhere to hide: an ordinary minimized window.
+        self.assertTrue(self.window_known())
+        self.assertIn("no system tray yet", run.errors())
+        self.desktop.xdotool("windowactivate", self.desktop.search("--name", "^Keepwire 2.2$")[0])
+        wait_for(self.main_window_visible, 10, what="the window")
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+
+
+if __name__ == "__main__":
+    main()
