@@ -1,5 +1,6 @@
 #include "app/KeepwireApp.h"
 
+#include "core/cues/CuePath.h"
 #include "core/cues/CueRules.h"
 #include "core/settings/AtomicFile.h"
 #include "core/settings/SettingsDir.h"
@@ -18,6 +19,8 @@ namespace {
 // The echo component cannot work: the program ends after saying why.
 void endOnIcmpError(const QString& message)
 {
+    // Also where a terminal shows it: the remedy is a command to copy.
+    std::fprintf(stderr, "keepwire: ICMP ERROR: %s\n", qUtf8Printable(message));
     MessageBoxes::showIcmpError(message);
     std::exit(0);
 }
@@ -67,6 +70,9 @@ void KeepwireApp::loadSettings()
 
 void KeepwireApp::checkCues()
 {
+    // However the program was started, the default cue names find their
+    // sounds in the user's data folder.
+    CuePath::placeDefaultSounds();
     const Settings s = m_mainWindow.settings();
     CueRules::checkAtStartup({s.startupCue, s.successCue, s.errorCue}, MessageBoxes::showErrorDialog, m_cues);
 }

@@ -9,6 +9,7 @@
 #include "core/ping/PingView.h"
 #include "core/settings/SettingsStore.h"
 #include "gui/MainWindow.h"
+#include "gui/MessageBoxes.h"
 #include "gui/TrayHostWatcher.h"
 #include "gui/TrayIcon.h"
 
@@ -56,6 +57,7 @@ private:
     void restoreWindow() override;
     void quit() override { m_mainWindow.closeWindow(); }
     void reportError(const QString& text) override;
+    void reportActionError(const QString& text) override { MessageBoxes::showErrorReport(text); }
 
     CuePlayer m_cuePlayer;
     ReportingCueOutput m_cues;

@@ -1,22 +1,52 @@
+#include "app/CommandLine.h"
 #include "app/KeepwireApp.h"
+#include "app/Privileges.h"
+#include "core/Version.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
 #include "gui/MessageBoxes.h"
 
 #include <QApplication>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
 int main(int argc, char** argv)
 {
+    // Until the rights the program may have been given are gone, nothing but
+    // the arguments is read: no settings, display, plugin or name lookup,
+    // and no second thread exists to keep them.
+    const CommandLine command(CommandLine::arguments(argc, argv));
+    LinuxIcmpPlatform::Opened socket;
+    if (command.action() == CommandLine::Action::Start)
+        socket = LinuxIcmpPlatform::open();
+    if (const int error = Privileges::dropAll()) {
+        std::fprintf(stderr, "keepwire: cannot give up its capabilities: %s\n", std::strerror(error));
+        return EXIT_FAILURE;
+    }
+    if (command.action() != CommandLine::Action::Start)
+        return command.answer();
+
     QApplication::setApplicationName(QStringLiteral("keepwire"));
+    QApplication::setApplicationVersion(QStringLiteral(KEEPWIRE_VERSION));
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("keepwire"));
     // The main window's close ends the program, also while it sits hidden
     // in the tray.
     app.setQuitOnLastWindowClosed(false);
-    LinuxIcmpPlatform platform;
+    LinuxIcmpPlatform platform(std::move(socket));
     KeepwireApp keepwire(platform);
     if (!keepwire.start()) {
         MessageBoxes::waitForOpenBoxes();
         return 0;
     }
-    return app.exec();
+    const int code = app.exec();
+    // Everything is saved and logged by now. A ping held up in a name lookup
+    // cannot be cut short, so the program ends without waiting for it.
+    if (!keepwire.controller().letGoOfPing(std::chrono::milliseconds(200))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -1,5 +1,6 @@
 #include "gui/MainWindow.h"
 
+#include "core/Version.h"
 #include "core/ping/PingController.h"
 #include "core/ping/StatusLine.h"
 #include "core/settings/SettingsFile.h"
@@ -38,6 +39,7 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
 
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("pages"));
+    m_pages->setAccessibleName(QStringLiteral("Pages"));
     buildMainPage();
     buildSettingsPage();
     buildOptionsPage();
@@ -63,7 +65,6 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     m_cueFileDialog->setObjectName(QStringLiteral("cueFileDialog"));
     m_cueFileDialog->setNameFilter(QStringLiteral("Wave Files (*.wav)"));
     m_cueFileDialog->setFileMode(QFileDialog::ExistingFile);
-    m_cueFileDialog->setOption(QFileDialog::DontUseNativeDialog);
 
     m_applyPollTimer.setObjectName(QStringLiteral("applyPollTimer"));
     m_applyPollTimer.setInterval(100);
@@ -71,7 +72,7 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     // One size for every page, fixed, as large as the largest page needs.
     setFixedSize(sizeHint());
 
-    const QString version = QString::fromLatin1(SettingsFile::AppVersion);
+    const QString version = QStringLiteral(KEEPWIRE_VERSION);
     m_programIconLabel->setPixmap(windowIcon().pixmap(32, 32));
     m_versionLabel->setText(QStringLiteral("Version ") + version);
     setWindowTitle(QStringLiteral("Keepwire ") + version);
@@ -177,14 +178,26 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             reportErrors([this] { addHost(); });
             return true;
         }
+        if (watched == m_hostList && key->key() == Qt::Key_Delete) {
+            reportErrors([this] { deleteHost(); });
+            return true;
+        }
         break;
     }
     case QEvent::FocusIn:
-    case QEvent::FocusOut:
         if (edit)
-            Colours::setLive(edit, QPalette::Text,
-                             event->type() == QEvent::FocusIn ? QColor(0, 0, 255)
-                                                              : palette().color(QPalette::WindowText));
+            Colours::setLive(edit, QPalette::Text, Colours::focusedText(edit));
+        break;
+    case QEvent::FocusOut:
+        // The field holds no other colour of its own: it takes the palette's
+        // text again, whatever the palette is by then.
+        if (edit)
+            edit->setPalette(QPalette());
+        break;
+    case QEvent::PaletteChange:
+        // The desktop's theme changed under the field that has the focus.
+        if (edit && edit->hasFocus())
+            Colours::setLive(edit, QPalette::Text, Colours::focusedText(edit));
         break;
     default:
         break;
@@ -196,13 +209,19 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 
 void MainWindow::showStatusLine(const QString& line, PingView::LineKind kind)
 {
-    m_statusWindow->addLine(line, kind == PingView::LineKind::Failure ? QColor(Qt::red) : QColor(Qt::black));
+    if (kind == PingView::LineKind::Failure)
+        m_statusWindow->addLine(line, Qt::red, StatusWindow::Emphasis::Strong);
+    else
+        m_statusWindow->addLine(line, Qt::black);
 }
 
 void MainWindow::showCounters(int64_t sentCount, int64_t failuresInARow)
 {
     m_sentCountLabel->setText(QString::number(sentCount));
     m_failuresInARowLabel->setText(QString::number(failuresInARow));
+    // A screen reader says what each number counts.
+    m_sentCountLabel->setAccessibleName(QStringLiteral("Sent pings: ") + m_sentCountLabel->text());
+    m_failuresInARowLabel->setAccessibleName(QStringLiteral("Failed pings in a row: ") + m_failuresInARowLabel->text());
 }
 
 void MainWindow::showHost(const QString& host) { m_hostEdit->setText(host); }
@@ -250,9 +269,8 @@ void MainWindow::closeWindow()
 void MainWindow::endSession()
 {
     m_closing = true;
-    // The end may come from inside a version check's wait, which dispatches
-    // events: no ping may follow the shutdown line, and the check is dropped
-    // so the wait returns at once.
+    // No ping may follow the shutdown line, and a version check under way is
+    // dropped with its dialog.
     m_controller.stop();
     m_versionFetcher->abort();
     m_endApplication(0);

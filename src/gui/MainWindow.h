@@ -123,6 +123,7 @@ public:
     QPushButton* applyButton() const { return m_applyButton; }
     QPushButton* exitButton() const { return m_exitButton; }
     const QTimer& applyPollTimer() const { return m_applyPollTimer; }
+    VersionFetcher& versionFetcher() const { return *m_versionFetcher; }
 
 signals:
     // Minimized into the tray, and back.
@@ -142,6 +143,7 @@ private:
     void showCheckStatus(const QString& status) override;
     void showLatestVersion(const QString& text) override;
     void closeCheck() override;
+    void showCheckFailed(const QString& error) override;
 
     void buildMainPage();
     void buildSettingsPage();

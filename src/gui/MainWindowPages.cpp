@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,14 @@ QCheckBox* checkBox(const QString& caption, const QString& name)
 
 QLabel* label(const QString& text) { return new QLabel(text); }
 
+// A caption that names the field beside it to a screen reader.
+QLabel* labelFor(const QString& text, QWidget* field)
+{
+    auto* l = label(text);
+    l->setBuddy(field);
+    return l;
+}
+
 template <class Edit>
 Edit* field(const QString& name)
 {
@@ -47,6 +56,34 @@ QRadioButton* radio(const QString& caption, const QString& name)
     Colours::darkBlue(button);
     return button;
 }
+
+// Radio buttons as one group a screen reader names. It draws no frame and
+// takes no room for one, so the row looks as without it.
+class RadioGroup : public QGroupBox {
+public:
+    RadioGroup(const QString& name, std::initializer_list<QRadioButton*> buttons)
+    {
+        setObjectName(QStringLiteral("radioGroup"));
+        setAccessibleName(name);
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(QMargins());
+        for (QRadioButton* b : buttons)
+            row->addWidget(b);
+        setContentsMargins(QMargins());
+    }
+
+    // What the buttons need, without the frame's room.
+    QSize minimumSizeHint() const override { return layout()->totalMinimumSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+    void changeEvent(QEvent* event) override
+    {
+        QGroupBox::changeEvent(event);
+        // The style keeps asking room for the frame and title.
+        setContentsMargins(QMargins());
+    }
+};
 
 // A row of controls, left-aligned.
 void addRow(QBoxLayout* box, std::initializer_list<QWidget*> widgets)
@@ -83,6 +120,7 @@ void MainWindow::buildMainPage()
 
     m_hostCycleCheckBox = checkBox(QString(), QStringLiteral("hostCycleCheckBox"));
     m_hostCycleCheckBox->setToolTip(QStringLiteral("Cycle though host list"));
+    m_hostCycleCheckBox->setAccessibleName(QStringLiteral("Cycle through host list"));
     m_hostEdit = field<QLineEdit>(QStringLiteral("hostEdit"));
     auto* hostLabel = label(QStringLiteral("Hostname:"));
     hostLabel->setBuddy(m_hostEdit);
@@ -93,7 +131,8 @@ void MainWindow::buildMainPage()
     grid->addLayout(hostRow, 0, 1, 1, 3);
 
     m_intervalEdit = numberField(QStringLiteral("intervalEdit"));
-    grid->addWidget(label(QStringLiteral("Ping interval:")), 1, 0);
+    m_intervalEdit->setAccessibleDescription(QStringLiteral("minutes"));
+    grid->addWidget(labelFor(QStringLiteral("Ping interval:"), m_intervalEdit), 1, 0);
     grid->addWidget(m_intervalEdit, 1, 1);
     grid->addWidget(label(QStringLiteral("minutes.")), 1, 2, 1, 2);
 
@@ -101,19 +140,25 @@ void MainWindow::buildMainPage()
     m_activeCheckBox->setToolTip(QStringLiteral("Enables Pinging"));
     m_randomIntervalCheckBox = checkBox(QStringLiteral("&Random"), QStringLiteral("randomIntervalCheckBox"));
     m_randomIntervalCheckBox->setToolTip(QStringLiteral("Random Ping interval"));
-    m_sentCountLabel = new QLabel(QStringLiteral("0"));
+    m_sentCountLabel = new QLabel;
     m_sentCountLabel->setObjectName(QStringLiteral("sentCountLabel"));
     m_sentCountLabel->setToolTip(QStringLiteral("Sent Pings"));
     QFont bold = m_sentCountLabel->font();
     bold.setBold(true);
     m_sentCountLabel->setFont(bold);
-    m_failuresInARowLabel = new QLabel(QStringLiteral("0"));
+    m_failuresInARowLabel = new QLabel;
     m_failuresInARowLabel->setObjectName(QStringLiteral("failuresInARowLabel"));
     m_failuresInARowLabel->setToolTip(QStringLiteral("Failed Pings in a row"));
     m_failuresInARowLabel->setFont(bold);
+    // Red on a black chip: pure red is readable on nothing lighter, in any theme.
     QPalette red = m_failuresInARowLabel->palette();
     red.setColor(QPalette::WindowText, Qt::red);
+    red.setColor(QPalette::Window, Qt::black);
     m_failuresInARowLabel->setPalette(red);
+    m_failuresInARowLabel->setAutoFillBackground(true);
+    m_failuresInARowLabel->setAlignment(Qt::AlignCenter);
+    m_failuresInARowLabel->setContentsMargins(4, 0, 4, 0);
+    showCounters(0, 0);
     auto* flags = new QHBoxLayout;
     flags->addWidget(m_activeCheckBox);
     flags->addWidget(m_randomIntervalCheckBox);
@@ -125,6 +170,7 @@ void MainWindow::buildMainPage()
 
     m_statusWindow = new StatusWindow;
     m_statusWindow->setObjectName(QStringLiteral("statusWindow"));
+    m_statusWindow->setAccessibleName(QStringLiteral("Status window"));
     grid->addWidget(m_statusWindow, 3, 0, 1, 4);
     grid->setRowStretch(3, 1);
 
@@ -147,18 +193,23 @@ void MainWindow::buildSettingsPage()
     m_settingsPage = page(m_pages, QStringLiteral("Settings"), QStringLiteral("settingsPage"));
     auto* box = new QVBoxLayout(m_settingsPage);
 
-    box->addWidget(label(QStringLiteral("When logging to file, log to:")));
     m_logFileEdit = field<QLineEdit>(QStringLiteral("logFileEdit"));
+    box->addWidget(labelFor(QStringLiteral("When logging to file, log to:"), m_logFileEdit));
     box->addWidget(m_logFileEdit);
 
     m_timeOutEdit = numberField(QStringLiteral("timeOutEdit"));
     m_timeOutEdit->setBounds(SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
-    addRow(box, {label(QStringLiteral("Ping time out:")), m_timeOutEdit, label(QStringLiteral("seconds."))});
+    m_timeOutEdit->setAccessibleDescription(QStringLiteral("seconds"));
+    addRow(
+        box,
+        {labelFor(QStringLiteral("Ping time out:"), m_timeOutEdit), m_timeOutEdit, label(QStringLiteral("seconds."))});
 
     m_tenFailuresCheckBox = checkBox(QStringLiteral("After 10 strait errors:"), QStringLiteral("tenFailuresCheckBox"));
     m_disableRadio = radio(QStringLiteral("Disable"), QStringLiteral("disableRadio"));
     m_quitRadio = radio(QStringLiteral("Quit"), QStringLiteral("quitRadio"));
-    addRow(box, {m_tenFailuresCheckBox, m_disableRadio, m_quitRadio});
+    addRow(box,
+           {m_tenFailuresCheckBox,
+            new RadioGroup(QStringLiteral("Action after 10 errors in a row"), {m_disableRadio, m_quitRadio})});
 
     m_restoreOnFailureCheckBox =
         checkBox(QStringLiteral("Restore on error"), QStringLiteral("restoreOnFailureCheckBox"));
@@ -168,8 +219,9 @@ void MainWindow::buildSettingsPage()
     box->addWidget(m_randomHostsCheckBox);
 
     m_randomMaxEdit = numberField(QStringLiteral("randomMaxEdit"));
+    m_randomMaxEdit->setAccessibleDescription(QStringLiteral("minutes and down"));
     addRow(box,
-           {label(QStringLiteral("Random function will interval from")), m_randomMaxEdit,
+           {labelFor(QStringLiteral("Random function will interval from"), m_randomMaxEdit), m_randomMaxEdit,
             label(QStringLiteral("minutes and down."))});
 
     m_startMinimizedCheckBox = checkBox(QStringLiteral("Start Minimized."), QStringLiteral("startMinimizedCheckBox"));
@@ -190,9 +242,11 @@ void MainWindow::buildOptionsPage()
         onOff = checkBox(caption, name + QStringLiteral("CueCheckBox"));
         path = field<LowerCaseLineEdit>(name + QStringLiteral("CuePathEdit"));
         path->setEnabled(false);
+        path->setAccessibleName(caption + QStringLiteral(" sound file"));
         browse = new QToolButton;
         browse->setObjectName(QStringLiteral("browse") + caption + QStringLiteral("CueButton"));
         browse->setText(QStringLiteral("..."));
+        browse->setAccessibleName(QStringLiteral("Choose ") + caption.toLower() + QStringLiteral(" sound file"));
         sounds->addWidget(onOff, r, 0);
         sounds->addWidget(path, r, 1);
         sounds->addWidget(browse, r, 2);
@@ -216,9 +270,10 @@ void MainWindow::buildOptionsPage()
     m_latestVersionEdit->setText(QStringLiteral("????"));
     m_latestVersionEdit->setReadOnly(true);
     m_latestVersionEdit->setFocusPolicy(Qt::NoFocus);
+    m_latestVersionEdit->setAccessibleName(QStringLiteral("Latest version"));
     auto* checkRow = new QHBoxLayout;
     checkRow->addWidget(m_checkButton);
-    checkRow->addWidget(label(QStringLiteral("Latest m_versionLabel:")));
+    checkRow->addWidget(label(QStringLiteral("Latest Version:")));
     checkRow->addWidget(m_latestVersionEdit, 1);
     box->addLayout(checkRow);
     box->addStretch(1);
@@ -232,6 +287,7 @@ void MainWindow::buildHostsPage()
     explain->setWordWrap(true);
     box->addWidget(explain);
     m_newHostEdit = field<QLineEdit>(QStringLiteral("newHostEdit"));
+    m_newHostEdit->setAccessibleName(QStringLiteral("New host"));
     m_addHostButton = new QPushButton(QStringLiteral("&Add"));
     m_addHostButton->setObjectName(QStringLiteral("addHostButton"));
     m_addHostButton->setDefault(true);
@@ -241,6 +297,7 @@ void MainWindow::buildHostsPage()
     box->addLayout(addRow);
     m_hostList = new QListWidget;
     m_hostList->setObjectName(QStringLiteral("hostList"));
+    m_hostList->setAccessibleName(QStringLiteral("Host list"));
     m_hostList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     box->addWidget(m_hostList, 1);
     m_deleteHostButton = new QPushButton(QStringLiteral("&Delete"));
@@ -257,6 +314,7 @@ void MainWindow::buildAboutPage()
     auto* box = new QVBoxLayout(m_aboutPage);
     m_programIconLabel = new QLabel;
     m_programIconLabel->setObjectName(QStringLiteral("programIconLabel"));
+    m_programIconLabel->setAccessibleName(QStringLiteral("Keepwire icon"));
     m_productNameLabel = new QLabel(QStringLiteral("Keepwire"));
     m_productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
     QFont bold = m_productNameLabel->font();

@@ -136,3 +136,9 @@ void MainWindow::showLatestVersion(const QString& text)
 }
 
 void MainWindow::closeCheck() { m_updateDialog->close(); }
+
+void MainWindow::showCheckFailed(const QString& error)
+{
+    m_updateDialog->close();
+    MessageBoxes::showErrorReport(error);
+}

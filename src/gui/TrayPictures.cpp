@@ -1,14 +1,24 @@
 #include "gui/TrayPictures.h"
 
 #include <QLinearGradient>
+#include <QList>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
+#include <QRect>
+
+#include <algorithm>
+#include <cmath>
 
 namespace TrayPictures {
 
 namespace {
 
+constexpr int svgSize = 256;
+constexpr double haloOpacity = 0.75;
+
 struct Palette {
+    QColor halo;
     QColor outline;
     QColor bodyTop;
     QColor bodyBottom;
@@ -20,22 +30,112 @@ Palette paletteOf(Kind kind)
 {
     switch (kind) {
     case Kind::Green:
-        return {QColor(0x0e, 0x4a, 0x12), QColor(0x9c, 0xf0, 0x9c), QColor(0x2f, 0xae, 0x3a), QColor(0x17, 0x6b, 0x1e),
-                QColor(0xea, 0xff, 0xea)};
+        return {QColor(0xea, 0xff, 0xea), QColor(0x0e, 0x4a, 0x12), QColor(0x9c, 0xf0, 0x9c),
+                QColor(0x2f, 0xae, 0x3a), QColor(0x17, 0x6b, 0x1e), QColor(0xea, 0xff, 0xea)};
     case Kind::Red:
-        return {QColor(0x5c, 0x0d, 0x0d), QColor(0xff, 0x9a, 0x9a), QColor(0xcc, 0x2a, 0x2a), QColor(0x7d, 0x16, 0x16),
-                QColor(0xff, 0xe6, 0xe6)};
+        return {QColor(0xff, 0xe6, 0xe6), QColor(0x5c, 0x0d, 0x0d), QColor(0xff, 0x9a, 0x9a),
+                QColor(0xcc, 0x2a, 0x2a), QColor(0x7d, 0x16, 0x16), QColor(0xff, 0xe6, 0xe6)};
     case Kind::Normal:
         break;
     }
-    return {QColor(0x3c, 0x3c, 0x3c), QColor(0xe6, 0xe6, 0xe6), QColor(0xa8, 0xa8, 0xa8), QColor(0x6e, 0x6e, 0x6e),
-            QColor(0x22, 0xdd, 0x22)};
+    return {QColor(0xff, 0xff, 0xff), QColor(0x3c, 0x3c, 0x3c), QColor(0xe6, 0xe6, 0xe6),
+            QColor(0xa8, 0xa8, 0xa8), QColor(0x6e, 0x6e, 0x6e), QColor(0x22, 0xdd, 0x22)};
 }
+
+// The picture's parts in whole pixels at one size. The design is a 16 x 16
+// grid of cells; each part's extent is rounded to whole pixels on its own and
+// the parts are stacked from those, so the outline stays one even stroke all
+// round at sizes between multiples of 16 (where it is the grid scaled up).
+struct Layout {
+    int size = 0;
+    int halo = 0;  // how far the light halo reaches out from the dark parts
+    QRect box;     // outline colour; the body sits inside it
+    QRect body;
+    QRect slot;
+    QRect lamp;
+    QRect cable;  // outline colour, from the box down to the line
+    QRect line;   // outline colour, edge to edge
+};
+
+Layout layoutOf(int size)
+{
+    const double cell = size / 16.0;
+    const auto cells = [cell](double n) { return std::max(1, static_cast<int>(std::lround(n * cell))); };
+    // Rounds down below 1.75 cells, so 22 and 24 px keep a one pixel outline.
+    const int stroke = std::max(1, static_cast<int>(std::floor(cell + 0.25)));
+
+    Layout l;
+    l.size = size;
+    l.halo = (stroke + 1) / 2;
+    const int boxHeight = cells(8);
+    const int cableHeight = cells(2);
+    const int lineHeight = cells(2);
+    const int top = (size - boxHeight - cableHeight - lineHeight + 1) / 2;
+    const int side = cells(1);
+    l.box = QRect(side, top, size - 2 * side, boxHeight);
+    l.body = l.box.adjusted(stroke, stroke, -stroke, -stroke);
+
+    const int lampSize = cells(2);
+    const int lampRight = l.body.left() + l.body.width() - cells(1);
+    l.lamp = QRect(lampRight - lampSize, l.body.top() + (l.body.height() - lampSize) / 2, lampSize, lampSize);
+    // The slot is as thick as the outline and ends level with the lamp.
+    const int slotLeft = l.body.left() + cells(1);
+    const int slotRight = l.lamp.left() - cells(2);
+    l.slot = QRect(slotLeft, l.lamp.top() + lampSize - stroke, slotRight - slotLeft, stroke);
+
+    int cableWidth = cells(2);
+    if ((size - cableWidth) % 2 != 0)
+        --cableWidth;  // centred on whole pixels
+    l.cable = QRect((size - cableWidth) / 2, l.box.top() + boxHeight, cableWidth, cableHeight);
+    l.line = QRect(0, l.cable.top() + cableHeight, size, lineHeight);
+    return l;
+}
+
+// Each dark part grown by the halo's reach, within the picture.
+QList<QRect> haloRects(const Layout& l)
+{
+    QList<QRect> rects;
+    for (const QRect& part : {l.box, l.cable, l.line})
+        rects.append(part.adjusted(-l.halo, -l.halo, l.halo, l.halo) & QRect(0, 0, l.size, l.size));
+    return rects;
+}
+
+// One path round all dark parts (a single fill, so where two halos overlap
+// the see-through colour is not laid twice).
+QPainterPath haloOf(const Layout& l)
+{
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    for (const QRect& r : haloRects(l))
+        path.addRect(QRectF(r));
+    return path;
+}
+
+QColor haloColour(const Palette& colours)
+{
+    QColor c = colours.halo;
+    c.setAlphaF(haloOpacity);
+    return c;
+}
+
+QByteArray svgRect(const QRect& r, const QByteArray& fill)
+{
+    return QStringLiteral(R"(  <rect x="%1" y="%2" width="%3" height="%4" fill="%5"/>)")
+               .arg(r.x())
+               .arg(r.y())
+               .arg(r.width())
+               .arg(r.height())
+               .arg(QString::fromLatin1(fill))
+               .toLatin1()
+        + '\n';
+}
+
+QByteArray hex(const QColor& c) { return c.name(QColor::HexRgb).toLatin1(); }
 
 QIcon iconOf(Kind kind)
 {
     QIcon icon;
-    for (int size : {16, 32})
+    for (int size : traySizes)
         icon.addPixmap(QPixmap::fromImage(draw(kind, size)));
     return icon;
 }
@@ -45,25 +145,68 @@ QIcon iconOf(Kind kind)
 QImage draw(Kind kind, int size)
 {
     const Palette colours = paletteOf(kind);
+    const Layout l = layoutOf(size);
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
 
-    // Drawn on a 16 x 16 grid of whole cells, so every size that is a
-    // multiple of 16 stays sharp without antialiasing.
+    // No antialiasing: every part is whole pixels.
     QPainter painter(&image);
-    painter.scale(size / 16.0, size / 16.0);
     painter.setPen(Qt::NoPen);
-
-    painter.fillRect(QRectF(1, 2, 14, 8), colours.outline);  // the box
-    QLinearGradient body(0, 3, 0, 9);
+    painter.fillPath(haloOf(l), haloColour(colours));
+    painter.fillRect(l.box, colours.outline);
+    QLinearGradient body(0, l.body.top(), 0, l.body.top() + l.body.height());
     body.setColorAt(0, colours.bodyTop);
     body.setColorAt(1, colours.bodyBottom);
-    painter.fillRect(QRectF(2, 3, 12, 6), body);
-    painter.fillRect(QRectF(3, 6, 6, 1), colours.detail);  // front slot
-    painter.fillRect(QRectF(11, 5, 2, 2), colours.lamp);
-    painter.fillRect(QRectF(7, 10, 2, 2), colours.outline);   // cable down
-    painter.fillRect(QRectF(0, 12, 16, 2), colours.outline);  // the line
+    painter.fillRect(l.body, body);
+    painter.fillRect(l.slot, colours.detail);
+    painter.fillRect(l.lamp, colours.lamp);
+    painter.fillRect(l.cable, colours.outline);
+    painter.fillRect(l.line, colours.outline);
     return image;
+}
+
+QByteArray drawSvg(Kind kind)
+{
+    const Palette colours = paletteOf(kind);
+    const Layout l = layoutOf(svgSize);
+
+    QByteArray halo;
+    for (const QRect& r : haloRects(l)) {
+        halo += QStringLiteral("M%1 %2h%3v%4h%5z")
+                    .arg(r.x())
+                    .arg(r.y())
+                    .arg(r.width())
+                    .arg(r.height())
+                    .arg(-r.width())
+                    .toLatin1();
+    }
+
+    QByteArray svg;
+    svg += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" version="1.1" width="%1" height="%1" )"
+                          R"(viewBox="0 0 %1 %1">)")
+               .arg(svgSize)
+               .toLatin1()
+        + '\n';
+    svg +=
+        QStringLiteral(R"(  <linearGradient id="body" gradientUnits="userSpaceOnUse" x1="0" y1="%1" x2="0" y2="%2">)")
+            .arg(l.body.top())
+            .arg(l.body.top() + l.body.height())
+            .toLatin1()
+        + '\n';
+    svg += "    <stop offset=\"0\" stop-color=\"" + hex(colours.bodyTop) + "\"/>\n";
+    svg += "    <stop offset=\"1\" stop-color=\"" + hex(colours.bodyBottom) + "\"/>\n";
+    svg += "  </linearGradient>\n";
+    svg += "  <path fill=\"" + hex(colours.halo) + "\" fill-opacity=\"" + QByteArray::number(haloOpacity) + "\" d=\""
+        + halo + "\"/>\n";
+    svg += svgRect(l.box, hex(colours.outline));
+    svg += svgRect(l.body, "url(#body)");
+    svg += svgRect(l.slot, hex(colours.detail));
+    svg += svgRect(l.lamp, hex(colours.lamp));
+    svg += svgRect(l.cable, hex(colours.outline));
+    svg += svgRect(l.line, hex(colours.outline));
+    svg += "</svg>\n";
+    return svg;
 }
 
 QIcon normal() { return iconOf(Kind::Normal); }

@@ -112,8 +112,13 @@ private:
 void TestCuePlayer::init()
 {
     QVERIFY(m_dir.isValid());
+    // Cue names are looked for in the user's data folder: the test writes
+    // its waves there.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+    const QString sounds = m_dir.filePath(QStringLiteral("keepwire"));
+    QVERIFY(QDir().mkpath(sounds));
     m_startDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_dir.path()));
+    QVERIFY(QDir::setCurrent(sounds));
 }
 
 void TestCuePlayer::cleanup()

@@ -256,7 +256,8 @@ class Keepwire:
         self.home = home
         self.config = os.path.join(home, "config", "keepwire")
         self.cwd = cwd or home
-        self.env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(home, "config"), HOME=home, LC_ALL="C.UTF-8",
+        self.env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                        XDG_DATA_HOME=os.path.join(home, "data"), HOME=home, LC_ALL="C.UTF-8",
                         TZ="UTC", SDL_AUDIODRIVER="dummy",
                         ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
         self.env.update(env or {})
@@ -266,6 +267,15 @@ class Keepwire:
     @property
     def settings_path(self):
         return os.path.join(self.config, "KEEPWIRE.INI")
+
+    @property
+    def sounds(self):
+        """The user's data folder: a relative cue path names a file in it."""
+        return os.path.join(self.home, "data", "keepwire")
+
+    def write_wave(self, name, **kwargs):
+        os.makedirs(self.sounds, exist_ok=True)
+        write_wave(os.path.join(self.sounds, name), **kwargs)
 
     def write_settings(self, data):
         os.makedirs(self.config, exist_ok=True)

@@ -2,7 +2,7 @@
 import os
 import time
 
-from harness import E2ECase, loopback_settings, main, wait_for, write_wave
+from harness import E2ECase, loopback_settings, main, wait_for
 
 
 class Tray(E2ECase):
@@ -93,10 +93,10 @@ class Tray(E2ECase):
         self.assertIn(b"\r\nEnabled=0\r\n", run.read("KEEPWIRE.INI"))
 
     def test_no_sound_device_never_stops_the_record(self):
-        write_wave(os.path.join(self.home, "ding.wav"))
         no_cards = os.path.join(self.home, "alsa.conf")  # an ALSA without any card
         open(no_cards, "w").close()
         run = self.keepwire(env={"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": no_cards})
+        run.write_wave("ding.wav")
         run.write_settings(loopback_settings(run.config, StartMinimized="1", LogToFile="1",
                                              SuccessWav='1,"ding.wav"'))
         run.start()
@@ -148,10 +148,9 @@ class Tray(E2ECase):
         self.assertEqual(run.wait(), 0, run.errors())
 
     def test_success_cue_reaches_the_sound_device(self):
-        sound = os.path.join(self.home, "Ding.wav")
-        write_wave(sound, seconds=0.3, value=0x1234)
         device = os.path.join(self.home, "device.raw")
         run = self.keepwire(env={"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": device})
+        run.write_wave("Ding.wav", seconds=0.3, value=0x1234)
         run.write_settings(loopback_settings(run.config, SuccessWav='1,"ding.wav"'))
         run.start()
         wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")

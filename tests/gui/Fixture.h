@@ -23,6 +23,8 @@ public:
     Fixture()
     {
         qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        // The start places the default sounds here, not in the real home.
+        qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
         NetSandbox::useHostsFile("127.0.0.1 localhost\n127.0.0.5 canonical.test alias.test\n");
         MessageBoxes::setHook([this](const MessageBoxes::Shown& box) { shown << box; });
         // 21 December 1997, 14:03:07 UTC.
@@ -78,15 +80,27 @@ public:
 
     PingController& controller() { return app->controller(); }
     TrayIcon& tray() { return app->trayIcon(); }
-    void pingNow() { controller().pingNow(); }
+    // One tick now, and its echo's outcome shown: the echo runs on a thread
+    // of its own and comes back through the event loop.
+    void pingNow()
+    {
+        controller().pingNow();
+        waitForPing();
+    }
+    void waitForPing() { QTRY_VERIFY_WITH_TIMEOUT(!controller().pingInFlight(), 10000); }
     // One tick as the timer runs it, its errors shown by the standard report.
     void tick()
     {
-        reportErrors([this] { pingNow(); });
+        reportErrors([this] { controller().pingNow(); });
+        waitForPing();
     }
 
     // One timeout of the ping timer itself, as if its interval had passed.
-    void timerTick() { QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(&controller().pingTimer()), "timeout")); }
+    void timerTick()
+    {
+        QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(&controller().pingTimer()), "timeout"));
+        waitForPing();
+    }
 
     QByteArray readFile(const QString& path) const
     {

@@ -18,6 +18,45 @@ class PingCycleTest : public QObject {
     static qsizetype lineCount(MainWindow& f) { return f.statusWindow()->lines().size(); }
 
 private slots:
+    // An echo nobody answers waits out its time-out on a thread of its own:
+    // the window goes on, a tick meanwhile is skipped, and the end comes at
+    // once, without a line for the abandoned ping.
+    void unansweredPingLeavesTheWindowResponsive()
+    {
+        Fixture fx;
+        NetSandbox::setIgnoreEcho(true);
+        MainWindow& f = fx.start(fx.loopback());
+        fx.controller().setTimeOut(5);
+        const qsizetype before = lineCount(f);
+        fx.controller().pingNow();
+        QVERIFY(fx.controller().pingInFlight());
+        QElapsedTimer clock;
+        clock.start();
+        qint64 worstLateness = 0;
+        qint64 last = clock.elapsed();
+        QTimer probe;
+        probe.setInterval(10);
+        connect(&probe, &QTimer::timeout, this, [&] {
+            const qint64 now = clock.elapsed();
+            worstLateness = std::max(worstLateness, now - last - 10);
+            last = now;
+        });
+        probe.start();
+        QTest::qWait(500);
+        QVERIFY(fx.controller().pingInFlight());
+        QVERIFY2(worstLateness < 50, qPrintable(QStringLiteral("the event loop stalled %1 ms").arg(worstLateness)));
+        fx.controller().pingNow();  // skipped: one ping at a time
+        QCOMPARE(lineCount(f), before);
+
+        clock.restart();
+        QVERIFY(fx.controller().letGoOfPing(std::chrono::milliseconds(1000)));
+        QVERIFY2(clock.elapsed() < 500, "the end waited for the echo's time-out");
+        QTest::qWait(50);
+        QCOMPARE(lineCount(f), before);
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("0"));
+        NetSandbox::setIgnoreEcho(false);
+    }
+
     void init() { PingRules::RandomNumbers::setSeedSource(nullptr); }
 
     void firstEchoOneSecondAfterStartThenTheInterval()
@@ -241,6 +280,7 @@ private slots:
         fx.pingNow();
         QTest::qWait(300);
         f.applySettings();
+        fx.waitForPing();
         QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("2"));
         QVERIFY(fx.controller().pingTimer().remainingTime() > 10 * 60000 - 200);
     }

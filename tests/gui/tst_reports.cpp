@@ -234,6 +234,7 @@ private slots:
         window.setSettingsChanged(true);
         QTRY_VERIFY(window.applyButton()->isEnabled());
         QTest::mouseClick(window.applyButton(), Qt::LeftButton);
+        fx.waitForPing();
         QCOMPARE(openBoxes().size(), 2);
         window.show();
         QVERIFY(!window.close());

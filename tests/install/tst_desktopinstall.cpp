@@ -1,6 +1,6 @@
-// cmake --install of this build into a staging directory: the menu entry,
-// the icons, the cue sounds and the launcher that a desktop user gets.
-#include <QDir>
+// cmake --install of this build into a staging directory: the program and,
+// where it looks for them, its cue sounds; the menu entry, the AppStream
+// entry and the icons that a desktop user gets.
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -8,7 +8,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <QtEndian>
+
+#include <utility>
+
+#ifdef KW_HAS_QTSVG
+#include <QPainter>
+#include <QSvgRenderer>
+#endif
 
 namespace {
 
@@ -18,15 +26,35 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 quint32 le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 quint16 le16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
+
+const QList<int> iconSizes{16, 22, 24, 32, 48, 64, 128, 256};
+
+int opaquePixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qAlpha(image.pixel(x, y)) == 255;
+    return n;
+}
+
+// Pixels where two pictures of one size differ by more than `tolerance` in
+// any channel, colour weighted by coverage.
+int differingPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int n = 0;
+    for (int y = 0; y < pa.height(); ++y)
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = pa.pixel(x, y), q = pb.pixel(x, y);
+            n += qAbs(qAlpha(p) - qAlpha(q)) > tolerance || qAbs(qRed(p) - qRed(q)) > tolerance
+                || qAbs(qGreen(p) - qGreen(q)) > tolerance || qAbs(qBlue(p) - qBlue(q)) > tolerance;
+        }
+    return n;
+}
 
 }
 
@@ -35,31 +63,28 @@ class TestDesktopInstall : public QObject {
 
 private slots:
     void initTestCase();
-    void programBesideTheLauncher();
+    void soundsBesideTheProgram();
     void desktopEntry();
+    void appStreamEntry();
     void icons();
+    void scalableIcon();
     void sounds_data();
     void sounds();
-    void launcherPreparesTheWorkDirectory();
-    void launcherKeepsTheUsersFiles();
-    void launcherDefaultsToTheHomeDirectory();
 
 private:
     QString installed(const QString& relative) const
     {
         return m_stage.path() + QStringLiteral(KW_PREFIX "/") + relative;
     }
-    // Runs the installed launcher with a stand-in program that notes where
-    // it was started; returns that directory.
-    QString launch(const QProcessEnvironment& base);
+    // Runs program with args; returns its exit code and all it printed.
+    static std::pair<int, QByteArray> runTool(const QString& program, const QStringList& args);
 
     QTemporaryDir m_stage;
-    QTemporaryDir m_home;
 };
 
 void TestDesktopInstall::initTestCase()
 {
-    QVERIFY(m_stage.isValid() && m_home.isValid());
+    QVERIFY(m_stage.isValid());
     QProcess install;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESTDIR"), m_stage.path());
@@ -68,22 +93,29 @@ void TestDesktopInstall::initTestCase()
     install.start(QStringLiteral(KW_CMAKE), {QStringLiteral("--install"), QStringLiteral(KW_BUILD_DIR)});
     QVERIFY(install.waitForFinished(60000));
     QVERIFY2(install.exitStatus() == QProcess::NormalExit && install.exitCode() == 0, install.readAll().constData());
-
-    const QString stub = m_home.filePath(QStringLiteral("keepwire-stub"));
-    writeFile(stub, "#!/bin/sh\npwd > \"$STUB_OUT\"\n");
-    QVERIFY(QFile::setPermissions(stub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 }
 
-// The launcher starts the keepwire next to it.
-void TestDesktopInstall::programBesideTheLauncher()
+std::pair<int, QByteArray> TestDesktopInstall::runTool(const QString& program, const QStringList& args)
+{
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::MergedChannels);
+    tool.start(program, args);
+    if (!tool.waitForFinished(30000))
+        return {-1, "did not finish"};
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1, tool.readAll()};
+}
+
+// The program looks for its sounds in ../share/keepwire from its own folder.
+void TestDesktopInstall::soundsBesideTheProgram()
 {
 #ifndef KW_HAS_PROGRAM
     QSKIP("this build has no keepwire program");
 #endif
-    for (const char* program : {"keepwire", "keepwire-launch"}) {
-        const QFileInfo info(installed(QStringLiteral(KW_BINDIR "/") + QLatin1String(program)));
-        QVERIFY2(info.isFile() && info.isExecutable(), program);
-    }
+    const QFileInfo program(installed(QStringLiteral(KW_BINDIR "/keepwire")));
+    QVERIFY(program.isFile() && program.isExecutable());
+    for (const char* name : {"Startup.wav", "Success.wav", "Error.wav"})
+        QVERIFY2(QFileInfo(program.path() + QStringLiteral("/../share/keepwire/") + QLatin1String(name)).isFile(),
+                 name);
 }
 
 void TestDesktopInstall::desktopEntry()
@@ -91,28 +123,96 @@ void TestDesktopInstall::desktopEntry()
     const QString path = installed(QStringLiteral(KW_DATADIR "/applications/keepwire.desktop"));
     const QStringList lines = QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
-    for (const char* line : {"Type=Application", "Name=Keepwire", "Icon=keepwire", "Categories=Network;Utility;",
-                             "Exec=" KW_PREFIX "/" KW_BINDIR "/keepwire-launch"})
+    // Started by name from the menu: nothing depends on its working directory.
+    for (const char* line : {"Type=Application", "Name=Keepwire", "Icon=keepwire", "Exec=keepwire", "TryExec=keepwire",
+                             "Categories=Network;", "Keywords=ping;keep-alive;network;connection;"})
         QVERIFY2(lines.contains(QLatin1String(line)), line);
     QVERIFY(lines.filter(QRegularExpression(QStringLiteral("^Comment=."))).size() == 1);
 
 #ifdef KW_DESKTOP_FILE_VALIDATE
-    QProcess validate;
-    validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(QStringLiteral(KW_DESKTOP_FILE_VALIDATE), {path});
-    QVERIFY(validate.waitForFinished(30000));
-    QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+    // Not even a hint.
+    const auto [code, output] = runTool(QStringLiteral(KW_DESKTOP_FILE_VALIDATE), {path});
+    QCOMPARE(output, QByteArray());
+    QCOMPARE(code, 0);
 #endif
 }
 
+// Names the menu entry and the program, and passes the validator without a
+// single note.
+void TestDesktopInstall::appStreamEntry()
+{
+    const QString path = installed(QStringLiteral(KW_DATADIR "/metainfo/io.github.keepwire.keepwire.metainfo.xml"));
+    const QString text = QString::fromUtf8(readFile(path));
+    for (const char* part :
+         {"<id>io.github.keepwire.keepwire</id>", "<launchable type=\"desktop-id\">keepwire.desktop</launchable>",
+          "<binary>keepwire</binary>", "<project_license>GPL-3.0-or-later</project_license>"})
+        QVERIFY2(text.contains(QLatin1String(part)), part);
+#ifndef KW_APPSTREAMCLI
+    QSKIP("no appstreamcli (appstream) here: the validator was not run");
+#else
+    const auto [code, output] =
+        runTool(QStringLiteral(KW_APPSTREAMCLI),
+                {QStringLiteral("validate"), QStringLiteral("--pedantic"), QStringLiteral("--no-net"), path});
+    QVERIFY2(!QRegularExpression(QStringLiteral("^[EWIP]: "), QRegularExpression::MultilineOption)
+                  .match(QString::fromUtf8(output))
+                  .hasMatch(),
+             output.constData());
+    QVERIFY2(code == 0, output.constData());
+#endif
+}
+
+// A picture at each of the theme's sizes: that size, see-through round a
+// solid shape.
 void TestDesktopInstall::icons()
 {
-    for (int size : {16, 32, 48, 64, 128, 256}) {
+    for (int size : iconSizes) {
         const QString path = installed(QStringLiteral(KW_DATADIR "/icons/hicolor/%1x%1/apps/keepwire.png").arg(size));
         const QImage image(path);
         QVERIFY2(!image.isNull(), qPrintable(path));
         QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY2(image.hasAlphaChannel(), qPrintable(path));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QVERIFY2(opaquePixels(image) > size * size / 3, qPrintable(path));
     }
+}
+
+// The scalable icon is an SVG document, and Qt's renderer (the one KDE's
+// panels use) draws from it the picture the PNGs show: at 64 and 256 px its
+// edges fall on whole pixels.
+void TestDesktopInstall::scalableIcon()
+{
+    const QString path = installed(QStringLiteral(KW_DATADIR "/icons/hicolor/scalable/apps/keepwire.svg"));
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+    QXmlStreamReader xml(&file);
+    QVERIFY(xml.readNextStartElement());
+    QCOMPARE(xml.name(), QLatin1String("svg"));
+    QCOMPARE(xml.namespaceUri(), QLatin1String("http://www.w3.org/2000/svg"));
+    QVERIFY(!xml.attributes().value(QLatin1String("viewBox")).isEmpty());
+    int elements = 0;
+    while (!xml.atEnd())
+        elements += xml.readNext() == QXmlStreamReader::StartElement;
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QVERIFY(elements > 0);
+
+#ifndef KW_HAS_QTSVG
+    QSKIP("built without Qt Svg (qt6-svg-dev): only the XML was checked");
+#else
+    QSvgRenderer renderer(path);
+    QVERIFY(renderer.isValid());
+    for (int size : {64, 256}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        painter.end();
+        const QByteArray at = QByteArray::number(size) + " px";
+        QVERIFY2(opaquePixels(image) > size * size / 3, at);
+        const QImage png(installed(QStringLiteral(KW_DATADIR "/icons/hicolor/%1x%1/apps/keepwire.png").arg(size)));
+        // The body's gradient may come out a step apart.
+        QVERIFY2(differingPixels(image, png, 3) == 0, at);
+    }
+#endif
 }
 
 void TestDesktopInstall::sounds_data()
@@ -126,7 +226,7 @@ void TestDesktopInstall::sounds_data()
 void TestDesktopInstall::sounds()
 {
     QFETCH(QString, name);
-    const QByteArray wav = readFile(installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + name));
+    const QByteArray wav = readFile(installed(QStringLiteral(KW_DATADIR "/keepwire/") + name));
     QVERIFY(wav.size() > 44);
     QCOMPARE(wav.left(4), QByteArray("RIFF"));
     QCOMPARE(le32(wav, 4), quint32(wav.size() - 8));
@@ -144,66 +244,6 @@ void TestDesktopInstall::sounds()
     for (int at = 44; at + 1 < wav.size(); at += 2)
         peak = qMax<qint16>(peak, qAbs(qint16(le16(wav, at))));
     QVERIFY(peak > 8000);
-}
-
-QString TestDesktopInstall::launch(const QProcessEnvironment& base)
-{
-    QProcessEnvironment env = base;
-    const QString out = m_home.filePath(QStringLiteral("started-in"));
-    QFile::remove(out);
-    env.insert(QStringLiteral("KEEPWIRE_BIN"), m_home.filePath(QStringLiteral("keepwire-stub")));
-    env.insert(QStringLiteral("STUB_OUT"), out);
-    env.insert(QStringLiteral("HOME"), m_home.path());
-    QProcess launcher;
-    launcher.setProcessEnvironment(env);
-    launcher.start(installed(QStringLiteral(KW_BINDIR "/keepwire-launch")), {});
-    if (!launcher.waitForFinished(30000) || launcher.exitCode() != 0) {
-        qWarning("launcher: %s", launcher.readAllStandardError().constData());
-        return QString();
-    }
-    return QString::fromUtf8(readFile(out)).trimmed();
-}
-
-// First start: the sounds that came with the program are copied into the
-// user's working directory, and the program starts there.
-void TestDesktopInstall::launcherPreparesTheWorkDirectory()
-{
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("first")));
-    const QString work = m_home.filePath(QStringLiteral("first/keepwire"));
-    QCOMPARE(launch(env), work);
-    for (const char* name : {"Startup.wav", "Success.wav", "Error.wav"}) {
-        const QByteArray shipped =
-            readFile(installed(QStringLiteral(KW_DATADIR "/keepwire/sounds/") + QLatin1String(name)));
-        QVERIFY(!shipped.isEmpty());
-        QCOMPARE(readFile(work + QLatin1Char('/') + QLatin1String(name)), shipped);
-    }
-}
-
-// A sound the user replaced stays; one under another spelling keeps the
-// shipped one out (two would make the lower-cased name ambiguous); one the
-// user deleted comes back.
-void TestDesktopInstall::launcherKeepsTheUsersFiles()
-{
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("again")));
-    const QString work = m_home.filePath(QStringLiteral("again/keepwire"));
-    QVERIFY(QDir().mkpath(work));
-    writeFile(work + QStringLiteral("/Startup.wav"), "mine");
-    writeFile(work + QStringLiteral("/SUCCESS.WAV"), "mine too");
-
-    QCOMPARE(launch(env), work);
-    QCOMPARE(readFile(work + QStringLiteral("/Startup.wav")), QByteArray("mine"));
-    QCOMPARE(QDir(work).entryList(QDir::Files, QDir::Name), (QStringList{"Error.wav", "SUCCESS.WAV", "Startup.wav"}));
-}
-
-void TestDesktopInstall::launcherDefaultsToTheHomeDirectory()
-{
-    QProcessEnvironment env;
-    env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    QCOMPARE(launch(env), m_home.filePath(QStringLiteral(".local/share/keepwire")));
 }
 
 QTEST_GUILESS_MAIN(TestDesktopInstall)

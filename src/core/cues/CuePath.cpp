@@ -1,10 +1,13 @@
 #include "core/cues/CuePath.h"
 
+#include "core/settings/Settings.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,15 +21,18 @@ bool names(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
+QStringList entriesOf(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 // The entry of dir that name stands for, or an empty string.
 QString matchEntry(const QString& dir, const QString& name)
 {
     if (names(dir + QLatin1Char('/') + name))
         return name;
-    const QStringList entries =
-        QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     QString match;
-    for (const QString& entry : entries) {
+    for (const QString& entry : entriesOf(dir)) {
         if (entry.compare(name, Qt::CaseInsensitive) != 0)
             continue;
         if (!match.isEmpty())
@@ -36,28 +42,88 @@ QString matchEntry(const QString& dir, const QString& name)
     return match;
 }
 
+QString joined(const QString& dir, const QString& name)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
 }
 
-QString CuePath::resolve(const QString& path)
+// What path stands for below base, matched component by component, or an
+// empty string when a component has no single match.
+QString matchBelow(const QString& base, const QString& path)
 {
-    if (path.isEmpty() || names(path))
-        return path;
-
-    const bool absolute = path.startsWith(QLatin1Char('/'));
-    QString resolved = absolute ? QStringLiteral("/") : QString();
+    QString resolved = base;
     for (const QString& component : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        const QString dir = resolved.isEmpty() ? QStringLiteral(".") : resolved;
         const QString entry = (component == QLatin1String(".") || component == QLatin1String(".."))
             ? component
-            : matchEntry(dir, component);
+            : matchEntry(resolved, component);
         if (entry.isEmpty())
-            return path;
-        if (!resolved.isEmpty() && !resolved.endsWith(QLatin1Char('/')))
-            resolved += QLatin1Char('/');
-        resolved += entry;
+            return QString();
+        resolved = joined(resolved, entry);
     }
     return resolved;
 }
+
+// $XDG_DATA_DIRS as the base directory rules read it: relative entries are
+// invalid and ignored, and without an absolute one the defaults stand.
+QStringList dataDirs()
+{
+    QStringList dirs;
+    for (const QString& dir : qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(dir))
+            dirs << dir;
+    }
+    return dirs.isEmpty() ? QStringList{QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")} : dirs;
+}
+
+QStringList defaultSounds()
+{
+    const Settings defaults;
+    return {defaults.startupCue.path, defaults.successCue.path, defaults.errorCue.path};
+}
+
+}
+
+QString CuePath::userDir()
+{
+    QString base = qEnvironmentVariable("XDG_DATA_HOME");
+    // A relative value is invalid and ignored, as the base directory rules say.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.local/share");
+    return base + QStringLiteral("/keepwire");
+}
+
+QStringList CuePath::searchDirs(const QString& programDir)
+{
+    QStringList dirs{userDir(), QDir::cleanPath(programDir + QStringLiteral("/../share/keepwire"))};
+    for (const QString& dir : dataDirs())
+        dirs << QDir::cleanPath(dir + QStringLiteral("/keepwire"));
+    dirs.removeDuplicates();
+    return dirs;
+}
+
+QStringList CuePath::searchDirs() { return searchDirs(QCoreApplication::applicationDirPath()); }
+
+QString CuePath::resolve(const QString& path, const QStringList& dirs)
+{
+    if (path.isEmpty())
+        return path;
+    if (QDir::isAbsolutePath(path)) {
+        if (names(path))
+            return path;
+        const QString found = matchBelow(QStringLiteral("/"), path);
+        return found.isEmpty() ? path : found;
+    }
+    for (const QString& dir : dirs) {
+        if (names(joined(dir, path)))
+            return joined(dir, path);
+        const QString found = matchBelow(dir, path);
+        if (!found.isEmpty())
+            return found;
+    }
+    return dirs.isEmpty() ? path : joined(dirs.constFirst(), path);
+}
+
+QString CuePath::resolve(const QString& path) { return resolve(path, searchDirs()); }
 
 bool CuePath::probe(const QString& path)
 {
@@ -72,3 +138,33 @@ bool CuePath::probe(const QString& path)
     ::close(fd);
     return regular;
 }
+
+bool CuePath::placeDefaultSounds(const QStringList& dirs)
+{
+    if (dirs.isEmpty())
+        return true;
+    const QString user = dirs.constFirst();
+    const QStringList installed = dirs.mid(1);
+    bool placed = true;
+    for (const QString& name : defaultSounds()) {
+        const QStringList present = entriesOf(user);
+        const bool usersOwn = std::any_of(present.cbegin(), present.cend(), [&name](const QString& entry) {
+            return entry.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (usersOwn)
+            continue;
+        for (const QString& dir : installed) {
+            const QString source = joined(dir, name);
+            if (!QFileInfo(source).isFile())
+                continue;
+            if (!QDir().mkpath(user) || !QFile::copy(source, joined(user, name))) {
+                qWarning("keepwire: cannot copy %s into %s", qPrintable(source), qPrintable(user));
+                placed = false;
+            }
+            break;
+        }
+    }
+    return placed;
+}
+
+bool CuePath::placeDefaultSounds() { return placeDefaultSounds(searchDirs()); }

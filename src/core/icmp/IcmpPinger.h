@@ -39,6 +39,8 @@ public:
     void setHostName(const QString& value);
     int32_t timeOutMs() const { return m_timeOutMs; }
     void setTimeOutMs(int32_t ms) { m_timeOutMs = ms; }
+    // Safe from another thread: a ping waiting for its reply ends now.
+    void interrupt() { m_platform.interrupt(); }
     const QString& hostIp() const { return m_hostIp; }
     EchoFailure failure() const { return m_failure; }
     void setAlwaysResolve(bool on) { m_alwaysResolve = on; }

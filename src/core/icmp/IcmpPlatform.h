@@ -50,4 +50,7 @@ public:
     // replies stored in `reply` (an IcmpEchoReply and the echoed data): 1 or 0.
     virtual int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
                          int32_t timeoutMs) = 0;
+    // From another thread: a sendEcho waiting now, or the next one, returns 0
+    // at once instead of waiting out its time.
+    virtual void interrupt() {}
 };

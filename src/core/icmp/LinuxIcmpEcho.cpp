@@ -44,12 +44,23 @@ int LinuxIcmpPlatform::sendEcho(uint32_t address, const unsigned char* data, int
         const Clock::duration left = deadline - Clock::now();
         if (left <= Clock::duration::zero())
             return 0;
-        pollfd ready{m_socket, POLLIN, 0};
-        const int count = ::poll(&ready, 1, pollTimeout(left));
+        pollfd ready[2] = {{m_socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        const int count = ::poll(ready, m_wakeFd >= 0 ? 2 : 1, pollTimeout(left));
         if (count < 0 && errno != EINTR)
             return 0;
-        events = count > 0 ? ready.revents : static_cast<short>(0);
+        if (count > 0 && (ready[1].revents & POLLIN)) {
+            eventfd_t ignored;
+            ::eventfd_read(m_wakeFd, &ignored);
+            return 0;
+        }
+        events = count > 0 ? ready[0].revents : static_cast<short>(0);
     }
+}
+
+void LinuxIcmpPlatform::interrupt()
+{
+    if (m_wakeFd >= 0)
+        ::eventfd_write(m_wakeFd, 1);
 }
 
 bool LinuxIcmpPlatform::send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize)

@@ -42,6 +42,11 @@ QString remedy(int error)
         .arg(QString::fromLocal8Bit(std::strerror(error)), programPath());
 }
 
+QString failure(const char* what, int error)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
+}
+
 int setInt(int socket, int level, int option, int value)
 {
     return ::setsockopt(socket, level, option, &value, sizeof value);
@@ -49,41 +54,58 @@ int setInt(int socket, int level, int option, int value)
 
 }
 
+LinuxIcmpPlatform::LinuxIcmpPlatform(Opened opened) : m_opened(std::move(opened)) {}
+
 LinuxIcmpPlatform::~LinuxIcmpPlatform()
 {
+    if (m_opened && m_opened->socket >= 0)
+        ::close(m_opened->socket);
     if (m_socket >= 0)
         ::close(m_socket);
+    if (m_wakeFd >= 0)
+        ::close(m_wakeFd);
 }
 
 bool LinuxIcmpPlatform::fail(const char* what, int error)
 {
-    m_lastReason = QStringLiteral("%1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(error)));
+    m_lastReason = failure(what, error);
     return false;
+}
+
+LinuxIcmpPlatform::Opened LinuxIcmpPlatform::open()
+{
+    Opened opened;
+    opened.socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (opened.socket >= 0)
+        return opened;
+    const int datagramError = errno;
+    if (!refused(datagramError)) {
+        opened.error = datagramError;
+        opened.reason = failure("Cannot open an ICMP socket", datagramError);
+        return opened;
+    }
+    // Outside net.ipv4.ping_group_range, a raw socket needs CAP_NET_RAW.
+    opened.socket = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
+    if (opened.socket >= 0) {
+        opened.raw = true;
+        return opened;
+    }
+    opened.error = errno;
+    if (opened.error == EPERM || opened.error == EACCES)
+        opened.reason = remedy(opened.error);
+    else
+        opened.reason = failure("Cannot open an ICMP raw socket", opened.error);
+    return opened;
 }
 
 int LinuxIcmpPlatform::openSocket()
 {
-    m_lastReason.clear();
-    m_socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
-    if (m_socket >= 0)
-        return 0;
-    const int datagramError = errno;
-    if (!refused(datagramError)) {
-        fail("Cannot open an ICMP socket", datagramError);
-        return datagramError;
-    }
-    // Outside net.ipv4.ping_group_range, a raw socket needs CAP_NET_RAW.
-    m_socket = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
-    if (m_socket >= 0) {
-        m_raw = true;
-        return 0;
-    }
-    const int rawError = errno;
-    if (rawError == EPERM || rawError == EACCES)
-        m_lastReason = remedy(rawError);
-    else
-        fail("Cannot open an ICMP raw socket", rawError);
-    return rawError;
+    Opened opened = m_opened ? std::move(*m_opened) : open();
+    m_opened.reset();
+    m_socket = opened.socket;
+    m_raw = opened.raw;
+    m_lastReason = opened.reason;
+    return opened.error;
 }
 
 bool LinuxIcmpPlatform::registerAnswers()

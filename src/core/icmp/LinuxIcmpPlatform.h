@@ -7,10 +7,27 @@
 
 #include <chrono>
 #include <cstddef>
+#include <optional>
+#include <sys/eventfd.h>
 
 class LinuxIcmpPlatform final : public IcmpPlatform {
 public:
+    // What opening the socket came to: the socket, or the system's error and
+    // what the user can do about it.
+    struct Opened {
+        int socket = -1;
+        bool raw = false;
+        int error = 0;
+        QString reason;
+    };
+    // Opens the socket now, for a platform made later: the program does this
+    // first thing, while it may still hold the right to raw sockets.
+    static Opened open();
+
     LinuxIcmpPlatform() = default;
+    // Takes over a socket from open(); the first openSocket() hands it out,
+    // so that step needs no rights of its own.
+    explicit LinuxIcmpPlatform(Opened opened);
     ~LinuxIcmpPlatform() override;
     LinuxIcmpPlatform(const LinuxIcmpPlatform&) = delete;
     LinuxIcmpPlatform& operator=(const LinuxIcmpPlatform&) = delete;
@@ -27,6 +44,7 @@ public:
 
     int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
                  int32_t timeoutMs) override;
+    void interrupt() override;
 
     // Whether the raw-socket fallback is in use.
     bool usesRawSocket() const { return m_raw; }
@@ -40,7 +58,10 @@ private:
                     size_t replySize) const;
     void dropQueued();
 
+    std::optional<Opened> m_opened;
     int m_socket = -1;
+    // Written by interrupt(); the wait for a reply watches it beside the socket.
+    int m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     bool m_raw = false;
     uint16_t m_identifier = 0;
     uint16_t m_sequence = 0;

@@ -28,14 +28,24 @@ PingController::PingController(IcmpPlatform& platform, IcmpPinger::FatalHandler 
     m_pingTimer.setTimerType(Qt::PreciseTimer);
     m_pingTimer.setInterval(1000);
     connect(&m_pingTimer, &QTimer::timeout, this, [this] {
-        try {
-            tick();
-        } catch (const AlreadyReported& e) {
-            qWarning("keepwire: %s", e.what());
-        } catch (const std::exception& e) {
-            m_view->reportError(QString::fromStdString(e.what()));
-        }
+        if (m_inFlight)
+            return;
+        m_userAsked = false;
+        runReportingErrors([this] { tick(); });
     });
+    connect(&m_echoThread, &EchoThread::finished, this, &PingController::echoReturned);
+}
+
+template <class Step>
+void PingController::runReportingErrors(Step&& step)
+{
+    try {
+        step();
+    } catch (const AlreadyReported& e) {
+        qWarning("keepwire: %s", e.what());
+    } catch (const std::exception& e) {
+        m_view->reportError(QString::fromStdString(e.what()));
+    }
 }
 
 void PingController::setSettings(const Settings& settings)
@@ -59,7 +69,12 @@ void PingController::setActive(bool active)
     }
 }
 
-void PingController::setTimeOut(int64_t seconds) { m_pinger.setTimeOutMs(static_cast<int32_t>(seconds * 1000)); }
+void PingController::setTimeOut(int64_t seconds)
+{
+    m_timeOutMs = static_cast<int32_t>(seconds * 1000);
+    if (!m_inFlight)
+        m_pinger.setTimeOutMs(m_timeOutMs);
+}
 
 void PingController::start()
 {
@@ -67,7 +82,28 @@ void PingController::start()
     m_pingTimer.start();
 }
 
-void PingController::pingNow() { tick(); }
+void PingController::stop()
+{
+    m_pingTimer.stop();
+    if (m_inFlight) {
+        m_abandoned = true;
+        m_pinger.interrupt();
+    }
+}
+
+bool PingController::letGoOfPing(std::chrono::milliseconds bound)
+{
+    stop();
+    return m_echoThread.stop(bound);
+}
+
+void PingController::pingNow()
+{
+    if (m_inFlight)
+        return;
+    m_userAsked = true;
+    tick();
+}
 
 void PingController::restartInterval()
 {
@@ -77,12 +113,12 @@ void PingController::restartInterval()
 
 void PingController::tick()
 {
+    if (m_inFlight)
+        return;
     if (m_settings.randomInterval)
         drawInterval();
-    if (m_settings.enabled) {
+    if (m_settings.enabled)
         pingAndRotate();
-        m_view->endFlashSoon();
-    }
 }
 
 void PingController::drawInterval()
@@ -109,11 +145,41 @@ void PingController::pingAndRotate()
             // value may restart the count.
             if (m_pingTimer.interval() != ms)
                 m_pingTimer.setInterval(ms);
-            pingAndReport();
+            m_pinger.setTimeOutMs(m_timeOutMs);
+            m_inFlight = true;
+            m_abandoned = false;
+            m_echoThread.start();
+            return;
         }
     }
+    finishStep();
+}
+
+// After the echo's report, or at once when the tick sent none.
+void PingController::finishStep()
+{
     if (m_settings.hostCycle)
         rotateHost();
+    m_view->endFlashSoon();
+}
+
+void PingController::echoReturned(bool replied)
+{
+    m_inFlight = false;
+    if (m_abandoned)
+        return;
+    // An error here ends the step, as one before the echo does.
+    try {
+        report(replied);
+        finishStep();
+    } catch (const std::exception& e) {
+        if (m_userAsked)
+            m_view->reportActionError(QString::fromStdString(e.what()));
+        else if (dynamic_cast<const AlreadyReported*>(&e))
+            qWarning("keepwire: %s", e.what());
+        else
+            m_view->reportError(QString::fromStdString(e.what()));
+    }
 }
 
 void PingController::rotateHost()
@@ -134,9 +200,8 @@ void PingController::rotateHost()
     m_view->showHost(m_settings.host);
 }
 
-void PingController::pingAndReport()
+void PingController::report(bool replied)
 {
-    const bool replied = m_pinger.ping() != nullptr;
     const std::time_t now = StatusLine::now();
     if (replied) {
         addLine(StatusLine::format(StatusLine::Outcome::Sent, m_pinger.hostName(), now), PingView::LineKind::Normal);

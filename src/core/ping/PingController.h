@@ -6,6 +6,7 @@
 // echo time-out is the exception and changes only through setTimeOut().
 #pragma once
 
+#include "core/icmp/EchoThread.h"
 #include "core/icmp/IcmpPinger.h"
 #include "core/ping/PingRules.h"
 #include "core/ping/PingView.h"
@@ -37,9 +38,17 @@ public:
 
     // First tick a second from now, then at the interval.
     void start();
-    void stop() { m_pingTimer.stop(); }
-    // One tick now, as the timer's; errors are let through to the caller.
+    // No tick from now on, and a ping under way is dropped without a line.
+    void stop();
+    // One tick now, as the timer's; errors of what happens before the echo
+    // goes out are let through to the caller. The echo runs on a thread of
+    // its own: its line, counters, cue, log and the rest follow when it is
+    // back. A tick that comes while a ping runs is skipped.
     void pingNow();
+    bool pingInFlight() const { return m_inFlight; }
+    // For the program's end: stops, and waits up to `bound` for a ping under
+    // way to let go; false when it would not (a name lookup cannot be cut).
+    bool letGoOfPing(std::chrono::milliseconds bound);
     // The interval counts from now.
     void restartInterval();
 
@@ -62,7 +71,11 @@ private:
     void tick();
     void drawInterval();
     void pingAndRotate();
-    void pingAndReport();
+    void finishStep();
+    template <class Step>
+    void runReportingErrors(Step&& step);
+    void echoReturned(bool replied);
+    void report(bool replied);
     void pingSucceeded();
     void pingFailed();
     void actOnTenFailures();
@@ -73,6 +86,7 @@ private:
     void showCounters();
 
     IcmpPinger m_pinger;
+    EchoThread m_echoThread{m_pinger};
     CueOutput& m_cues;
     PingView* m_view = nullptr;
     Settings m_settings;
@@ -86,4 +100,9 @@ private:
     int m_hostIndex = 1;
     QString m_lastLine;
     bool m_logFaultReported = false;
+    bool m_inFlight = false;
+    bool m_abandoned = false;
+    bool m_userAsked = false;  // the ping in flight came from pingNow()
+    // Applied to the pinger between pings only: it is the echo thread's while one runs.
+    int32_t m_timeOutMs = 3000;
 };

@@ -30,4 +30,7 @@ public:
     virtual void quit() = 0;
     // The standard error report, for a step the timer ran.
     virtual void reportError(const QString& text) = 0;
+    // The same for the echo of a ping the user asked for (Ping, Apply): it
+    // tells why that action came to nothing, so it is always shown.
+    virtual void reportActionError(const QString& text) = 0;
 };

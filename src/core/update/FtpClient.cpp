@@ -1,235 +1,425 @@
 #include "core/update/FtpClient.h"
 
-#include "core/update/HostLookup.h"
-
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QRegularExpression>
-#include <QTimer>
+#include <QMetaObject>
 
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 
 namespace {
 
-[[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
-
-QByteArray lineAt(const QByteArray& bytes, qsizetype start, qsizetype end)
-{
-    QByteArray line = bytes.mid(start, end - start);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    return line;
-}
-
-bool startsWithCode(const QByteArray& line)
-{
-    return line.size() >= 3 && std::isdigit(uchar(line[0])) && std::isdigit(uchar(line[1]))
-        && std::isdigit(uchar(line[2]));
-}
-
-// Clears a flag however the scope is left.
-class Raised {
-public:
-    explicit Raised(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~Raised() { m_flag = false; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& m_flag;
-};
+// How far ahead a socket reads, and the most taken from it at a time.
+constexpr qint64 ReadPiece = 16 * qint64(1024);
 
 const QString closedText = QStringLiteral("The update server closed the connection");
+const QString notFtpText = QStringLiteral("The update server sent a reply that is not FTP");
+const QString tooLongText = QStringLiteral("The update server sent a reply line that is too long.");
+const QString tooLargeText = QStringLiteral("The version file on the update server is larger than 64 KiB.");
+const QString socketText = QStringLiteral("Error creating socket");
 
 }
 
-void FtpClient::login()
+FtpClient::FtpClient(QObject* parent) : QObject(parent)
 {
-    refuseWhileBusy();
-    if (connected()) {
-        // A connection left from an earlier check is being thrown away; how
-        // its goodbye goes does not concern the new login.
-        try {
-            logout();
-        } catch (const std::runtime_error&) {
-        }
+    m_control.setReadBufferSize(ReadPiece);
+    m_data.setReadBufferSize(ReadPiece);
+    m_wait.setSingleShot(true);
+    m_wait.setTimerType(Qt::PreciseTimer);
+
+    connect(&m_control, &QTcpSocket::connected, this, [this] {
+        if (m_step != Step::Connecting)
+            return;
+        expectReply(Step::Greeting);
+        readReplies();
+    });
+    connect(&m_control, &QTcpSocket::readyRead, this, &FtpClient::readReplies);
+    connect(&m_control, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+        if (state == QAbstractSocket::UnconnectedState)
+            readReplies();
+    });
+    connect(&m_control, &QTcpSocket::errorOccurred, this, &FtpClient::controlError);
+
+    connect(&m_data, &QTcpSocket::connected, this, &FtpClient::dataConnected);
+    connect(&m_data, &QTcpSocket::readyRead, this, &FtpClient::checkTransfer);
+    connect(&m_data, &QTcpSocket::stateChanged, this, [this](QAbstractSocket::SocketState state) {
+        if (state == QAbstractSocket::UnconnectedState)
+            checkTransfer();
+    });
+    connect(&m_data, &QTcpSocket::errorOccurred, this, &FtpClient::dataError);
+
+    connect(&m_lookup, &HostLookup::found, this, &FtpClient::addressesFound);
+    connect(&m_wait, &QTimer::timeout, this, &FtpClient::waitExpired);
+}
+
+FtpClient::~FtpClient()
+{
+    // The sockets report their own closing as they go; nothing here is left
+    // to hear it.
+    m_control.disconnect(this);
+    m_data.disconnect(this);
+    m_data.abort();
+    m_control.abort();
+}
+
+void FtpClient::fetch(const QString& remoteFile)
+{
+    if (busy())
+        throw std::runtime_error("Protocol busy");
+    ++m_generation;
+    m_remoteFile = remoteFile;
+    m_file.clear();
+    if (!connected()) {
+        connectToServer();
+        return;
     }
-    connectToServer();
-    Reply greeting = nextReply();
-    while (greeting.code < 200)
-        greeting = nextReply();
-    expectSuccess(greeting);
-    // 230 means the account needs no password: it is then not sent at all.
-    if (expectSuccess(request(QStringLiteral("USER ") + m_user)).code != 230)
-        expectSuccess(request(QStringLiteral("PASS ") + m_password));
-    expectSuccess(request(QStringLiteral("TYPE I")));
-}
-
-const QByteArray& FtpClient::retrieve(const QString& remoteFile)
-{
-    refuseWhileBusy();
-    const Raised busy(m_retrieving);
-    m_data.clear();
-    if (!connected())
-        fail(QStringLiteral("Not connected to the update server"));
-
-    request(QStringLiteral("SIZE ") + remoteFile);  // only a courtesy: a refusal changes nothing
-    const Reply pasv = request(QStringLiteral("PASV"));
-    if (pasv.code != 227)
-        refuse(pasv);
-
-    QTcpSocket data;
-    openData(data, pasv);
-    send(QStringLiteral("RETR ") + remoteFile);
-    expectSuccess(receiveFile(data, expectSuccess(nextReply())));
-    return m_data;
+    // A connection left from an earlier check is being thrown away; how its
+    // goodbye goes does not concern the new login.
+    request(Step::SayingGoodbye, QStringLiteral("QUIT"));
+    readReplies();
 }
 
 void FtpClient::logout()
 {
-    refuseWhileBusy();
+    if (busy())
+        throw std::runtime_error("Protocol busy");
+    ++m_generation;
     if (!connected()) {
         m_control.abort();
-        m_pending.clear();
+        m_reader.clear();
+        finish(Outcome::LoggedOut);
         return;
     }
-    send(QStringLiteral("QUIT"));
-    Reply reply;
-    // The server may well close the connection as its answer.
-    const bool answered = readReply(reply);
-    m_control.abort();
-    m_pending.clear();
-    if (answered)
-        expectSuccess(reply);
+    request(Step::Quitting, QStringLiteral("QUIT"));
+    readReplies();
 }
 
 void FtpClient::abort()
 {
-    m_abortRequested = m_retrieving;
+    ++m_generation;
+    m_step = Step::Idle;
+    m_wait.stop();
+    m_lookup.cancel();
+    m_closing = false;
+    m_data.abort();
     m_control.abort();
-    m_pending.clear();
-}
-
-void FtpClient::refuseWhileBusy() const
-{
-    if (m_retrieving)
-        fail(QStringLiteral("Protocol busy"));
+    m_reader.clear();
+    m_file.clear();
 }
 
 void FtpClient::connectToServer()
 {
+    m_step = Step::LookingUp;
+    // One limit for the lookup and every address tried.
+    m_wait.start(m_timeOut);
     m_control.abort();
-    m_pending.clear();
-    const QDeadlineTimer deadline(m_timeOut);
-    const std::optional<QList<QHostAddress>> addresses = HostLookup::resolve(m_host, m_timeOut);
-    if (!addresses)
-        fail(timeOutText());
-    if (addresses->isEmpty())
+    m_reader.clear();
+    m_lookup.start(m_host);
+}
+
+void FtpClient::addressesFound(const QList<QHostAddress>& addresses)
+{
+    if (m_step != Step::LookingUp)
+        return;
+    if (addresses.isEmpty()) {
         fail(QStringLiteral("Couldn't resolve hostname ") + m_host);
+        return;
+    }
     // Each address in turn, as a lookup may give one that does not answer
     // (::1 for a server that listens on IPv4 only, say).
-    QAbstractSocket::SocketError error = QAbstractSocket::UnknownSocketError;
-    for (const QHostAddress& address : *addresses) {
-        m_control.connectToHost(address, m_port);
-        if (m_control.waitForConnected(int(std::max<qint64>(deadline.remainingTime(), 1))))
-            return;
-        error = m_control.error();
-        m_control.abort();
-        if (deadline.hasExpired())
-            break;
-    }
-    if (error == QAbstractSocket::SocketTimeoutError || deadline.hasExpired())
-        fail(timeOutText());
-    fail(QStringLiteral("Error creating socket"));
+    m_addresses = addresses;
+    m_nextAddress = 0;
+    m_connectError = QAbstractSocket::UnknownSocketError;
+    m_step = Step::Connecting;
+    connectToNextAddress(m_attempt);
 }
 
-void FtpClient::send(const QString& command)
+void FtpClient::connectToNextAddress(quint64 attempt)
+{
+    if (m_step != Step::Connecting || attempt != m_attempt)
+        return;
+    m_control.abort();
+    if (m_nextAddress >= m_addresses.size()) {
+        fail(m_connectError == QAbstractSocket::SocketTimeoutError ? timeOutText() : socketText);
+        return;
+    }
+    ++m_attempt;
+    m_control.connectToHost(m_addresses.at(m_nextAddress++), m_port);
+}
+
+void FtpClient::controlError()
+{
+    if (m_step != Step::Connecting)
+        return;  // a connection that breaks later is seen as closed
+    m_connectError = m_control.error();
+    // The socket is still inside its own error handling: the next address
+    // is tried from the event loop.
+    const quint64 attempt = m_attempt;
+    QMetaObject::invokeMethod(
+        this, [this, attempt] { connectToNextAddress(attempt); }, Qt::QueuedConnection);
+}
+
+bool FtpClient::send(const QString& command)
 {
     // One command per line: a line break inside would smuggle in another.
-    if (command.contains(QLatin1Char('\r')) || command.contains(QLatin1Char('\n')))
+    if (command.contains(QLatin1Char('\r')) || command.contains(QLatin1Char('\n'))) {
         fail(QStringLiteral("The update server's settings must not contain line breaks"));
-    m_control.write(command.toUtf8() + "\r\n");
-    m_control.flush();
-}
-
-FtpClient::Reply FtpClient::request(const QString& command)
-{
-    send(command);
-    Reply reply = nextReply();
-    while (reply.code < 200)
-        reply = nextReply();
-    return reply;
-}
-
-bool FtpClient::readReply(Reply& reply)
-{
-    const QDeadlineTimer deadline(m_timeOut);
-    for (;;) {
-        m_pending += m_control.readAll();
-        if (takeReply(reply))
-            return true;
-        if (m_control.state() != QAbstractSocket::ConnectedState) {
-            m_control.abort();
-            m_pending.clear();
-            return false;
-        }
-        if (deadline.hasExpired())
-            abandon(timeOutText());
-        if (!m_control.waitForReadyRead(int(deadline.remainingTime()))
-            && m_control.state() == QAbstractSocket::ConnectedState)
-            abandon(timeOutText());
-    }
-}
-
-FtpClient::Reply FtpClient::nextReply()
-{
-    Reply reply;
-    if (!readReply(reply))
-        fail(closedText);
-    return reply;
-}
-
-// Takes one whole reply off the front of m_pending: "NNN text", or a long one
-// from "NNN-text" through the line that starts with "NNN ".
-bool FtpClient::takeReply(Reply& reply)
-{
-    const qsizetype firstEnd = m_pending.indexOf('\n');
-    if (firstEnd < 0)
         return false;
-    const QByteArray first = lineAt(m_pending, 0, firstEnd);
-    if (!startsWithCode(first))
-        abandon(QStringLiteral("The update server sent a reply that is not FTP"));
-    const QByteArray code = first.left(3);
-    QByteArrayList lines{first.mid(4).trimmed()};
-    qsizetype end = firstEnd;
-    if (first.size() > 3 && first[3] == '-') {
-        for (;;) {
-            const qsizetype start = end + 1;
-            end = m_pending.indexOf('\n', start);
-            if (end < 0)
-                return false;
-            const QByteArray line = lineAt(m_pending, start, end);
-            const bool last = line.startsWith(code) && (line.size() == 3 || line[3] == ' ');
-            // Many servers repeat "NNN-" on the lines between; it is no part of the text.
-            const bool repeated = line.startsWith(code + '-');
-            lines.append((last || repeated ? line.mid(4) : line).trimmed());
-            if (last)
-                break;
-        }
     }
-    m_pending.remove(0, end + 1);
-    reply.code = code.toInt();
-    reply.text = QString::fromUtf8(lines.join('\n'));
+    m_control.write(command.toUtf8() + "\r\n");
     return true;
 }
 
-FtpClient::Reply FtpClient::expectSuccess(const Reply& reply)
+void FtpClient::request(Step step, const QString& command)
 {
-    if (reply.code > 399)
+    if (send(command))
+        expectReply(step);
+}
+
+// Each reply has the whole time-out, preliminary ones too.
+void FtpClient::expectReply(Step step)
+{
+    m_step = step;
+    m_wait.start(m_timeOut);
+}
+
+bool FtpClient::waitsForReply() const
+{
+    switch (m_step) {
+    case Step::SayingGoodbye:
+    case Step::Greeting:
+    case Step::User:
+    case Step::Password:
+    case Step::TypeImage:
+    case Step::Size:
+    case Step::Passive:
+    case Step::Retrieve:
+    case Step::Quitting:
+        return true;
+    case Step::Transfer:
+        return !m_closing;
+    default:
+        return false;
+    }
+}
+
+// Takes the replies the control connection holds, a piece at a time, for as
+// long as the exchange wants one. Bytes that come while it wants none (while
+// the data connection opens, or between checks) wait in the socket, which
+// then reads no further.
+void FtpClient::readReplies()
+{
+    if (m_readingReplies)
+        return;  // the loop below goes on with whatever step the reply led to
+    m_readingReplies = true;
+    while (waitsForReply()) {
+        Reply reply;
+        const FtpReplyReader::Status status = m_reader.take(reply);
+        if (status == FtpReplyReader::Status::Complete) {
+            handleReply(reply);
+        } else if (status == FtpReplyReader::Status::NotFtp) {
+            readingFailed(notFtpText);
+        } else if (status == FtpReplyReader::Status::TooLong) {
+            readingFailed(tooLongText);
+        } else {
+            const QByteArray piece = m_control.read(ReadPiece);
+            if (piece.isEmpty())
+                break;
+            m_reader.append(piece);
+        }
+    }
+    m_readingReplies = false;
+    if (waitsForReply() && m_control.state() != QAbstractSocket::ConnectedState && m_control.bytesAvailable() == 0)
+        controlClosed();
+}
+
+void FtpClient::readingFailed(const QString& text)
+{
+    if (m_step == Step::SayingGoodbye)
+        endGoodbye();
+    else
+        abandon(text);
+}
+
+void FtpClient::handleReply(const Reply& reply)
+{
+    switch (m_step) {
+    case Step::SayingGoodbye:
+        endGoodbye();
+        return;
+    case Step::Quitting:
+        if (reply.code > 399)
+            refuse(reply);
+        else
+            finish(Outcome::LoggedOut);
+        m_control.abort();
+        m_reader.clear();
+        return;
+    case Step::Retrieve:
+        if (reply.code > 399)
+            refuse(reply);
+        else
+            beginTransfer(reply);
+        return;
+    case Step::Transfer:
+        // Preliminary replies during the transfer change nothing.
+        if (reply.code >= 200) {
+            m_closing = true;
+            m_closingReply = reply;
+            checkTransfer();
+        }
+        return;
+    default:
+        break;
+    }
+
+    // The replies to commands sent by request(): a preliminary one is
+    // followed by the one that counts.
+    if (reply.code < 200) {
+        expectReply(m_step);
+        return;
+    }
+    if (reply.code > 399 && m_step != Step::Size) {
         refuse(reply);
-    return reply;
+        return;
+    }
+    switch (m_step) {
+    case Step::Greeting:
+        request(Step::User, QStringLiteral("USER ") + m_user);
+        break;
+    case Step::User:
+        // 230 means the account needs no password: it is then not sent at all.
+        if (reply.code == 230)
+            request(Step::TypeImage, QStringLiteral("TYPE I"));
+        else
+            request(Step::Password, QStringLiteral("PASS ") + m_password);
+        break;
+    case Step::Password:
+        request(Step::TypeImage, QStringLiteral("TYPE I"));
+        break;
+    case Step::TypeImage:
+        if (!connected())
+            fail(QStringLiteral("Not connected to the update server"));
+        else
+            request(Step::Size, QStringLiteral("SIZE ") + m_remoteFile);
+        break;
+    case Step::Size:
+        // Only a courtesy, and a refusal changes nothing; a size it does
+        // give is believed when it is too large.
+        if (reply.code == 213 && FtpReplyReader::fileSize(reply.text).value_or(0) > quint64(MaxFileSize))
+            fail(tooLargeText);
+        else
+            request(Step::Passive, QStringLiteral("PASV"));
+        break;
+    case Step::Passive:
+        if (reply.code != 227)
+            refuse(reply);
+        else
+            openData(reply);
+        break;
+    default:
+        break;
+    }
+}
+
+void FtpClient::controlClosed()
+{
+    if (m_step == Step::SayingGoodbye) {
+        endGoodbye();
+    } else if (m_step == Step::Quitting) {
+        // The server may well close the connection as its answer.
+        finish(Outcome::LoggedOut);
+        m_control.abort();
+        m_reader.clear();
+    } else {
+        abandon(closedText);
+    }
+}
+
+void FtpClient::endGoodbye() { connectToServer(); }
+
+// The data connection goes to the server the control connection reached,
+// at the port the reply names. The address in the reply is not followed: it
+// would let the server (or anyone rewriting its reply) point this program at
+// any host.
+void FtpClient::openData(const Reply& pasv)
+{
+    const std::optional<quint16> port = FtpReplyReader::passivePort(pasv.text);
+    if (!port) {
+        fail(QStringLiteral("The update server's passive-mode reply could not be understood: ") + pasv.text);
+        return;
+    }
+    m_data.abort();
+    m_step = Step::OpeningData;
+    m_wait.start(m_timeOut);
+    m_data.connectToHost(m_control.peerAddress(), *port);
+}
+
+void FtpClient::dataConnected()
+{
+    if (m_step != Step::OpeningData)
+        return;
+    m_wait.stop();
+    request(Step::Retrieve, QStringLiteral("RETR ") + m_remoteFile);
+    readReplies();
+}
+
+void FtpClient::dataError()
+{
+    // Once open, the data connection's end is the file's end.
+    if (m_step == Step::OpeningData)
+        fail(socketText);
+}
+
+void FtpClient::beginTransfer(const Reply& reply)
+{
+    m_step = Step::Transfer;
+    m_closing = reply.code >= 200;
+    m_closingReply = reply;
+    // One time-out for the whole transfer.
+    m_wait.start(m_timeOut);
+    checkTransfer();
+}
+
+// The transfer is over once the closing reply has come and the data
+// connection is closed and drained, or at once when that reply is a failure.
+void FtpClient::checkTransfer()
+{
+    if (m_step != Step::Transfer)
+        return;
+    while (m_data.bytesAvailable() > 0) {
+        m_file += m_data.read(std::min<qint64>(ReadPiece, MaxFileSize + 1 - m_file.size()));
+        if (m_file.size() > MaxFileSize) {
+            // The replies on the control connection would no longer match.
+            m_file.clear();
+            abandon(tooLargeText);
+            return;
+        }
+    }
+    if (m_closing && m_closingReply.code > 399)
+        refuse(m_closingReply);
+    else if (m_closing && m_data.state() == QAbstractSocket::UnconnectedState)
+        finish(Outcome::Fetched);
+}
+
+void FtpClient::waitExpired()
+{
+    switch (m_step) {
+    case Step::Idle:
+        return;
+    case Step::SayingGoodbye:
+        endGoodbye();
+        return;
+    case Step::LookingUp:
+    case Step::OpeningData:
+        fail(timeOutText());
+        return;
+    case Step::Connecting:
+        fail(timeOutText());
+        m_control.abort();
+        return;
+    default:
+        abandon(timeOutText());
+        return;
+    }
 }
 
 void FtpClient::refuse(const Reply& reply)
@@ -237,67 +427,8 @@ void FtpClient::refuse(const Reply& reply)
     // A refusal without a reason is still a refusal.
     if (reply.text.isEmpty())
         fail(QStringLiteral("The update server refused the request with reply %1").arg(reply.code));
-    fail(reply.text);
-}
-
-// The data connection goes to the server the control connection reached,
-// at the port the reply names. The address in the reply is not followed: it
-// would let the server (or anyone rewriting its reply) point this program at
-// any host.
-void FtpClient::openData(QTcpSocket& data, const Reply& pasv)
-{
-    static const QRegularExpression six(
-        QStringLiteral("(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3}),(\\d{1,3})"));
-    const QRegularExpressionMatch match = six.match(pasv.text);
-    int high = 256;
-    int low = 256;
-    if (match.hasMatch()) {
-        high = match.captured(5).toInt();
-        low = match.captured(6).toInt();
-    }
-    const int port = high * 256 + low;
-    if (high > 255 || low > 255 || port == 0)
-        fail(QStringLiteral("The update server's passive-mode reply could not be understood: ") + pasv.text);
-
-    data.connectToHost(m_control.peerAddress(), quint16(port));
-    if (data.waitForConnected(int(m_timeOut.count())))
-        return;
-    const bool timedOut = data.error() == QAbstractSocket::SocketTimeoutError;
-    data.abort();
-    fail(timedOut ? timeOutText() : QStringLiteral("Error creating socket"));
-}
-
-// After the reply to RETR: receives the file until the server's closing
-// reply has come and the data connection is drained. The wait dispatches
-// events. Returns the closing reply.
-FtpClient::Reply FtpClient::receiveFile(QTcpSocket& data, Reply reply)
-{
-    const QDeadlineTimer deadline(m_timeOut);
-    QTimer wake;  // gets the wait below out of its sleep at the deadline
-    wake.setSingleShot(true);
-    wake.start(m_timeOut);
-    bool closing = reply.code >= 200;
-    for (;;) {
-        if (m_abortRequested) {
-            m_abortRequested = false;
-            data.abort();
-            m_data.clear();
-            throw Aborted{};
-        }
-        m_data += data.readAll();
-        m_pending += m_control.readAll();
-        while (!closing && takeReply(reply))
-            closing = reply.code >= 200;
-        if (closing && reply.code > 399)
-            return reply;  // the transfer failed: there is nothing more to wait for
-        if (closing && data.state() == QAbstractSocket::UnconnectedState && data.bytesAvailable() == 0)
-            return reply;
-        if (!closing && m_control.state() != QAbstractSocket::ConnectedState)
-            abandon(closedText);
-        if (deadline.hasExpired())
-            abandon(timeOutText());
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
+    else
+        fail(reply.text);
 }
 
 QString FtpClient::timeOutText() const
@@ -310,7 +441,33 @@ QString FtpClient::timeOutText() const
 // longer match the commands: the connection is dropped.
 void FtpClient::abandon(const QString& text)
 {
-    m_control.abort();
-    m_pending.clear();
     fail(text);
+    m_control.abort();
+    m_reader.clear();
+}
+
+// Every exchange ends here, as Idle first, so that what the sockets report
+// while they are closed finds nothing left to do. The signal comes from the
+// event loop.
+void FtpClient::finish(Outcome outcome, const QString& text)
+{
+    m_step = Step::Idle;
+    m_wait.stop();
+    m_lookup.cancel();
+    m_closing = false;
+    m_data.abort();
+    const quint64 generation = m_generation;
+    QMetaObject::invokeMethod(
+        this,
+        [this, generation, outcome, text] {
+            if (generation != m_generation)
+                return;
+            if (outcome == Outcome::Fetched)
+                emit fetched();
+            else if (outcome == Outcome::LoggedOut)
+                emit loggedOut();
+            else
+                emit failed(text);
+        },
+        Qt::QueuedConnection);
 }

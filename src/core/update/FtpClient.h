@@ -1,25 +1,38 @@
-// A small FTP client for fetching one file: log in, retrieve into memory
+// A small FTP client for fetching one file: log in, retrieve it into memory
 // over a passive data connection, log out.
 //
-// Connecting, logging in and reading replies block without dispatching
-// events. The wait for a transfer's end dispatches them, so the program's
-// timers and clicks run meanwhile; another operation started from inside
-// that wait is refused with "Protocol busy".
+// Driven by the event loop of the thread it lives on: each call starts an
+// exchange and returns at once, the sockets' signals move it on, a timer
+// bounds each wait, and its end comes as a signal from the event loop,
+// never from inside the call that started it. Nothing here waits or runs an
+// event loop of its own, so the program paints and pings meanwhile.
 //
-// Every failure is thrown as std::runtime_error carrying the text to show.
+// What a server sends is bounded: a reply line by 4 KiB, a reply by
+// 64 KiB, the file by 64 KiB, and the sockets read no further ahead than
+// one piece of 16 KiB.
 #pragma once
 
+#include "core/update/FtpReplyReader.h"
+#include "core/update/HostLookup.h"
+
 #include <QByteArray>
+#include <QHostAddress>
+#include <QList>
+#include <QObject>
 #include <QString>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <chrono>
 
-class FtpClient {
+class FtpClient : public QObject {
+    Q_OBJECT
 public:
-    FtpClient() = default;
-    FtpClient(const FtpClient&) = delete;
-    FtpClient& operator=(const FtpClient&) = delete;
+    // The largest file retrieve takes: the version file is a line or two.
+    static constexpr qint64 MaxFileSize = 64 * qint64(1024);
+
+    explicit FtpClient(QObject* parent = nullptr);
+    ~FtpClient() override;
 
     // Where and as whom the next login goes.
     void setHost(const QString& host) { m_host = host; }
@@ -29,51 +42,82 @@ public:
     void setPassword(const QString& password) { m_password = password; }
     void setPort(quint16 port) { m_port = port; }
     quint16 port() const { return m_port; }
-    // How long connecting, each reply and the transfer may take.
+    // How long connecting, each reply, opening the data connection and the
+    // transfer may take.
     void setTimeOut(std::chrono::milliseconds timeOut) { m_timeOut = timeOut; }
     std::chrono::milliseconds timeOut() const { return m_timeOut; }
 
-    // Connect, read the greeting, USER, PASS, TYPE I. A connection still
-    // open from an earlier login is logged out first.
-    void login();
-    // SIZE (its failure ignored), PASV, RETR over a passive data
-    // connection. Returns the whole file; the control connection stays
-    // logged in.
-    const QByteArray& retrieve(const QString& remoteFile);
-    // QUIT, read its reply, close. Nothing to do when not connected.
+    // A connection still open from an earlier fetch is logged out first
+    // (how that goes does not matter). Then: connect, the greeting, USER,
+    // PASS, TYPE I, SIZE (its refusal ignored, a size over MaxFileSize
+    // refused), PASV, RETR over a passive data connection. Ends in
+    // fetched(), with the file in buffer() and the control connection still
+    // logged in, or in failed(). Throws "Protocol busy" while another
+    // exchange runs.
+    void fetch(const QString& remoteFile);
+    // QUIT, its reply, close. Ends in loggedOut() or failed(); a server that
+    // closes the connection as its answer has logged out too.
     void logout();
-
-    // Drops the connection at once, for a program that is ending. A transfer
-    // being waited for then ends by throwing Aborted, which is no failure to
-    // report.
-    struct Aborted {};
+    // Drops both connections and the exchange under way, which then ends
+    // with no signal at all.
     void abort();
 
-    // The file of the last retrieve, emptied when the next one starts.
-    const QByteArray& buffer() const { return m_data; }
-    // True while a retrieve waits for its transfer to end.
-    bool busy() const { return m_retrieving; }
+    // The file of the last fetch, emptied when the next one starts.
+    const QByteArray& buffer() const { return m_file; }
+    // True from fetch() or logout() until its end.
+    bool busy() const { return m_step != Step::Idle; }
     bool connected() const { return m_control.state() != QAbstractSocket::UnconnectedState; }
 
-private:
-    struct Reply {
-        int code = 0;
-        QString text;  // after the code; the lines of a long reply joined by "\n"
-    };
+signals:
+    void fetched();
+    void loggedOut();
+    // The text to show.
+    void failed(const QString& text);
 
-    void refuseWhileBusy() const;
+private:
+    enum class Step {
+        Idle,
+        SayingGoodbye,  // QUIT on a connection left from before
+        LookingUp,
+        Connecting,
+        Greeting,
+        User,
+        Password,
+        TypeImage,
+        Size,
+        Passive,
+        OpeningData,
+        Retrieve,  // the first reply to RETR
+        Transfer,  // until the closing reply has come and the data connection is drained
+        Quitting,
+    };
+    enum class Outcome { Fetched, LoggedOut, Failed };
+    using Reply = FtpReplyReader::Reply;
+
     void connectToServer();
-    void send(const QString& command);
-    Reply request(const QString& command);
-    bool readReply(Reply& reply);
-    Reply nextReply();
-    bool takeReply(Reply& reply);
-    static Reply expectSuccess(const Reply& reply);
-    [[noreturn]] static void refuse(const Reply& reply);
-    void openData(QTcpSocket& data, const Reply& pasv);
-    Reply receiveFile(QTcpSocket& data, Reply reply);
+    void addressesFound(const QList<QHostAddress>& addresses);
+    void connectToNextAddress(quint64 attempt);
+    void controlError();
+    bool send(const QString& command);
+    void request(Step step, const QString& command);
+    void expectReply(Step step);
+    bool waitsForReply() const;
+    void readReplies();
+    void readingFailed(const QString& text);
+    void handleReply(const Reply& reply);
+    void controlClosed();
+    void endGoodbye();
+    void openData(const Reply& pasv);
+    void dataConnected();
+    void dataError();
+    void beginTransfer(const Reply& reply);
+    void checkTransfer();
+    void waitExpired();
+    void refuse(const Reply& reply);
     QString timeOutText() const;
-    [[noreturn]] void abandon(const QString& text);
+    void abandon(const QString& text);
+    void fail(const QString& text) { finish(Outcome::Failed, text); }
+    void finish(Outcome outcome, const QString& text = {});
 
     QString m_host;
     QString m_user;
@@ -82,8 +126,19 @@ private:
     std::chrono::milliseconds m_timeOut{30000};
 
     QTcpSocket m_control;
-    QByteArray m_pending;  // reply bytes read but not yet taken
-    QByteArray m_data;
-    bool m_retrieving = false;
-    bool m_abortRequested = false;
+    QTcpSocket m_data;
+    HostLookup m_lookup;
+    QTimer m_wait;  // bounds the wait of the step under way
+    FtpReplyReader m_reader;
+    Step m_step = Step::Idle;
+    bool m_readingReplies = false;
+    QString m_remoteFile;
+    QByteArray m_file;
+    QList<QHostAddress> m_addresses;
+    qsizetype m_nextAddress = 0;
+    QAbstractSocket::SocketError m_connectError = QAbstractSocket::UnknownSocketError;
+    quint64 m_attempt = 0;     // the connection attempt a queued retry belongs to
+    quint64 m_generation = 0;  // an ending posted before abort() is dropped
+    bool m_closing = false;    // the transfer's closing reply has come
+    Reply m_closingReply;
 };

@@ -1,22 +1,22 @@
 #include "core/update/HostLookup.h"
 
+#include <QMetaObject>
 #include <QUrl>
 
-#include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <thread>
 
-namespace {
-
-struct Lookup {
+// Shared by a lookup's thread and its owner. The answer is posted only while
+// the owner still wants it, under the lock the owner takes to give it up, so
+// nothing is ever posted to an owner that is gone.
+struct HostLookup::Pending {
     std::mutex lock;
-    std::condition_variable done;
-    bool finished = false;
-    QList<QHostAddress> addresses;
+    HostLookup* owner = nullptr;
 };
+
+namespace {
 
 QList<QHostAddress> addressesOf(const QByteArray& name)
 {
@@ -35,27 +35,52 @@ QList<QHostAddress> addressesOf(const QByteArray& name)
 
 }
 
-std::optional<QList<QHostAddress>> HostLookup::resolve(const QString& name, std::chrono::milliseconds within)
+HostLookup::~HostLookup() { cancel(); }
+
+void HostLookup::start(const QString& name)
 {
+    cancel();
+    m_pending = std::make_shared<Pending>();
+    m_pending->owner = this;
     const QHostAddress literal(name);
-    if (!literal.isNull())
-        return QList<QHostAddress>{literal};
+    if (!literal.isNull()) {
+        post(m_pending, QList<QHostAddress>{literal});
+        return;
+    }
     // A name in another script goes to the resolver in its ASCII form, as
     // Qt's own lookup sends it.
     const QByteArray ascii = QUrl::toAce(name);
-    if (ascii.isEmpty())
-        return QList<QHostAddress>{};
+    if (ascii.isEmpty()) {
+        post(m_pending, {});
+        return;
+    }
+    std::thread([pending = m_pending, ascii] { post(pending, addressesOf(ascii)); }).detach();
+}
 
-    const auto lookup = std::make_shared<Lookup>();
-    std::thread([lookup, ascii] {
-        QList<QHostAddress> addresses = addressesOf(ascii);
-        const std::lock_guard<std::mutex> hold(lookup->lock);
-        lookup->addresses = std::move(addresses);
-        lookup->finished = true;
-        lookup->done.notify_one();
-    }).detach();
-    std::unique_lock<std::mutex> hold(lookup->lock);
-    if (!lookup->done.wait_for(hold, within, [&] { return lookup->finished; }))
-        return std::nullopt;
-    return lookup->addresses;
+void HostLookup::cancel()
+{
+    const std::shared_ptr<Pending> pending = std::move(m_pending);
+    if (!pending)
+        return;
+    const std::lock_guard<std::mutex> hold(pending->lock);
+    pending->owner = nullptr;
+}
+
+void HostLookup::post(const std::shared_ptr<Pending>& pending, const QList<QHostAddress>& addresses)
+{
+    const std::lock_guard<std::mutex> hold(pending->lock);
+    HostLookup* owner = pending->owner;
+    if (!owner)
+        return;
+    QMetaObject::invokeMethod(
+        owner, [owner, pending, addresses] { owner->deliver(pending, addresses); }, Qt::QueuedConnection);
+}
+
+void HostLookup::deliver(const std::shared_ptr<Pending>& pending, const QList<QHostAddress>& addresses)
+{
+    // An answer posted just before its lookup was dropped is no answer.
+    if (pending != m_pending)
+        return;
+    m_pending.reset();
+    emit found(addresses);
 }

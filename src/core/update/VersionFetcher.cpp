@@ -33,13 +33,24 @@ void writeLocalCopy(const QString& name, const QByteArray& bytes)
 
 VersionFetcher::VersionFetcher(VersionView& view, const QString& settingsDir) : m_view(view), m_settingsDir(settingsDir)
 {
+    m_deadline.setSingleShot(true);
+    m_deadline.setTimerType(Qt::PreciseTimer);
+    m_deadline.setInterval(Deadline);
+    QObject::connect(&m_ftp, &FtpClient::fetched, &m_ftp, [this] { fileFetched(); });
+    QObject::connect(&m_ftp, &FtpClient::loggedOut, &m_ftp, [this] { loggedOut(); });
+    QObject::connect(&m_ftp, &FtpClient::failed, &m_ftp, [this](const QString& text) { end(text); });
+    QObject::connect(&m_deadline, &QTimer::timeout, &m_ftp, [this] {
+        m_ftp.abort();
+        end(QStringLiteral("The update server did not finish within %1 seconds.")
+                .arg(QString::number(double(m_deadline.interval()) / 1000.0)));
+    });
 }
 
 void VersionFetcher::check()
 {
-    // The main window is usable again while a transfer runs; a second check
+    // The main window is usable again while a check runs; a second check
     // then would log the first one out under its feet.
-    if (m_ftp.busy())
+    if (checking())
         fail(QStringLiteral("Protocol busy"));
     const UpdateServerConfig server = UpdateServerConfig::load(m_settingsDir);
     m_ftp.setHost(server.host);
@@ -48,45 +59,73 @@ void VersionFetcher::check()
     m_ftp.setPort(server.port);
 
     m_view.showCheckStarted(QStringLiteral("Connecting to: ") + server.host);
-    m_ftp.login();
-    try {
-        m_ftp.retrieve(RemoteFile);
-    } catch (const FtpClient::Aborted&) {
-        m_view.closeCheck();
-        return;
-    }
-    const QByteArray& file = m_ftp.buffer();
-    m_view.showCheckStatus(QStringLiteral("Connected. Receiving information..."));
-    writeLocalCopy(LocalFile, file);
-    m_versionFetched = true;
+    m_stage = Stage::Fetching;
+    m_deadline.start();
+    m_ftp.fetch(RemoteFile);
 }
 
-void VersionFetcher::abort()
+void VersionFetcher::fileFetched()
 {
-    m_versionFetched = false;
-    m_ftp.abort();
+    if (m_stage != Stage::Fetching)
+        return;
+    m_view.showCheckStatus(QStringLiteral("Connected. Receiving information..."));
+    try {
+        writeLocalCopy(LocalFile, m_ftp.buffer());
+    } catch (const std::runtime_error& e) {
+        end(QString::fromStdString(e.what()));
+        return;
+    }
+    m_stage = Stage::Fetched;
 }
 
 void VersionFetcher::completeIfFetched()
 {
-    // A check still waiting for its transfer is not finished yet.
-    if (!m_versionFetched || m_ftp.busy())
+    if (m_stage != Stage::Fetched)
         return;
-    m_versionFetched = false;
+    m_stage = Stage::LoggingOut;
     m_ftp.logout();
+}
 
-    QFile local(LocalFile);
-    if (!local.open(QIODevice::ReadOnly))
+void VersionFetcher::loggedOut()
+{
+    if (m_stage != Stage::LoggingOut)
         return;
+    QFile local(LocalFile);
+    if (!local.open(QIODevice::ReadOnly)) {
+        end(QString());
+        return;
+    }
     m_view.showLatestVersion(QString());
-    QByteArray text = local.readAll();
+    QByteArray text = local.read(FtpClient::MaxFileSize);
     const qsizetype cr = text.indexOf('\r');
     if (cr >= 0)
         text.truncate(cr);
     m_view.showLatestVersion(QString::fromUtf8(text));
     local.close();
-    const bool removed = local.remove();
-    m_view.closeCheck();
-    if (!removed)
-        fail(QStringLiteral("Cannot delete file ") + LocalFile);
+    if (!local.remove()) {
+        end(QStringLiteral("Cannot delete file ") + LocalFile);
+        return;
+    }
+    end(QString());
+}
+
+void VersionFetcher::abort()
+{
+    m_ftp.abort();
+    if (checking())
+        end(QString());
+}
+
+void VersionFetcher::end(const QString& error)
+{
+    m_deadline.stop();
+    // A copy written for a check that then failed or was dropped shows
+    // nothing; it is not left behind.
+    if (m_stage == Stage::Fetched || (m_stage == Stage::LoggingOut && !error.isEmpty()))
+        QFile::remove(LocalFile);
+    m_stage = Stage::Idle;
+    if (error.isEmpty())
+        m_view.closeCheck();
+    else
+        m_view.showCheckFailed(error);
 }

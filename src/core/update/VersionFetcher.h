@@ -4,13 +4,17 @@
 //   check()              the Check button and the tray menu item
 //   completeIfFetched()  every tick of the main window's 100 ms poll timer
 //
-// Failures are thrown as std::runtime_error for the caller's error report;
-// the dialog then stays open with its last status, the field keeps its text.
+// Both return at once; the check goes on from the event loop and tells its
+// view how it ends. A whole check, from check() to that end, takes at most
+// its deadline (60 s) whatever the server does.
 #pragma once
 
 #include "core/update/FtpClient.h"
 
 #include <QString>
+#include <QTimer>
+
+#include <chrono>
 
 class VersionView;
 
@@ -22,24 +26,36 @@ public:
 
     static const QString RemoteFile;  // "keepwire.ver", relative to the account's directory
     static const QString LocalFile;   // "keepwire.ver" in the current directory
+    static constexpr std::chrono::milliseconds Deadline{60000};
 
-    // Logs in, fetches the file and writes the local copy, then marks the
-    // version fetched. Refused with "Protocol busy" while an earlier check
-    // still waits for its transfer.
+    // Reads update.conf and starts the check: logs in, fetches the file and
+    // writes the local copy, then marks the version fetched. Throws, with
+    // the dialog untouched, when update.conf will not do, and "Protocol
+    // busy" while an earlier check has not ended.
     void check();
     // When a fetched file waits: logs out, shows its first line, deletes it
     // and closes the dialog.
     void completeIfFetched();
-    // The program is ending: a transfer still running is dropped, and its
-    // check ends quietly with nothing written.
+    // The program is ending: a check under way is dropped and closes its
+    // dialog, with nothing written.
     void abort();
 
-    bool versionFetched() const { return m_versionFetched; }
+    bool checking() const { return m_stage != Stage::Idle; }
+    bool versionFetched() const { return m_stage == Stage::Fetched; }
     FtpClient& ftpClient() { return m_ftp; }
+    // For tests, so a hostile server's case does not take a minute.
+    void setDeadline(std::chrono::milliseconds deadline) { m_deadline.setInterval(deadline); }
 
 private:
+    enum class Stage { Idle, Fetching, Fetched, LoggingOut };
+
+    void fileFetched();
+    void loggedOut();
+    void end(const QString& error);
+
     VersionView& m_view;
     QString m_settingsDir;
     FtpClient m_ftp;
-    bool m_versionFetched = false;
+    QTimer m_deadline;
+    Stage m_stage = Stage::Idle;
 };

@@ -16,6 +16,9 @@ public:
     // The "Latest Version:" field: called with an empty text to clear it,
     // then with the text to set.
     virtual void showLatestVersion(const QString& text) = 0;
-    // The dialog closes, which enables the main window again.
+    // Every check ends in one of these two. The dialog closes, which enables
+    // the main window again; after a failure, the error is reported as that
+    // of the click that started the check.
     virtual void closeCheck() = 0;
+    virtual void showCheckFailed(const QString& error) = 0;
 };

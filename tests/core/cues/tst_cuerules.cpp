@@ -44,7 +44,6 @@ class CueRulesTest : public QObject {
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void atStartup_data();
     void atStartup();
     void refusedStartupCueEndsTheCheck();
@@ -53,31 +52,29 @@ private slots:
 
 private:
     QTemporaryDir m_dir;
-    QString m_startDir;
 };
 
 void CueRulesTest::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // Cue names are looked for in the user's data folder.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path()));
+    const QDir sounds(m_dir.filePath(QStringLiteral("keepwire")));
+    QVERIFY(sounds.mkpath(QStringLiteral(".")));
     for (const char* name : {"bell.wav", "Chime.WAV"}) {
-        QFile file(m_dir.filePath(QLatin1String(name)));
+        QFile file(sounds.filePath(QLatin1String(name)));
         QVERIFY(file.open(QIODevice::WriteOnly));
     }
-    m_startDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_dir.path()));
 }
-
-void CueRulesTest::cleanupTestCase() { QDir::setCurrent(m_startDir); }
 
 void CueRulesTest::atStartup_data()
 {
     QTest::addColumn<Cues>("cues");  // startup, success, error
     QTest::addColumn<QStringList>("events");
 
-    QTest::newRow("defaults in an empty directory")
-        << Cues{{true, "startup.wav"}, {true, "success.wav"}, {true, "error.wav"}}
-        << QStringList{missing("startup.wav", "startup"), missing("success.wav", "success"),
-                       missing("error.wav", "error")};
+    QTest::newRow("none found") << Cues{{true, "gone.wav"}, {true, "lost.wav"}, {true, "sounds/none.wav"}}
+                                << QStringList{missing("gone.wav", "startup"), missing("lost.wav", "success"),
+                                               missing("sounds/none.wav", "error")};
     QTest::newRow("startup plays, the others are only probed")
         << Cues{{true, "bell.wav"}, {true, "chime.wav"}, {true, "bell.wav"}} << QStringList{"play: bell.wav"};
     QTest::newRow("startup found ignoring case")

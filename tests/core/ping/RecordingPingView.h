@@ -45,6 +45,11 @@ public:
         calls << QStringLiteral("report ") + text;
         reports << text;
     }
+    void reportActionError(const QString& text) override
+    {
+        calls << QStringLiteral("action report ") + text;
+        reports << text;
+    }
 
     int count(const QString& call) const { return static_cast<int>(calls.count(call)); }
     void clear()

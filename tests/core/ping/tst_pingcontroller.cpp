@@ -74,12 +74,20 @@ struct Cycle {
     }
 
     void apply() { controller.setSettings(settings); }
+    // One tick now, and its echo's outcome reported: the echo runs on a
+    // thread of its own and comes back through the event loop.
+    void ping()
+    {
+        controller.pingNow();
+        waitForPing();
+    }
+    void waitForPing() { QTRY_VERIFY_WITH_TIMEOUT(!controller.pingInFlight(), 10000); }
     // The host the next ping goes to, as the window hands it over.
     void pingHost(const QString& host)
     {
         settings.host = host;
         apply();
-        controller.pingNow();
+        ping();
     }
     void fail(int times)
     {
@@ -242,7 +250,7 @@ private slots:
         // Only pinging is off: the timer goes on, so a random interval still draws.
         QVERIFY(c.controller.pingTimer().isActive());
         c.view.clear();
-        c.controller.pingNow();
+        c.ping();
         QCOMPARE(c.view.calls, QStringList());
         QCOMPARE(c.controller.failuresInARow(), 10);
         // The window hands over its settings with pinging still off.
@@ -250,7 +258,7 @@ private slots:
         c.settings.host = QStringLiteral("127.0.0.1");
         c.settings.enabled = true;
         c.apply();
-        c.controller.pingNow();
+        c.ping();
         QCOMPARE(c.controller.sentCount(), 1);
         QCOMPARE(c.view.lines, QStringList{sent("localhost")});
         c.controller.stop();
@@ -284,7 +292,7 @@ private slots:
         c.apply();
         QList<int> indexes;
         for (int i = 0; i < 5; ++i) {
-            c.controller.pingNow();
+            c.ping();
             indexes << c.controller.hostIndex();
         }
         QCOMPARE(c.view.lines,
@@ -329,6 +337,7 @@ private slots:
         c.apply();
         c.controller.setIntervalEntry(entry);
         QCOMPARE(userErrorOf([&c] { c.controller.pingNow(); }), error);
+        c.waitForPing();
         QCOMPARE(c.controller.pingTimer().interval(), timerMs);
         QVERIFY(!c.controller.pingTimer().isActive());  // a tick sets the interval, it does not start the timer
         if (!error.isNull()) {
@@ -345,7 +354,7 @@ private slots:
     void timerReportsTheEntryError()
     {
         Cycle c;
-        c.controller.pingNow();
+        c.ping();
         QCOMPARE(c.controller.pingTimer().interval(), 600000);
         c.controller.start();  // first tick a second from now
         QCOMPARE(c.controller.pingTimer().interval(), 1000);
@@ -383,7 +392,7 @@ private slots:
         PingRules::RandomNumbers::setSeedSource([&seed] { return ++seed; });
         QSet<int> used;
         for (int i = 0; i < 120; ++i) {
-            c.controller.pingNow();
+            c.ping();
             const int minutes = c.view.intervalEntries.constLast().toInt();
             QVERIFY2(minutes >= 1 && minutes <= bound, qPrintable(c.view.intervalEntries.constLast()));
             QCOMPARE(c.controller.pingTimer().interval(), minutes * 60000);

@@ -3,10 +3,12 @@
 #include "core/update/UpdateServerConfig.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
+#include <algorithm>
 #include <stdexcept>
 
 const QString User = QStringLiteral("kw");
@@ -72,6 +74,14 @@ void RecordingView::closeCheck()
     mainWindowEnabled = true;
 }
 
+void RecordingView::showCheckFailed(const QString& text)
+{
+    calls << QStringLiteral("failed ") + text;
+    error = text;
+    dialogVisible = false;
+    mainWindowEnabled = true;
+}
+
 void RecordingView::closeByUser()
 {
     calls << QStringLiteral("closed by user");
@@ -95,6 +105,42 @@ void CheckFixture::writeConfig(const QByteArray& text)
     file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
+void CheckFixture::serve(const Changes& changes, const QByteArray& file)
+{
+    Changes steps{
+        {"CONNECT", "220 Keepwire test server"},
+        {"USER kw", "331 Password required"},
+        {"PASS " + Password, "230 Logged in"},
+        {"TYPE I", "200 Type set to I"},
+        {"SIZE keepwire.ver", "213 5"},
+        {"PASV", "227 Entering Passive Mode ({pasv})."},
+        {"RETR keepwire.ver", "150 Opening data connection\\n{send}\\n226 Transfer complete"},
+        {"QUIT", "221 Bye"},
+    };
+    for (const auto& [command, reply] : changes) {
+        for (auto step = steps.begin(); step != steps.end(); ++step) {
+            if (step->first == command) {
+                if (reply.isEmpty())
+                    steps.erase(step);
+                else
+                    step->second = reply;
+                break;
+            }
+        }
+    }
+    QString script;
+    for (const auto& [command, reply] : steps)
+        script += command + '\t' + reply + '\n';
+    QFile scriptFile(settings.filePath("script"));
+    QFile dataFile(settings.filePath("data"));
+    if (!scriptFile.open(QIODevice::WriteOnly) || scriptFile.write(script.toUtf8()) < 0 || !scriptFile.flush()
+        || !dataFile.open(QIODevice::WriteOnly) || dataFile.write(file) != file.size() || !dataFile.flush())
+        qFatal("cannot write the server's script");
+    server = std::make_unique<FtpServerProcess>(
+        "scripted_ftpd.py", QStringList{"--script", scriptFile.fileName(), "--data", dataFile.fileName()});
+    configure(server->port());
+}
+
 void CheckFixture::configure(quint16 port, const QString& host)
 {
     writeConfig(
@@ -105,6 +151,74 @@ bool CheckFixture::localCopyExists() const
 {
     return QFileInfo(work.filePath(VersionFetcher::LocalFile)).exists()
         || QFileInfo(work.filePath(VersionFetcher::LocalFile)).isSymLink();
+}
+
+namespace {
+
+// Runs the event loop until done() holds; QTest::qWaitFor would sleep 10 ms
+// between its rounds, each step of the exchange.
+void runUntil(const std::function<bool()>& done)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer limit;
+    QObject::connect(&limit, &QTimer::timeout, &loop, [] { qFatal("the check did not end"); });
+    poll.start(1);
+    limit.start(120000);
+    if (!done())
+        loop.exec();
+}
+
+}
+
+QString CheckFixture::runCheck()
+{
+    view.error.clear();
+    QString thrown = errorOf([this] { fetcher.check(); });
+    if (!thrown.isEmpty())
+        return thrown;
+    runUntil([this] { return !fetcher.checking() || fetcher.versionFetched(); });
+    return view.error;
+}
+
+void CheckFixture::complete()
+{
+    fetcher.completeIfFetched();
+    runUntil([this] { return !fetcher.checking(); });
+}
+
+StallProbe::StallProbe()
+{
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, &m_timer,
+                     [this] { m_worst = std::max(m_worst, m_clock.restart() - 10); });
+    m_clock.start();
+    m_timer.start();
+}
+
+qint64 peakMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/status");
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    qFatal("no VmHWM in /proc/self/status");
+}
+
+void resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        qFatal("cannot reset the peak memory");
 }
 
 QString errorOf(const std::function<void()>& call)

@@ -8,6 +8,11 @@ these actions, each a line of its own:
   {sleep S}   wait S seconds
   {hold}      say nothing more and keep the connection open
   {close}     close the connection and end
+  {send N}    as {send}, with N bytes: "2.3\r\n" and then "x" to fill
+  {flood}     bytes without a line end, at full speed until the client goes
+  {flood L}   the line L again and again, the same way
+  {trickle S} what follows in this reply goes out a byte every S seconds
+A flood ends after a minute at most, and the server with it.
 In a reply, {pasv} becomes the six numbers of the data listener and
 {pasv A.B.C.D} the same port under another address.
 A command that differs from the script is answered "500 Unexpected".
@@ -18,6 +23,8 @@ import re
 import socket
 import sys
 import time
+
+FLOOD_SECONDS = 60
 
 parser = argparse.ArgumentParser()
 parser.add_argument("--script", required=True)
@@ -45,19 +52,60 @@ def pasv_numbers(address):
     return ",".join(address.split(".") + [str(port // 256), str(port % 256)])
 
 
+def emit(connection, data, delay):
+    if not delay:
+        connection.sendall(data)
+        return
+    for i in range(len(data)):
+        connection.sendall(data[i:i + 1])
+        time.sleep(delay)
+
+
+def flood(connection, piece, delay):
+    end = time.monotonic() + FLOOD_SECONDS
+    while time.monotonic() < end:
+        emit(connection, piece, delay)
+
+
+def send_data(size):
+    data, _ = data_listener.accept()
+    if size is None:
+        with open(args.data, "rb") as payload:
+            data.sendall(payload.read())
+    else:
+        data.sendall(b"2.3\r\n"[:size])
+        left = size - 5
+        while left > 0:
+            data.sendall(b"x" * min(left, 65536))
+            left -= 65536
+    data.close()
+
+
 def play(connection, lines):
+    try:
+        play_lines(connection, lines)
+    except OSError:
+        # The client has gone, as it should from a flood.
+        sys.exit(0)
+
+
+def play_lines(connection, lines):
     global data_listener
+    delay = 0
     for line in lines:
         if line == "{hold}":
             time.sleep(3600)
         elif line == "{close}":
             connection.close()
             sys.exit(0)
-        elif line == "{send}":
-            data, _ = data_listener.accept()
-            with open(args.data, "rb") as payload:
-                data.sendall(payload.read())
-            data.close()
+        elif line == "{send}" or line.startswith("{send "):
+            send_data(int(line[6:-1]) if line != "{send}" else None)
+        elif line == "{flood}":
+            flood(connection, b"9" * 65536, delay)
+        elif line.startswith("{flood "):
+            flood(connection, (line[7:-1] + "\r\n").encode() * 64, delay)
+        elif line.startswith("{trickle "):
+            delay = float(line[9:-1])
         elif line.startswith("{sleep "):
             time.sleep(float(line[7:-1]))
         else:
@@ -68,21 +116,27 @@ def play(connection, lines):
                 data_listener.listen(1)
                 address = (match.group(1) or " 127.0.0.1").strip()
                 line = line[:match.start()] + pasv_numbers(address) + line[match.end():]
-            connection.sendall(line.encode() + b"\r\n")
+            emit(connection, line.encode() + b"\r\n", delay)
 
 
-connection, _ = control.accept()
-reader = connection.makefile("rb")
-play(connection, steps[0][1])
-for expected, reply in steps[1:]:
-    received = reader.readline()
-    if not received:
-        break
-    command = received.decode().rstrip("\r\n")
-    with open(args.log, "a") as log:
-        log.write(command + "\n")
-    play(connection, reply if command == expected else ["500 Unexpected " + command])
-# Whatever comes after the script is logged and gets no answer.
-for received in reader:
-    with open(args.log, "a") as log:
-        log.write(received.decode().rstrip("\r\n") + "\n")
+def serve(connection):
+    reader = connection.makefile("rb")
+    play(connection, steps[0][1])
+    for expected, reply in steps[1:]:
+        received = reader.readline()
+        if not received:
+            return
+        command = received.decode().rstrip("\r\n")
+        with open(args.log, "a") as log:
+            log.write(command + "\n")
+        play(connection, reply if command == expected else ["500 Unexpected " + command])
+    # Whatever comes after the script is logged and gets no answer.
+    for received in reader:
+        with open(args.log, "a") as log:
+            log.write(received.decode().rstrip("\r\n") + "\n")
+
+
+try:
+    serve(control.accept()[0])
+except OSError:
+    pass  # the client dropped the connection, as it does from a server it gives up on

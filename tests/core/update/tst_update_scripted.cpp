@@ -14,10 +14,6 @@
 
 #include <memory>
 
-// Replies changed by command, in the usual exchange; an empty reply drops
-// that step.
-using Changes = QList<QPair<QString, QString>>;
-
 class TestUpdateScripted : public QObject {
     Q_OBJECT
 private slots:
@@ -42,9 +38,9 @@ private slots:
     void lineBreakInAnArgumentIsRefused();
 
 private:
-    void serve(const Changes& changes = {}, const QByteArray& file = "2.3\r\n");
+    void serve(const Changes& changes = {}, const QByteArray& file = "2.3\r\n") { m_fixture->serve(changes, file); }
+    FtpServerProcess& server() { return *m_fixture->server; }
     std::unique_ptr<CheckFixture> m_fixture;
-    std::unique_ptr<FtpServerProcess> m_server;
 };
 
 namespace {
@@ -58,55 +54,12 @@ const QString ReceivingShown = QStringLiteral("status ") + Receiving;
 const QString Cleared = QStringLiteral("latest ");
 const QString Shown = QStringLiteral("latest 2.3");
 const QString Closed = QStringLiteral("close");
+const QString Failed = QStringLiteral("failed ");
 }
 
 void TestUpdateScripted::init() { m_fixture = std::make_unique<CheckFixture>(); }
 
-void TestUpdateScripted::cleanup()
-{
-    m_fixture.reset();
-    m_server.reset();
-}
-
-void TestUpdateScripted::serve(const Changes& changes, const QByteArray& file)
-{
-    Changes steps{
-        {"CONNECT", "220 Keepwire test server"},
-        {"USER kw", "331 Password required"},
-        {"PASS " + Password, "230 Logged in"},
-        {"TYPE I", "200 Type set to I"},
-        {"SIZE keepwire.ver", "213 5"},
-        {"PASV", "227 Entering Passive Mode ({pasv})."},
-        {Retr, "150 Opening data connection\\n{send}\\n226 Transfer complete"},
-        {"QUIT", "221 Bye"},
-    };
-    for (const auto& [command, reply] : changes) {
-        for (auto step = steps.begin(); step != steps.end(); ++step) {
-            if (step->first == command) {
-                if (reply.isEmpty())
-                    steps.erase(step);
-                else
-                    step->second = reply;
-                break;
-            }
-        }
-    }
-    QString script;
-    for (const auto& [command, reply] : steps)
-        script += command + '\t' + reply + '\n';
-    QTemporaryDir& dir = m_fixture->settings;
-    QFile scriptFile(dir.filePath("script"));
-    QVERIFY(scriptFile.open(QIODevice::WriteOnly));
-    scriptFile.write(script.toUtf8());
-    scriptFile.close();
-    QFile dataFile(dir.filePath("data"));
-    QVERIFY(dataFile.open(QIODevice::WriteOnly));
-    dataFile.write(file);
-    dataFile.close();
-    m_server = std::make_unique<FtpServerProcess>(
-        "scripted_ftpd.py", QStringList{"--script", scriptFile.fileName(), "--data", dataFile.fileName()});
-    m_fixture->configure(m_server->port());
-}
+void TestUpdateScripted::cleanup() { m_fixture.reset(); }
 
 void TestUpdateScripted::exchange_data()
 {
@@ -148,36 +101,39 @@ void TestUpdateScripted::exchange_data()
 }
 
 // One whole check: the status, the field and the dialog as a user sees
-// them after success (at the next poll tick) and after each failure.
+// them after success (at the next poll tick) and after each failure, which
+// closes the dialog as it is reported.
 void TestUpdateScripted::exchange()
 {
     QFETCH(Changes, changes);
     QFETCH(QString, error);
     serve(changes);
 
-    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }), error);
-    QVERIFY(m_fixture->view.dialogVisible);
-    QVERIFY(!m_fixture->view.mainWindowEnabled);
+    QCOMPARE(m_fixture->runCheck(), error);
     if (!error.isEmpty()) {
         QCOMPARE(m_fixture->view.status, Status);
         QVERIFY(!m_fixture->fetcher.versionFetched());
+        QVERIFY(!m_fixture->fetcher.checking());
         m_fixture->fetcher.completeIfFetched();
         QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
-        QVERIFY(m_fixture->view.dialogVisible);
+        QVERIFY(!m_fixture->view.dialogVisible);
+        QVERIFY(m_fixture->view.mainWindowEnabled);
         QVERIFY(!m_fixture->localCopyExists());
-        QCOMPARE(m_fixture->view.calls, QStringList{Started});
+        QCOMPARE(m_fixture->view.calls, (QStringList{Started, Failed + error}));
         return;
     }
+    QVERIFY(m_fixture->view.dialogVisible);
+    QVERIFY(!m_fixture->view.mainWindowEnabled);
     QCOMPARE(m_fixture->view.status, Receiving);
     QVERIFY(m_fixture->fetcher.versionFetched());
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
-    m_fixture->fetcher.completeIfFetched();
+    m_fixture->complete();
     QVERIFY(!m_fixture->fetcher.versionFetched());
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
     QVERIFY(!m_fixture->view.dialogVisible);
     QVERIFY(m_fixture->view.mainWindowEnabled);
     QVERIFY(!m_fixture->localCopyExists());
-    QTRY_COMPARE(m_server->commands().value(m_server->commands().size() - 1), QStringLiteral("QUIT"));
+    QTRY_COMPARE(server().commands().value(server().commands().size() - 1), QStringLiteral("QUIT"));
     QVERIFY(!m_fixture->fetcher.ftpClient().connected());
     QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown, Cleared, Shown, Closed}));
 }
@@ -197,12 +153,12 @@ void TestUpdateScripted::versionFile()
 {
     QFETCH(QByteArray, file);
     serve({}, file);
-    m_fixture->fetcher.check();
+    QCOMPARE(m_fixture->runCheck(), QString());
     QFile local(VersionFetcher::LocalFile);
     QVERIFY(local.open(QIODevice::ReadOnly));
     QCOMPARE(local.readAll(), file);  // every byte, as received
     local.close();
-    m_fixture->fetcher.completeIfFetched();
+    m_fixture->complete();
     QTEST(m_fixture->view.latestVersion, "shown");
     QVERIFY(!m_fixture->localCopyExists());
 }
@@ -227,15 +183,16 @@ void TestUpdateScripted::unreachable()
     probe.close();
     m_fixture->configure(port, host);
 
-    QTEST(errorOf([this] { m_fixture->fetcher.check(); }), "error");
+    QTEST(m_fixture->runCheck(), "error");
     QCOMPARE(m_fixture->view.status, "Connecting to: " + host);
-    QVERIFY(m_fixture->view.dialogVisible);
-    QVERIFY(!m_fixture->view.mainWindowEnabled);
+    QVERIFY(!m_fixture->view.dialogVisible);
+    QVERIFY(m_fixture->view.mainWindowEnabled);
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
 }
 
 // Mends the resolver's own patience: with its defaults a name server that
-// never answers would hold the program for well over the time-out.
+// never answers would hold the check for well over the time-out. The lookup
+// holds up nothing else meanwhile.
 void TestUpdateScripted::silentNameServer()
 {
     QUdpSocket nameServer;  // takes the questions and answers none
@@ -248,43 +205,38 @@ void TestUpdateScripted::silentNameServer()
         QSKIP("this system has no /etc/nsswitch.conf or /etc/resolv.conf to cover");
     m_fixture->configure(21, QStringLiteral("update.example"));
     m_fixture->fetcher.ftpClient().setTimeOut(std::chrono::milliseconds(500));
+    const StallProbe probe;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }),
-             QStringLiteral("The update server did not answer within 0.5 seconds"));
+    QCOMPARE(m_fixture->runCheck(), QStringLiteral("The update server did not answer within 0.5 seconds"));
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(probe.worstLateness() < 50, qPrintable(QString::number(probe.worstLateness())));
     QTRY_VERIFY(nameServer.hasPendingDatagrams());  // the question did go out
 }
 
 void TestUpdateScripted::silentServer_data()
 {
     QTest::addColumn<Changes>("changes");
-    QTest::addColumn<bool>("dispatches");
-    QTest::newRow("no greeting") << Changes{{"CONNECT", "{hold}"}} << false;
-    QTest::newRow("no answer to PASS") << Changes{{"PASS " + Password, "{hold}"}} << false;
-    QTest::newRow("transfer stalls") << Changes{{Retr, "150 Opening\\n{hold}"}} << true;
-    QTest::newRow("no closing reply") << Changes{{Retr, "150 Opening\\n{send}\\n{hold}"}} << true;
+    QTest::newRow("no greeting") << Changes{{"CONNECT", "{hold}"}};
+    QTest::newRow("no answer to PASS") << Changes{{"PASS " + Password, "{hold}"}};
+    QTest::newRow("data connection not accepted") << Changes{{"PASV", "227 Entering Passive Mode ({pasv}).\\n{hold}"}};
+    QTest::newRow("transfer stalls") << Changes{{Retr, "150 Opening\\n{hold}"}};
+    QTest::newRow("no closing reply") << Changes{{Retr, "150 Opening\\n{send}\\n{hold}"}};
 }
 
-// A server that stops answering ends the check within the time-out. Only
-// the wait for the transfer lets the program's timers run meanwhile.
+// A server that stops answering ends the check within the time-out, and
+// holds up nothing else meanwhile.
 void TestUpdateScripted::silentServer()
 {
     QFETCH(Changes, changes);
-    QFETCH(bool, dispatches);
     serve(changes);
     m_fixture->fetcher.ftpClient().setTimeOut(std::chrono::milliseconds(400));
-    int ticks = 0;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, [&ticks] { ++ticks; });
-    poll.start(20);
-
+    const StallProbe probe;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }),
-             QStringLiteral("The update server did not answer within 0.4 seconds"));
+    QCOMPARE(m_fixture->runCheck(), QStringLiteral("The update server did not answer within 0.4 seconds"));
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(ticks > 0, dispatches);
+    QVERIFY2(probe.worstLateness() < 50, qPrintable(QString::number(probe.worstLateness())));
     QVERIFY(!m_fixture->fetcher.ftpClient().connected());  // a late reply must not pass for the next one
     QVERIFY(!m_fixture->fetcher.ftpClient().busy());
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
@@ -302,12 +254,12 @@ void TestUpdateScripted::cancelDuringTransfer()
         shownAfter = m_fixture->view.dialogVisible;
         mainEnabled = m_fixture->view.mainWindowEnabled;
     });
-    m_fixture->fetcher.check();
+    QCOMPARE(m_fixture->runCheck(), QString());
     QVERIFY(shownBefore);
     QVERIFY(!shownAfter);
     QVERIFY(mainEnabled);
     QVERIFY(m_fixture->fetcher.versionFetched());  // the check went on
-    m_fixture->fetcher.completeIfFetched();
+    m_fixture->complete();
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
     QVERIFY(!m_fixture->view.dialogVisible);
     QVERIFY(!m_fixture->localCopyExists());
@@ -315,17 +267,18 @@ void TestUpdateScripted::cancelDuringTransfer()
              (QStringList{Started, QStringLiteral("closed by user"), ReceivingShown, Cleared, Shown, Closed}));
 }
 
-// The tray's Exit and the ten-failures Quit can come from inside the
-// transfer's wait: the program then ends at once, not when the server is done.
+// The tray's Exit and the ten-failures Quit can come while the transfer
+// runs: the program then ends at once, not when the server is done.
 void TestUpdateScripted::programEndsDuringTransfer()
 {
     serve({{Retr, QStringLiteral("150 Opening data connection\\n{sleep 20}\\n{send}\\n226 Transfer complete")}});
     QTimer::singleShot(200, [this] { m_fixture->fetcher.abort(); });
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }), QString());
+    QCOMPARE(m_fixture->runCheck(), QString());
     QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!m_fixture->fetcher.versionFetched());
+    QVERIFY(!m_fixture->fetcher.ftpClient().connected());
     QVERIFY(!m_fixture->view.dialogVisible);
     QVERIFY(!m_fixture->localCopyExists());
     m_fixture->fetcher.completeIfFetched();
@@ -333,7 +286,7 @@ void TestUpdateScripted::programEndsDuringTransfer()
     QCOMPARE(m_fixture->view.calls, (QStringList{Started, Closed}));
 }
 
-// The main window is usable during the transfer; a second check then is
+// The main window is usable during the check; a second check then is
 // refused and leaves the first one alone.
 void TestUpdateScripted::secondCheckDuringTransfer()
 {
@@ -343,12 +296,12 @@ void TestUpdateScripted::secondCheckDuringTransfer()
         second = errorOf([this] { m_fixture->fetcher.check(); });
         m_fixture->fetcher.completeIfFetched();  // a poll tick meanwhile
     });
-    m_fixture->fetcher.check();
+    QCOMPARE(m_fixture->runCheck(), QString());
     QCOMPARE(second, QStringLiteral("Protocol busy"));
     QCOMPARE(m_fixture->view.status, Receiving);
-    m_fixture->fetcher.completeIfFetched();
+    m_fixture->complete();
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
-    const QStringList commands = m_server->commands();
+    const QStringList commands = server().commands();
     QCOMPARE(commands.count(QStringLiteral("USER kw")), 1);
     QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown, Cleared, Shown, Closed}));
 }
@@ -362,14 +315,14 @@ void TestUpdateScripted::symlinkIsReplacedNotFollowed()
     QVERIFY(QFile::link("precious.txt", VersionFetcher::LocalFile));
     serve();
 
-    m_fixture->fetcher.check();
+    QCOMPARE(m_fixture->runCheck(), QString());
     const QFileInfo local(VersionFetcher::LocalFile);
     QVERIFY(!local.isSymLink());
     QVERIFY(local.isFile());
     QVERIFY(precious.open(QIODevice::ReadOnly));
     QCOMPARE(precious.readAll(), QByteArray("keep me"));
     precious.close();
-    m_fixture->fetcher.completeIfFetched();
+    m_fixture->complete();
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
     QVERIFY(!m_fixture->localCopyExists());
     QVERIFY(precious.exists());
@@ -379,25 +332,26 @@ void TestUpdateScripted::localCopyCannotBeWritten()
 {
     QVERIFY(QDir(m_fixture->work.path()).mkdir(VersionFetcher::LocalFile));  // no file can replace it
     serve();
-    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }), QStringLiteral("Cannot create file keepwire.ver"));
+    QCOMPARE(m_fixture->runCheck(), QStringLiteral("Cannot create file keepwire.ver"));
     QVERIFY(!m_fixture->fetcher.versionFetched());
-    QVERIFY(m_fixture->view.dialogVisible);
+    QVERIFY(!m_fixture->view.dialogVisible);
     QCOMPARE(QDir(m_fixture->work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{VersionFetcher::LocalFile});  // nothing half-written left beside it
-    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown}));
+    QCOMPARE(m_fixture->view.calls,
+             (QStringList{Started, ReceivingShown, Failed + QStringLiteral("Cannot create file keepwire.ver")}));
 }
 
 void TestUpdateScripted::localCopyGoneBeforeCompletion()
 {
     serve();
-    m_fixture->fetcher.check();
+    QCOMPARE(m_fixture->runCheck(), QString());
     QVERIFY(QFile::remove(VersionFetcher::LocalFile));
-    m_fixture->fetcher.completeIfFetched();
+    m_fixture->complete();
     QVERIFY(!m_fixture->fetcher.versionFetched());
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
-    QVERIFY(m_fixture->view.dialogVisible);
-    QTRY_VERIFY(m_server->commands().contains(QStringLiteral("QUIT")));  // logged out all the same
-    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown}));
+    QVERIFY(!m_fixture->view.dialogVisible);
+    QTRY_VERIFY(server().commands().contains(QStringLiteral("QUIT")));  // logged out all the same
+    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown, Closed}));
 }
 
 void TestUpdateScripted::noConfigFailsAtOnce()
@@ -416,11 +370,10 @@ void TestUpdateScripted::lineBreakInAnArgumentIsRefused()
     serve();
     m_fixture->writeConfig(QStringLiteral("host=127.0.0.1\nuser=kw\rDELE keepwire.ver\npassword=%1\nport=%2\n")
                                .arg(Password)
-                               .arg(m_server->port())
+                               .arg(server().port())
                                .toUtf8());
-    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }),
-             QStringLiteral("The update server's settings must not contain line breaks"));
-    QCOMPARE(m_server->commands().filter(QStringLiteral("DELE")), QStringList());
+    QCOMPARE(m_fixture->runCheck(), QStringLiteral("The update server's settings must not contain line breaks"));
+    QCOMPARE(server().commands().filter(QStringLiteral("DELE")), QStringList());
 }
 
 KW_ISOLATED_CORE_TEST_MAIN(TestUpdateScripted)

@@ -63,11 +63,11 @@ void TestUpdateServer::fetch()
     publish("2.3\r\nReleased in May\r\n");
     start();
 
-    m_fixture->fetcher.check();
+    QCOMPARE(m_fixture->runCheck(), QString());
     QVERIFY(m_fixture->fetcher.versionFetched());
     QCOMPARE(m_fixture->view.status, QStringLiteral("Connected. Receiving information..."));
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
-    m_fixture->fetcher.completeIfFetched();
+    m_fixture->complete();
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
     QVERIFY(!m_fixture->view.dialogVisible);
     QVERIFY(m_fixture->view.mainWindowEnabled);
@@ -104,17 +104,17 @@ void TestUpdateServer::variants()
         publish("2.3\r\n");
     start(extra, serverPassword);
 
-    QCOMPARE(errorOf([this] { m_fixture->fetcher.check(); }), error);
+    QCOMPARE(m_fixture->runCheck(), error);
     if (error.isEmpty()) {
-        m_fixture->fetcher.completeIfFetched();
+        m_fixture->complete();
         QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
         return;
     }
     QCOMPARE(m_fixture->view.status, "Connecting to: " + Host);
-    QVERIFY(m_fixture->view.dialogVisible);
+    QVERIFY(!m_fixture->view.dialogVisible);
     QVERIFY(!m_fixture->fetcher.versionFetched());
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
-    QCOMPARE(m_fixture->view.calls, QStringList{"started Connecting to: " + Host});
+    QCOMPARE(m_fixture->view.calls, (QStringList{"started Connecting to: " + Host, "failed " + error}));
 }
 
 // A failed check leaves its connection logged in; the next check says
@@ -122,11 +122,11 @@ void TestUpdateServer::variants()
 void TestUpdateServer::leftConnectionLoggedOutByNextLogin()
 {
     start();
-    QVERIFY(!errorOf([this] { m_fixture->fetcher.check(); }).isEmpty());
+    QVERIFY(!m_fixture->runCheck().isEmpty());
     QVERIFY(m_fixture->fetcher.ftpClient().connected());
     publish("2.4\r\n");
-    m_fixture->fetcher.check();
-    m_fixture->fetcher.completeIfFetched();
+    QCOMPARE(m_fixture->runCheck(), QString());
+    m_fixture->complete();
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.4"));
     const QStringList commands = m_server->commands();
     QCOMPARE(commands.mid(5, 3), (QStringList{"RETR keepwire.ver", "QUIT", "USER kw"}));

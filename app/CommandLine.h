@@ -1,0 +1,35 @@
+// What the command line asks for, read from the arguments alone: the program
+// has no display, socket or settings yet when it is parsed.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CommandLine {
+public:
+    enum class Action {
+        Start,        // no options of ours: the program runs
+        ShowHelp,     // -h, --help
+        ShowVersion,  // -v, --version
+        Refuse,       // an unknown option or argument, or a missing value
+    };
+    // Exit statuses of a run that ends here.
+    static constexpr int Answered = 0;
+    static constexpr int UsageError = 2;
+
+    // The arguments with the program's name first, as main() gets them.
+    explicit CommandLine(const QStringList& arguments);
+    static QStringList arguments(int argc, const char* const* argv);
+
+    Action action() const { return m_action; }
+    // The help, the version line or the one-line error, each ending in a
+    // new line.
+    const QString& text() const { return m_text; }
+    // For every action but Start: prints text() to standard output, or the
+    // error to standard error, and gives the exit status.
+    int answer() const;
+
+private:
+    Action m_action = Action::Start;
+    QString m_text;
+};

@@ -1,0 +1,40 @@
+#include "app/Privileges.h"
+
+#include <cerrno>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+bool holdsAny()
+{
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct sets[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capget, &header, sets) != 0)
+        return true;
+    for (const __user_cap_data_struct& set : sets) {
+        if (set.permitted || set.effective || set.inheritable)
+            return true;
+    }
+    return false;
+}
+
+}
+
+int Privileges::dropAll()
+{
+    // Raw system calls: libcap would be one more library for three words.
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3]{};
+    if (::syscall(SYS_capset, &header, none) != 0) {
+        // Where capset itself is filtered out, holding nothing is as good.
+        const int error = errno;
+        if (holdsAny())
+            return error;
+    }
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return errno;
+    return holdsAny() ? EPERM : 0;
+}
