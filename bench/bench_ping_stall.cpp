@@ -77,7 +77,8 @@ int main(int argc, char** argv)
     LinuxIcmpPlatform platform;
     NoCues cues;
     SilentView view;
-    PingController controller(platform, [](const QString& m) { throw std::runtime_error(m.toStdString()); }, cues);
+    PingController controller(
+        platform, [](const QString& m) { throw std::runtime_error(m.toStdString()); }, cues);
     controller.setView(view);
     controller.setIntervalEntry(QStringLiteral("10"));
     controller.setTimeOut(5);

@@ -19,7 +19,7 @@ QList<QMessageBox*> openBoxes()
 // A short wave file of silence.
 bool writeWave(const QString& path)
 {
-    const QByteArray samples(2205 * 2, '\0');
+    const QByteArray samples(4410, '\0');  // a tenth of a second, 16-bit mono
     QByteArray wave;
     auto le32 = [&](quint32 v) { wave.append(reinterpret_cast<const char*>(&v), 4); };
     auto le16 = [&](quint16 v) { wave.append(reinterpret_cast<const char*>(&v), 2); };

@@ -62,8 +62,7 @@ private slots:
         QTRY_VERIFY(f.isInTray());
         QCOMPARE(f.pages()->currentIndex(), 0);
         QVERIFY(t.isShown());
-        QCOMPARE(t.toolTip(),
-                 enabled ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
+        QCOMPARE(t.toolTip(), enabled ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
         QVERIFY(same(t.picture(), enabled ? t.normalPicture() : t.redPicture()));
         QCOMPARE(t.activeAction()->isChecked(), enabled);
         // No tray host here: the window stays minimized, so it can be reached.
