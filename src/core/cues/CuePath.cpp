@@ -89,7 +89,7 @@ QString CuePath::userDir()
     // A relative value is invalid and ignored, as the base directory rules say.
     if (base.isEmpty() || QDir::isRelativePath(base))
         base = QDir::homePath() + QStringLiteral("/.local/share");
-    return base + QStringLiteral("/keepwire");
+    return QDir::cleanPath(base + QStringLiteral("/keepwire"));
 }
 
 QStringList CuePath::searchDirs(const QString& programDir)
@@ -110,13 +110,14 @@ QString CuePath::resolve(const QString& path, const QStringList& dirs)
     if (QDir::isAbsolutePath(path)) {
         if (names(path))
             return path;
-        const QString found = matchBelow(QStringLiteral("/"), path);
+        QString found = matchBelow(QStringLiteral("/"), path);
         return found.isEmpty() ? path : found;
     }
     for (const QString& dir : dirs) {
-        if (names(joined(dir, path)))
-            return joined(dir, path);
-        const QString found = matchBelow(dir, path);
+        QString exact = joined(dir, path);
+        if (names(exact))
+            return exact;
+        QString found = matchBelow(dir, path);
         if (!found.isEmpty())
             return found;
     }
@@ -143,7 +144,7 @@ bool CuePath::placeDefaultSounds(const QStringList& dirs)
 {
     if (dirs.isEmpty())
         return true;
-    const QString user = dirs.constFirst();
+    const QString& user = dirs.constFirst();
     const QStringList installed = dirs.mid(1);
     bool placed = true;
     for (const QString& name : defaultSounds()) {

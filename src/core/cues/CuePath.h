@@ -44,7 +44,7 @@ bool probe(const QString& path);
 // ambiguous. Returns false when a copy could not be made; the installed file
 // is found all the same.
 bool placeDefaultSounds(const QStringList& dirs);
-// The same with searchDirs(), on each start.
+// The same with searchDirs(); the program does it on each start.
 bool placeDefaultSounds();
 
 }

@@ -215,7 +215,7 @@ void CuePathTest::searchDirs_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("dirs");
 
-    QTest::newRow("both set") << "$T/home"
+    QTest::newRow("both set") << "$T/home/"
                               << "$T/sys1:$T/sys2/"
                               << "$T/prog/bin" << QStringList{"$U", "$B", "$T/sys1/keepwire", "$T/sys2/keepwire"};
     QTest::newRow("both unset") << "-"
