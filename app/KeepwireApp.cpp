@@ -2,6 +2,7 @@
 
 #include "core/cues/CuePath.h"
 #include "core/cues/CueRules.h"
+#include "core/ping/LinkNoticeSetting.h"
 #include "core/settings/AtomicFile.h"
 #include "core/settings/SettingsDir.h"
 #include "gui/MessageBoxes.h"
@@ -42,6 +43,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     connect(&m_controller, &PingController::cueSettingsChanged, this, [this] { m_cues.cueSettingsChanged(); });
     connect(&m_instance, &SingleInstance::showRequested, &m_mainWindow, &MainWindow::bringToFront);
     m_controller.setView(*this);
+    connectLinkNotices();
     reportErrors([this] { loadSettings(); });
     connectTray();
     connect(&m_trayHostWatcher, &TrayHostWatcher::trayAppeared, this, &KeepwireApp::useTray);
@@ -57,6 +59,7 @@ void KeepwireApp::loadSettings()
     // Read once: the file as it stands, or the defaults written in its place.
     const SettingsStore::Loaded loaded = m_store.loadAtStart(MessageBoxes::showErrorReport);
     m_mainWindow.showSettings(loaded.settings);
+    m_mainWindow.showLinkNotices(LinkNoticeSetting::load(m_store.dir()));
     m_trayIcon.showActive(m_controller.active());
     m_mainWindow.setSettingsChanged(false);
     if (loaded.damaged) {
@@ -66,6 +69,17 @@ void KeepwireApp::loadSettings()
     }
     m_mainWindow.resetStatusWindow();
     m_controller.start();
+}
+
+void KeepwireApp::connectLinkNotices()
+{
+    connect(&m_mainWindow, &MainWindow::linkNoticesChanged, this, [this](bool on) { m_linkNotices.setEnabled(on); });
+    connect(&m_controller, &PingController::pingReported, this, [this](bool replied, const QString& host, qint64 when) {
+        if (replied)
+            m_linkNotices.pingReplied(host, static_cast<std::time_t>(when));
+        else
+            m_linkNotices.pingFailed(host, static_cast<std::time_t>(when));
+    });
 }
 
 void KeepwireApp::checkCues()

@@ -5,9 +5,11 @@
 #include "audio/CuePlayer.h"
 #include "core/cues/ReportingCueOutput.h"
 #include "core/instance/SingleInstance.h"
+#include "core/ping/LinkNotices.h"
 #include "core/ping/PingController.h"
 #include "core/ping/PingView.h"
 #include "core/settings/SettingsStore.h"
+#include "gui/DesktopNotifier.h"
 #include "gui/MainWindow.h"
 #include "gui/MessageBoxes.h"
 #include "gui/TrayHostWatcher.h"
@@ -29,6 +31,7 @@ public:
     PingController& controller() { return m_controller; }
     MainWindow& mainWindow() { return m_mainWindow; }
     TrayIcon& trayIcon() { return m_trayIcon; }
+    LinkNotices& linkNotices() { return m_linkNotices; }
     // A tray exists: the icon is made, and minimizing hides into it.
     void useTray();
 
@@ -41,6 +44,7 @@ protected:
 private:
     void loadSettings();
     void checkCues();
+    void connectLinkNotices();
     void connectTray();
     void toggleActiveFromTray();
     void exitFromTray();
@@ -67,5 +71,7 @@ private:
     MainWindow m_mainWindow;
     TrayIcon m_trayIcon;
     TrayHostWatcher m_trayHostWatcher;
+    DesktopNotifier m_notifier;
+    LinkNotices m_linkNotices{m_notifier};
     bool m_handedOver = false;
 };

@@ -46,6 +46,9 @@ public:
     bool endedBeforeStart() const { return m_settingsDamaged; }
     // The settings as the controls hold them.
     Settings settings() const;
+    // Link notices are kept apart from Settings: they have no place in its file.
+    void showLinkNotices(bool on);
+    bool linkNotices() const;
 
     // What the ping cycle shows.
     void showStatusLine(const QString& line, PingView::LineKind kind);
@@ -112,6 +115,7 @@ public:
     QRadioButton* quitRadio() const { return m_quitRadio; }
     WholeNumberLineEdit* randomMaxEdit() const { return m_randomMaxEdit; }
     QCheckBox* startupCueCheckBox() const { return m_startupCueCheckBox; }
+    QCheckBox* linkNoticesCheckBox() const { return m_linkNoticesCheckBox; }
     LowerCaseLineEdit* startupCuePathEdit() const { return m_startupCuePathEdit; }
     LowerCaseLineEdit* successCuePathEdit() const { return m_successCuePathEdit; }
     LowerCaseLineEdit* errorCuePathEdit() const { return m_errorCuePathEdit; }
@@ -121,6 +125,7 @@ public:
     QPushButton* deleteHostButton() const { return m_deleteHostButton; }
     QLabel* versionLabel() const { return m_versionLabel; }
     QPushButton* applyButton() const { return m_applyButton; }
+    QCheckBox* startAtLoginCheckBox() const { return m_startAtLoginCheckBox; }
     QPushButton* exitButton() const { return m_exitButton; }
     const QTimer& applyPollTimer() const { return m_applyPollTimer; }
     VersionFetcher& versionFetcher() const { return *m_versionFetcher; }
@@ -131,6 +136,8 @@ signals:
     void leftTray();
     // Pinging switched on or off, whoever did it.
     void activeChanged(bool active);
+    // The link notices box, at every change.
+    void linkNoticesChanged(bool on);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -188,6 +195,7 @@ private:
     QCheckBox* m_randomHostsCheckBox;
     WholeNumberLineEdit* m_randomMaxEdit;
     QCheckBox* m_startMinimizedCheckBox;
+    QCheckBox* m_startAtLoginCheckBox;
 
     QCheckBox* m_startupCueCheckBox;
     QCheckBox* m_successCueCheckBox;
@@ -198,6 +206,7 @@ private:
     QToolButton* m_browseStartupCueButton;
     QToolButton* m_browseSuccessCueButton;
     QToolButton* m_browseErrorCueButton;
+    QCheckBox* m_linkNoticesCheckBox;
     QPushButton* m_checkButton;
     QLineEdit* m_latestVersionEdit;
 

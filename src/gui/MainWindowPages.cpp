@@ -260,6 +260,19 @@ void MainWindow::buildOptionsPage()
     sounds->setColumnStretch(1, 1);
     box->addLayout(sounds);
 
+    m_linkNoticesCheckBox = checkBox(QStringLiteral("&Notify when the link goes down and comes back"),
+                                     QStringLiteral("linkNoticesCheckBox"));
+    connect(m_linkNoticesCheckBox, &QCheckBox::toggled, this, [this](bool on) {
+        markChanged();
+        emit linkNoticesChanged(on);
+    });
+    box->addWidget(m_linkNoticesCheckBox);
+    // Lives in the desktop's autostart entry, not in the settings file.
+    m_startAtLoginCheckBox =
+        checkBox(QStringLiteral("&Start Keepwire at login"), QStringLiteral("startAtLoginCheckBox"));
+    connect(m_startAtLoginCheckBox, &QCheckBox::toggled, this, [this] { markChanged(); });
+    box->addWidget(m_startAtLoginCheckBox);
+
     auto* explain = label(
         QStringLiteral("Click the Check button to check our server for the latest version of Keepwire released."));
     explain->setWordWrap(true);
@@ -329,11 +342,12 @@ void MainWindow::buildAboutPage()
     names->addWidget(m_versionLabel);
     head->addLayout(names, 1);
     box->addLayout(head);
-    auto* description = label(QStringLiteral("Internet Connection \"Keep Alive\" Tool for Windows 95."));
+    auto* description = label(QStringLiteral("Internet Connection \"Keep Alive\" Tool for Linux."));
     description->setWordWrap(true);
     box->addWidget(description);
     box->addWidget(label(QStringLiteral("Copyright (C) 2026 the Keepwire developers.")));
-    auto* licence = label(QStringLiteral("Free software: you may use, copy and share it. It comes with no warranty."));
+    auto* licence = label(QStringLiteral("Free software under the GNU General Public License, version 3 or later "
+                                         "(GPL-3.0-or-later). It comes with no warranty."));
     licence->setWordWrap(true);
     box->addWidget(licence);
     box->addStretch(1);

@@ -1,6 +1,8 @@
 // The settings in the controls, and the settings window's buttons.
 #include "gui/MainWindow.h"
 
+#include "core/desktop/AutostartEntry.h"
+#include "core/ping/LinkNoticeSetting.h"
 #include "core/ping/PingController.h"
 #include "core/settings/SettingsStore.h"
 #include "core/update/VersionFetcher.h"
@@ -8,6 +10,7 @@
 #include "gui/WholeNumberLineEdit.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -65,12 +68,25 @@ void MainWindow::showSettings(const Settings& s)
     m_errorCuePathEdit->setText(s.errorCue.path);
     m_hostList->clear();
     m_hostList->addItems(s.hosts);
+    m_startAtLoginCheckBox->setChecked(AutostartEntry::isEnabled());
     handSettingsOver();
 }
+
+void MainWindow::showLinkNotices(bool on)
+{
+    m_linkNoticesCheckBox->setChecked(on);
+    // Handed over even when the box already showed it.
+    emit linkNoticesChanged(on);
+}
+
+bool MainWindow::linkNotices() const { return m_linkNoticesCheckBox->isChecked(); }
 
 void MainWindow::applySettings()
 {
     m_store.save(settings());
+    AutostartEntry::setEnabled(m_startAtLoginCheckBox->isChecked(),
+                               AutostartEntry::programToStart(QCoreApplication::applicationFilePath()));
+    LinkNoticeSetting::save(m_store.dir(), linkNotices());
     m_settingsChanged = false;
     if (m_timeOutEdit->value() <= 0)
         m_timeOutEdit->setText(QStringLiteral("1"));

@@ -1,5 +1,6 @@
 """First start, a setting changed with Apply, Exit; a settings file of another version; no socket for echoes."""
 import os
+import subprocess
 import re
 
 from harness import E2ECase, allow_ping_sockets, builtin_names, default_file, hosts_map, main, wait_for, write_wave
@@ -51,6 +52,31 @@ class StartupAndSettings(E2ECase):
         self.assertEqual(lines[3], RULE)
         self.assertRegex(lines[4], r"^\[\d\d/\d\d/\d\d - \d\d:\d\d:\d\d\] Sent to host\. \(%s\)$" % re.escape(listed[0]))
         self.assertEqual(lines[5], RULE)
+
+    def test_start_at_login_writes_the_autostart_entry_only(self):
+        run = self.keepwire()
+        run.start()
+        run.window()
+        entry = os.path.join(self.home, "config", "autostart", "keepwire.desktop")
+        run.keys("ctrl+Tab", "ctrl+Tab")  # the Options page
+        run.keys("alt+s")
+        for attempt in range(5):  # Apply lights up at its poll's next tick; press again, as a person would
+            run.keys("alt+a")
+            try:
+                wait_for(lambda: os.path.exists(entry), 1.5, what="the autostart entry")
+                break
+            except AssertionError:
+                if attempt == 4:
+                    raise
+        with open(entry) as f:
+            text = f.read()
+        self.assertIn("X-KDE-autostart-after=panel", text)
+        self.assertIn("Exec=" + os.path.realpath(os.environ["KEEPWIRE_BIN"]), text)
+        result = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
+        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
+        self.assertNotIn(b"autostart", run.read("KEEPWIRE.INI").lower())
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
 
     def test_sigterm_ends_at_once_without_the_close(self):
         run = self.keepwire()

@@ -14,6 +14,40 @@ class StartupTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Start at login lives in the autostart entry alone: Apply writes and
+    // removes it, the box shows it at start, and the settings file does not
+    // change by one byte.
+    void startAtLoginIsTheAutostartEntry()
+    {
+        Fixture fx;
+        MainWindow& f = fx.start(fx.loopback());
+        const QString entry = fx.dir.path() + QStringLiteral("/autostart/keepwire.desktop");
+        QVERIFY(!f.startAtLoginCheckBox()->isChecked());
+        f.applySettings();
+        fx.waitForPing();
+        const QByteArray saved = fx.readFile(fx.settingsPath());
+        f.startAtLoginCheckBox()->setChecked(true);
+        f.applySettings();
+        fx.waitForPing();
+        QVERIFY(fx.readFile(entry).contains("X-GNOME-Autostart-enabled=true"));
+        QCOMPARE(fx.readFile(fx.settingsPath()), saved);
+        fx.app.reset();
+
+        MainWindow& again = fx.start();
+        QVERIFY(again.startAtLoginCheckBox()->isChecked());
+        fx.app.reset();
+        QFile hidden(entry);
+        QVERIFY(hidden.open(QIODevice::Append));
+        hidden.write("Hidden=true\n");
+        hidden.close();
+        MainWindow& hiddenStart = fx.start();
+        QVERIFY(!hiddenStart.startAtLoginCheckBox()->isChecked());
+        hiddenStart.applySettings();
+        fx.waitForPing();
+        QVERIFY(!QFile::exists(entry));
+        QCOMPARE(fx.readFile(fx.settingsPath()), saved);
+    }
+
     void missingFileIsReplacedByTheDefaults()
     {
         Fixture fx;

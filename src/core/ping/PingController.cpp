@@ -203,6 +203,7 @@ void PingController::rotateHost()
 void PingController::report(bool replied)
 {
     const std::time_t now = StatusLine::now();
+    emit pingReported(replied, m_pinger.hostName(), static_cast<qint64>(now));
     if (replied) {
         addLine(StatusLine::format(StatusLine::Outcome::Sent, m_pinger.hostName(), now), PingView::LineKind::Normal);
         m_failuresInARow = 0;

@@ -66,6 +66,8 @@ public:
 signals:
     // A cue was switched or given another file.
     void cueSettingsChanged();
+    // Each echo's outcome as it comes back, before its line and the rest.
+    void pingReported(bool replied, const QString& host, qint64 when);
 
 private:
     void tick();

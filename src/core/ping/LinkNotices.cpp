@@ -1,0 +1,129 @@
+#include "core/ping/LinkNotices.h"
+
+#include <QDateTime>
+
+#include <utility>
+
+namespace {
+
+// The time of day, with the date when it was not today.
+QString moment(std::time_t when, std::time_t now)
+{
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(when);
+    const bool today = at.date() == QDateTime::fromSecsSinceEpoch(now).date();
+    return at.toString(today ? QStringLiteral("HH:mm:ss") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+}
+
+void LinkNotices::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    if (!enabled) {
+        m_state = State::None;
+        m_shownId = 0;
+        m_held.reset();
+        ++m_generation;
+    }
+}
+
+void LinkNotices::pingFailed(const QString& host, std::time_t when)
+{
+    if (!m_downSince) {
+        m_downSince = when;
+        m_failures = 0;
+    }
+    ++m_failures;
+    if (m_enabled)
+        send(downNotice(host, m_lastSuccess, m_failures, when), false);
+}
+
+void LinkNotices::pingReplied(const QString& host, std::time_t when)
+{
+    const std::optional<std::time_t> downSince = m_downSince;
+    const int64_t failures = m_failures;
+    m_lastSuccess = when;
+    m_downSince.reset();
+    m_failures = 0;
+    // Only an outage the user was told of is told to be over.
+    if (m_enabled && downSince && m_state != State::None)
+        send(upNotice(host, *downSince, failures, when), true);
+}
+
+void LinkNotices::send(LinkNotice notice, bool last)
+{
+    switch (m_state) {
+    case State::None: {
+        notice.replacesId = 0;
+        m_state = State::Waiting;
+        const uint64_t generation = ++m_generation;
+        m_sender.send(notice, [this, generation](uint32_t id) {
+            if (generation == m_generation)
+                shown(id);
+        });
+        return;
+    }
+    case State::Waiting:
+        m_held = std::move(notice);
+        m_heldIsLast = last;
+        return;
+    case State::Shown:
+        notice.replacesId = m_shownId;
+        if (last) {
+            m_state = State::None;
+            m_shownId = 0;
+            ++m_generation;
+            m_sender.send(notice, [](uint32_t) {});
+            return;
+        }
+        // A notice the user closed comes back under a new id.
+        m_sender.send(notice, [this, generation = m_generation](uint32_t id) {
+            if (generation == m_generation && id != 0)
+                m_shownId = id;
+        });
+        return;
+    }
+}
+
+void LinkNotices::shown(uint32_t id)
+{
+    if (id == 0) {
+        // Not shown: the next failure tries a new one.
+        m_state = State::None;
+        m_held.reset();
+        return;
+    }
+    m_state = State::Shown;
+    m_shownId = id;
+    if (std::optional<LinkNotice> held = std::exchange(m_held, std::nullopt))
+        send(std::move(*held), m_heldIsLast);
+}
+
+LinkNotice LinkNotices::downNotice(const QString& host, std::optional<std::time_t> lastSuccess, int64_t failures,
+                                   std::time_t now)
+{
+    QString body = QStringLiteral("%1 does not answer.\nLast success: %2.")
+                       .arg(host, lastSuccess ? moment(*lastSuccess, now) : QStringLiteral("never"));
+    if (failures > 1)
+        body += QStringLiteral("\nFailed pings: %1.").arg(failures);
+    return {QStringLiteral("Link down"), body};
+}
+
+LinkNotice LinkNotices::upNotice(const QString& host, std::time_t downSince, int64_t failures, std::time_t now)
+{
+    const QString pings =
+        failures == 1 ? QStringLiteral("1 failed ping") : QStringLiteral("%1 failed pings").arg(failures);
+    return {QStringLiteral("Link up again"),
+            QStringLiteral("%1 answers again.\nDown for %2 (%3).").arg(host, duration(now - downSince), pings)};
+}
+
+QString LinkNotices::duration(int64_t seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    if (seconds < 60)
+        return QStringLiteral("%1 s").arg(seconds);
+    if (seconds < 3600)
+        return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    return QStringLiteral("%1 h %2 min").arg(seconds / 3600).arg(seconds % 3600 / 60);
+}

@@ -1,0 +1,21 @@
+// Link notices through the desktop's notification server on the session
+// bus. Every call is asynchronous: with no server, or no bus, nothing waits
+// and nothing shows.
+#pragma once
+
+#include "core/ping/LinkNotices.h"
+
+#include <QObject>
+
+class DesktopNotifier : public QObject, public NoticeSender {
+    Q_OBJECT
+public:
+    explicit DesktopNotifier(QObject* parent = nullptr) : QObject(parent) {}
+
+    void send(const LinkNotice& notice, Shown shown) override;
+
+private:
+    void reportOnce(const QString& error);
+
+    bool m_errorReported = false;
+};

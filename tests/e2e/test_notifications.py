@@ -1,0 +1,153 @@
+"""Desktop notices when the link goes down and comes back, through a recording notification server."""
+import json
+import os
+import subprocess
+import sys
+import threading
+
+from harness import E2ECase, hosts_map, loopback_settings, main, use_hosts, wait_for
+from test_dbus_tray import SessionBus
+
+SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "notification_server.py")
+CONF = "[Notices]\nLinkDownAndUp=true\n"
+
+
+class NotificationServer:
+    """notification_server.py on the bus; its Notify calls are collected as they come."""
+
+    def __init__(self, bus):
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address)
+        self.proc = subprocess.Popen([sys.executable, SERVER], env=env, stdout=subprocess.PIPE, text=True)
+        self.lines = []
+        threading.Thread(target=self._read, daemon=True).start()
+        wait_for(lambda: "ready" in self.lines, 10, what="the notification server")
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.append(line.strip())
+
+    def calls(self):
+        return [json.loads(line[len("notify "):]) for line in list(self.lines) if line.startswith("notify ")]
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(5)
+
+
+class Notifications(E2ECase):
+    tray = False
+
+    def setUp(self):
+        super().setUp()
+        self.bus = SessionBus()
+        self.addCleanup(self.bus.close)
+        self.addCleanup(use_hosts, hosts_map())
+
+    def server(self):
+        server = NotificationServer(self.bus)
+        self.addCleanup(server.close)
+        return server
+
+    def start(self, notices, **settings):
+        run = self.keepwire(env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address})
+        run.write_settings(loopback_settings(run.config, **settings))
+        if notices:
+            with open(os.path.join(run.config, "keepwire.conf"), "w") as f:
+                f.write(CONF)
+        return run.start()
+
+    def ping_by_apply(self, run, done):
+        """Something changed and changed back, then Apply: one echo at once."""
+        for attempt in range(5):
+            run.keys("alt+r", "alt+r", "alt+a")
+            try:
+                wait_for(done, 3, what="the ping of Apply")
+                return
+            except AssertionError:
+                if attempt == 4:
+                    raise
+
+    def test_link_down_updated_in_place_then_up_again(self):
+        server = self.server()
+        run = self.start(True, Host="nowhere.invalid")
+        run.window()
+        first = wait_for(lambda: server.calls(), 10, what="the link down notice")[0]
+        self.assertEqual(first["app_name"], "Keepwire")
+        self.assertEqual(first["app_icon"], "keepwire")
+        self.assertEqual(first["hints"].get("desktop-entry"), "keepwire")
+        self.assertEqual(first["replaces_id"], 0)
+        self.assertEqual(first["summary"], "Link down")
+        self.assertIn("nowhere.invalid", first["body"])
+        self.assertIn("Last success: never", first["body"])
+        shown = first["id"]
+
+        for failures in (2, 3):
+            self.ping_by_apply(run, lambda: len(server.calls()) >= failures)
+            update = server.calls()[-1]
+            self.assertEqual(update["replaces_id"], shown)
+            self.assertEqual(update["summary"], "Link down")
+            self.assertIn("Failed pings: %d." % failures, update["body"])
+
+        # The name now leads to loopback: the echo is answered.
+        use_hosts(dict(hosts_map(), **{"nowhere.invalid": "127.0.0.1"}))
+        self.ping_by_apply(run, lambda: len(server.calls()) >= 4)
+        up = server.calls()[-1]
+        self.assertEqual(up["replaces_id"], shown)
+        self.assertEqual(up["summary"], "Link up again")
+        self.assertIn("nowhere.invalid answers again", up["body"])
+        self.assertIn("3 failed pings", up["body"])
+        self.assertEqual(len(server.calls()), 4, server.calls())
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+
+    def test_settings_file_is_the_same_with_the_box_on_or_off(self):
+        server = self.server()
+        run = self.start(False)
+        conf = os.path.join(run.config, "keepwire.conf")
+        run.window()
+        wait_for(lambda: self.watcher.count() >= 1, 10, what="the first echo")
+        # The file as Apply saves it with the box off, as it has always been.
+        echoes = self.watcher.count()
+        self.ping_by_apply(run, lambda: self.watcher.count() > echoes)
+        saved = run.read("KEEPWIRE.INI")
+        self.assertNotIn(b"Notices", saved)
+        run.keys("ctrl+Tab", "ctrl+Tab")  # to Options
+        for on in (True, False):
+            echoes = self.watcher.count()
+            for attempt in range(5):
+                run.keys("alt+n", "alt+a")
+                try:
+                    wait_for(lambda: self.watcher.count() > echoes, 3, what="the ping of Apply")
+                    break
+                except AssertionError:
+                    if attempt == 4:
+                        raise
+                    run.keys("alt+n")  # Apply was not lit yet: the box back as it was
+            self.assertEqual(run.read("KEEPWIRE.INI"), saved)
+            with open(conf) as f:
+                self.assertIn("LinkDownAndUp=%s" % ("true" if on else "false"), f.read())
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+        self.assertEqual(run.read("KEEPWIRE.INI"), saved)
+        # Every echo answered: no notice at all.
+        self.assertEqual(server.calls(), [])
+
+    def test_no_server_on_the_bus_blocks_nothing(self):
+        run = self.start(True, Host="nowhere.invalid", LogToFile="1")
+        run.window()
+        wait_for(lambda: "desktop notices cannot be shown" in run.errors(), 10, what="the note on standard error")
+        # The window still answers, and the next failure goes its way.
+        self.ping_by_apply(run, lambda: self.failures_logged(run) >= 2)
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+        self.assertEqual(run.errors().count("desktop notices cannot be shown"), 1, run.errors())
+
+    def failures_logged(self, run):
+        try:
+            return run.read("Keepwire.log").count(b"nowhere.invalid")
+        except FileNotFoundError:
+            return 0
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,130 @@
+// The link notices box: on the Options page, kept in its own file, handed to
+// the notices at once and read at start.
+#include "Fixture.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+class LinkNoticeBoxTest : public QObject {
+    Q_OBJECT
+
+    Fixture* m_fixture = nullptr;
+    MainWindow* m_window = nullptr;
+
+    void startWindow()
+    {
+        m_window = &m_fixture->start();
+        m_fixture->app->start();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+    }
+    QString confPath() const { return m_fixture->settingsDir() + QStringLiteral("/keepwire.conf"); }
+    void apply()
+    {
+        QTRY_VERIFY(m_window->applyButton()->isEnabled());
+        QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
+        m_fixture->waitForPing();
+        QTRY_VERIFY(!m_window->applyButton()->isEnabled());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Never the desktop of whoever runs the tests.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    }
+    void init()
+    {
+        m_fixture = new Fixture;
+        Settings s = m_fixture->loopback();
+        s.enabled = false;
+        // As the window saves them, so that a save leaves the file as it was.
+        s.startupCue.path = QStringLiteral("startup.wav");
+        s.successCue.path = QStringLiteral("success.wav");
+        s.errorCue.path = QStringLiteral("error.wav");
+        m_fixture->writeSettings(SettingsFile::saveBytes(s));
+        startWindow();
+    }
+    void cleanup()
+    {
+        delete m_fixture;
+        m_fixture = nullptr;
+    }
+
+    void offByDefaultWithAnAccessKeyOfItsOwn()
+    {
+        QCheckBox* box = m_window->linkNoticesCheckBox();
+        QVERIFY(m_window->optionsPage()->isAncestorOf(box));
+        QCOMPARE(box->text(), QStringLiteral("&Notify when the link goes down and comes back"));
+        QVERIFY(!box->isChecked());
+        QVERIFY(!m_fixture->app->linkNotices().enabled());
+        QVERIFY(!QFile::exists(confPath()));
+
+        QStringList holders;
+        auto keyOf = [](const QString& text) {
+            const int at = text.indexOf(QLatin1Char('&'));
+            return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
+        };
+        // The window's own controls, not those of the dialogs it owns.
+        for (const QAbstractButton* b : m_window->findChildren<QAbstractButton*>())
+            if (b->window() == m_window && keyOf(b->text()) == QLatin1Char('n'))
+                holders << b->objectName();
+        for (const QLabel* l : m_window->findChildren<QLabel*>())
+            if (l->window() == m_window && keyOf(l->text()) == QLatin1Char('n'))
+                holders << l->objectName();
+        QCOMPARE(holders, QStringList{"linkNoticesCheckBox"});
+
+        // By its key on its page: handed over at once, saved by Apply.
+        m_window->showPage(MainWindow::Page::Options);
+        QCoreApplication::processEvents();
+        QTest::keyClick(m_window, Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(box->isChecked());
+        QVERIFY(m_fixture->app->linkNotices().enabled());
+        QVERIFY(!QFile::exists(confPath()));
+        apply();
+        QVERIFY(QFile::exists(confPath()));
+    }
+
+    void savedApartFromTheSettingsFile()
+    {
+        const QByteArray before = m_fixture->readFile(m_fixture->settingsPath());
+        m_window->linkNoticesCheckBox()->setChecked(true);
+        apply();
+        QCOMPARE(m_fixture->readFile(m_fixture->settingsPath()), before);
+        QVERIFY(m_fixture->readFile(confPath()).contains("LinkDownAndUp=true"));
+
+        // Read at start, with nothing left to apply.
+        m_fixture->app.reset();
+        startWindow();
+        QVERIFY(m_window->linkNoticesCheckBox()->isChecked());
+        QVERIFY(m_fixture->app->linkNotices().enabled());
+        QVERIFY(!m_window->applyButton()->isEnabled());
+
+        m_window->linkNoticesCheckBox()->setChecked(false);
+        QVERIFY(!m_fixture->app->linkNotices().enabled());
+        apply();
+        QCOMPARE(m_fixture->readFile(m_fixture->settingsPath()), before);
+        QVERIFY(m_fixture->readFile(confPath()).contains("LinkDownAndUp=false"));
+    }
+
+    // No notification server: the failures go on as ever, and nothing is shown.
+    void noServerChangesNothingElse()
+    {
+        m_window->linkNoticesCheckBox()->setChecked(true);
+        m_window->setActive(true);
+        m_window->hostEdit()->setText(QStringLiteral("nowhere.invalid"));
+        m_fixture->pingNow();
+        m_fixture->pingNow();
+        QCOMPARE(m_fixture->controller().failuresInARow(), 2);
+        QTRY_COMPARE(m_fixture->app->linkNotices().shownId(), 0u);
+        QVERIFY(m_fixture->shown.isEmpty());
+    }
+};
+
+KW_ISOLATED_TEST_MAIN(LinkNoticeBoxTest)
+#include "tst_linknoticebox.moc"
