@@ -45,6 +45,7 @@ void free(void* block) { __libc_free(block); }
 namespace {
 
 const QString Host = QStringLiteral("127.0.0.1");
+const QString Host6 = QStringLiteral("::1");
 
 void exitOnFatal(const QString& message)
 {
@@ -71,6 +72,16 @@ void echoOnly(benchmark::State& state)
     LinuxIcmpPlatform platform;
     IcmpPinger pinger(platform, exitOnFatal);
     pinger.setHostName(Host);
+    pinger.ping();
+    measure(state, [&] { return pinger.ping() != nullptr; });
+}
+
+// The same over ICMPv6.
+void echoOnly6(benchmark::State& state)
+{
+    LinuxIcmpPlatform platform;
+    IcmpPinger pinger(platform, exitOnFatal);
+    pinger.setHostName(Host6);
     pinger.ping();
     measure(state, [&] { return pinger.ping() != nullptr; });
 }
@@ -105,6 +116,7 @@ void reverseLookupOnly(benchmark::State& state)
 
 // Named as scripts/bench-icmp reads the results.
 BENCHMARK(echoOnly)->Name("EchoOnly")->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(echoOnly6)->Name("EchoOnly6")->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(resolvingEachPing)->Name("ResolvingEachPing")->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(reverseLookupOnly)->Name("ReverseLookupOnly")->Iterations(1000)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

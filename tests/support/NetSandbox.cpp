@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,31 @@ void NetSandbox::isolate()
 void NetSandbox::setIgnoreEcho(bool ignore)
 {
     writeProc("/proc/sys/net/ipv4/icmp_echo_ignore_all", ignore ? "1" : "0");
+}
+
+void NetSandbox::setIgnoreEcho6(bool ignore)
+{
+    writeProc("/proc/sys/net/ipv6/icmp/echo_ignore_all", ignore ? "1" : "0");
+}
+
+void NetSandbox::addLoopbackAddress6(const char* address)
+{
+    // <linux/ipv6.h>'s in6_ifreq, which cannot be included beside <netinet/in.h>.
+    struct {
+        in6_addr address;
+        uint32_t prefixLength;
+        int interfaceIndex;
+    } request{};
+    if (::inet_pton(AF_INET6, address, &request.address) != 1)
+        fail("addLoopbackAddress6: not an IPv6 address");
+    request.prefixLength = 128;
+    request.interfaceIndex = static_cast<int>(::if_nametoindex("lo"));
+    const int fd = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0 || request.interfaceIndex == 0)
+        fail("addLoopbackAddress6: socket");
+    if (::ioctl(fd, SIOCSIFADDR, &request) < 0 && errno != EEXIST)
+        fail("addLoopbackAddress6: SIOCSIFADDR");
+    ::close(fd);
 }
 
 bool NetSandbox::useEtcFile(const char* name, const QByteArray& content)

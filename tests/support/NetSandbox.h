@@ -12,6 +12,11 @@ namespace NetSandbox {
 void isolate();
 // net.ipv4.icmp_echo_ignore_all of this process's namespace.
 void setIgnoreEcho(bool ignore);
+// net.ipv6.icmp.echo_ignore_all of this process's namespace.
+void setIgnoreEcho6(bool ignore);
+// Adds an address to loopback (a /128), for a test that needs a second IPv6
+// host: ::1 is the only one loopback has.
+void addLoopbackAddress6(const char* address);
 // Bind-mounts a file of this content over /etc/<name> ("hosts",
 // "resolv.conf"). False when /etc has no such file to cover.
 bool useEtcFile(const char* name, const QByteArray& content);

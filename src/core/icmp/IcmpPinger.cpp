@@ -18,6 +18,13 @@ QString dotted(uint32_t address)
     return QString::fromLatin1(text);
 }
 
+QString colonHex(const Ip6Address& address)
+{
+    char text[INET6_ADDRSTRLEN];
+    ::inet_ntop(AF_INET6, address.bytes, text, sizeof text);
+    return QString::fromLatin1(text);
+}
+
 }
 
 // The set-up steps stand for the ones the messages name: opening the socket
@@ -73,6 +80,7 @@ void IcmpPinger::fatalError(const QString& message)
 void IcmpPinger::setAddress(int32_t value)
 {
     m_needsResolve = true;
+    m_ipv6 = false;
     m_address = value;
     m_hostName = dotted(static_cast<uint32_t>(value));
     m_hostIp = m_hostName;
@@ -84,6 +92,7 @@ void IcmpPinger::setHostName(const QString& value)
     m_hostName = value;
     m_hostIp.clear();
     m_address = -1;
+    m_ipv6 = false;
 }
 
 // m_hostName as the lookups take it, in a buffer that keeps its room from
@@ -107,19 +116,38 @@ bool IcmpPinger::resolveHost()
     // "255.255.255.255" is looked up as a name.
     const uint32_t parsed = ::inet_addr(name);
     m_address = static_cast<int32_t>(parsed);
+    m_ipv6 = false;
     if (parsed == INADDR_NONE) {
+        if (::inet_pton(AF_INET6, name, m_address6.bytes) == 1) {
+            if (!m_platform.lookupAddress6(m_address6, m_hostName))
+                m_hostName = QStringLiteral("Name unavailable");
+            return resolvedToIpv6();
+        }
         uint32_t address = 0;
-        if (!m_platform.lookupName(name, address, m_hostName))
+        if (m_platform.lookupName(name, address, m_hostName)) {
+            m_needsResolve = false;
+            m_address = static_cast<int32_t>(address);
+            m_hostIp = dotted(address);
+            return true;
+        }
+        // Only a host without any IPv4 address is pinged over IPv6.
+        if (!m_platform.lookupName6(name, m_address6, m_hostName))
             return false;
-        m_needsResolve = false;
-        m_address = static_cast<int32_t>(address);
-        m_hostIp = dotted(address);
-        return true;
+        return resolvedToIpv6();
     }
     if (!m_platform.lookupAddress(parsed, m_hostName))
         m_hostName = QStringLiteral("Name unavailable");
     m_needsResolve = false;
     m_hostIp = dotted(parsed);
+    return true;
+}
+
+bool IcmpPinger::resolvedToIpv6()
+{
+    m_needsResolve = false;
+    m_ipv6 = true;
+    m_address = -1;
+    m_hostIp = colonHex(m_address6);
     return true;
 }
 
@@ -129,8 +157,10 @@ const unsigned char* IcmpPinger::ping()
         m_failure = EchoFailure::Unresolved;
         return nullptr;
     }
-    const int replyCount = m_platform.sendEcho(static_cast<uint32_t>(m_address), m_requestData, RequestSize,
-                                               m_replyBuffer, ReplySize, m_timeOutMs);
+    const int replyCount = m_ipv6
+        ? m_platform.sendEcho6(m_address6, m_requestData, RequestSize, m_replyBuffer, ReplySize, m_timeOutMs)
+        : m_platform.sendEcho(static_cast<uint32_t>(m_address), m_requestData, RequestSize, m_replyBuffer, ReplySize,
+                              m_timeOutMs);
     if (replyCount != 0) {
         m_failure = EchoFailure::None;
         return m_replyBuffer;

@@ -33,7 +33,9 @@ public:
     IcmpPinger(const IcmpPinger&) = delete;
     IcmpPinger& operator=(const IcmpPinger&) = delete;
 
+    // The IPv4 address; -1 when the host is pinged over IPv6.
     int32_t address() const { return m_address; }
+    bool usesIpv6() const { return m_ipv6; }
     void setAddress(int32_t value);
     const QString& hostName() const { return m_hostName; }
     void setHostName(const QString& value);
@@ -57,6 +59,7 @@ private:
     [[noreturn]] void failSetUp(const char* text);
     QString withReason(const QString& text) const;
     const char* hostNameUtf8();
+    bool resolvedToIpv6();
 
     IcmpPlatform& m_platform;
     FatalHandler m_fatal;
@@ -64,6 +67,8 @@ private:
     bool m_needsResolve = true;
     bool m_alwaysResolve = false;
     int32_t m_address = -1;
+    bool m_ipv6 = false;  // m_address6 is the one pinged
+    Ip6Address m_address6{};
     QString m_hostName;
     QString m_hostIp;
     int32_t m_timeOutMs = 3000;

@@ -16,7 +16,8 @@ constexpr uint8_t IpFlagDontFragment = 0x02;
 
 // The record at the start of the reply buffer, followed by the echoed data.
 struct IcmpEchoReply {
-    uint32_t address;        // replying host, network byte order
+    uint32_t address;  // replying IPv4 host, network byte order; 0 for IPv6
+
     uint32_t status;         // 0: an echo reply
     uint32_t roundTripTime;  // milliseconds
     uint16_t dataSize;       // echoed bytes stored after the record
@@ -25,6 +26,11 @@ struct IcmpEchoReply {
     uint8_t unused[8];
 };
 static_assert(sizeof(IcmpEchoReply) == 28, "the reply record is 28 bytes");
+
+// An IPv6 address as in s6_addr.
+struct Ip6Address {
+    unsigned char bytes[16];
+};
 
 class IcmpPlatform {
 public:
@@ -50,6 +56,18 @@ public:
     // replies stored in `reply` (an IcmpEchoReply and the echoed data): 1 or 0.
     virtual int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
                          int32_t timeoutMs) = 0;
+    // The same over IPv6, for hosts that have no IPv4 address. A platform
+    // without IPv6 finds no such host and never gets an answer.
+    virtual bool lookupName6(const char* /*name*/, Ip6Address& /*address*/, QString& /*canonicalName*/)
+    {
+        return false;
+    }
+    virtual bool lookupAddress6(const Ip6Address& /*address*/, QString& /*name*/) { return false; }
+    virtual int sendEcho6(const Ip6Address& /*address*/, const unsigned char* /*data*/, int /*dataSize*/,
+                          unsigned char* /*reply*/, int /*replySize*/, int32_t /*timeoutMs*/)
+    {
+        return 0;
+    }
     // From another thread: a sendEcho waiting now, or the next one, returns 0
     // at once instead of waiting out its time.
     virtual void interrupt() {}

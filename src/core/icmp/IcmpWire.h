@@ -43,4 +43,26 @@ Answer classifyPacket(const unsigned char* packet, size_t size, const Request& r
 // Whether an ICMP header, as an error answer quotes it, is this request's.
 bool quotesRequest(const unsigned char* icmp, size_t size, const Request& request);
 
+// The same over ICMPv6. The address as in s6_addr.
+struct Request6 {
+    unsigned char address[16];
+    uint16_t identifier;
+    uint16_t sequence;
+    const unsigned char* data = nullptr;
+    size_t dataSize = 0;
+};
+
+constexpr size_t Ip6HeaderSize = 40;
+
+// Writes the 8-byte echo request header. Its checksum covers the addresses,
+// so it is left 0 for the kernel to fill in, as it does for ICMPv6 sockets.
+void writeRequestHeader6(unsigned char* header, const Request6& request);
+
+// An ICMPv6 message from `source`, as both kinds of socket deliver it (no IP
+// header). An error answer quotes the request's IPv6 header and message.
+Answer classifyMessage6(const unsigned char* icmp, size_t size, const unsigned char* source, const Request6& request);
+
+// Whether an ICMPv6 header, as an error answer quotes it, is this request's.
+bool quotesRequest6(const unsigned char* icmp, size_t size, const Request6& request);
+
 }

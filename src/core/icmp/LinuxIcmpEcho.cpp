@@ -22,29 +22,22 @@ int pollTimeout(Clock::duration left)
 
 }
 
-int LinuxIcmpPlatform::sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply,
-                                int replySize, int32_t timeoutMs)
+// Reads the answers `receive` is given until one of them counts, the time is
+// up or interrupt() is called.
+template <typename Receive>
+int LinuxIcmpPlatform::awaitAnswer(int socket, Clock::time_point deadline, Receive receive)
 {
-    if (m_socket < 0 || dataSize < 0 || replySize < static_cast<int>(sizeof(IcmpEchoReply)))
-        return 0;
-    dropQueued();
-    // A fresh sequence number, so a late answer to an earlier ping never counts.
-    const IcmpWire::Request request{address, m_identifier, ++m_sequence, data, static_cast<size_t>(dataSize)};
-    m_sentAt = Clock::now();
-    const Clock::time_point deadline = m_sentAt + std::chrono::milliseconds(std::max(timeoutMs, 0));
-    if (!send(request, data, static_cast<size_t>(dataSize)))
-        return 0;
     // On loopback the reply is often queued before the send returns, so
     // look before waiting.
     short events = POLLIN;
     for (;;) {
-        const Answer answer = receive(request, events, reply, static_cast<size_t>(replySize));
+        const Answer answer = receive(events);
         if (answer != Answer::Unrelated)
             return answer == Answer::Reply ? 1 : 0;
         const Clock::duration left = deadline - Clock::now();
         if (left <= Clock::duration::zero())
             return 0;
-        pollfd ready[2] = {{m_socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        pollfd ready[2] = {{socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         const int count = ::poll(ready, m_wakeFd >= 0 ? 2 : 1, pollTimeout(left));
         if (count < 0 && errno != EINTR)
             return 0;
@@ -55,6 +48,38 @@ int LinuxIcmpPlatform::sendEcho(uint32_t address, const unsigned char* data, int
         }
         events = count > 0 ? ready[0].revents : static_cast<short>(0);
     }
+}
+
+int LinuxIcmpPlatform::sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply,
+                                int replySize, int32_t timeoutMs)
+{
+    if (m_socket < 0 || dataSize < 0 || replySize < static_cast<int>(sizeof(IcmpEchoReply)))
+        return 0;
+    dropQueued(m_socket, m_raw);
+    // A fresh sequence number, so a late answer to an earlier ping never counts.
+    const IcmpWire::Request request{address, m_identifier, ++m_sequence, data, static_cast<size_t>(dataSize)};
+    m_sentAt = Clock::now();
+    const Clock::time_point deadline = m_sentAt + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    if (!send(request, data, static_cast<size_t>(dataSize)))
+        return 0;
+    return awaitAnswer(m_socket, deadline,
+                       [&](short events) { return receive(request, events, reply, static_cast<size_t>(replySize)); });
+}
+
+int LinuxIcmpPlatform::sendEcho6(const Ip6Address& address, const unsigned char* data, int dataSize,
+                                 unsigned char* reply, int replySize, int32_t timeoutMs)
+{
+    if (m_socket6 < 0 || dataSize < 0 || replySize < static_cast<int>(sizeof(IcmpEchoReply)))
+        return 0;
+    dropQueued(m_socket6, m_raw6);
+    IcmpWire::Request6 request{{}, m_identifier6, ++m_sequence, data, static_cast<size_t>(dataSize)};
+    std::memcpy(request.address, address.bytes, sizeof request.address);
+    m_sentAt = Clock::now();
+    const Clock::time_point deadline = m_sentAt + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    if (!send6(request))
+        return 0;
+    return awaitAnswer(m_socket6, deadline,
+                       [&](short events) { return receive6(request, events, reply, static_cast<size_t>(replySize)); });
 }
 
 void LinuxIcmpPlatform::interrupt()
@@ -144,6 +169,82 @@ Answer LinuxIcmpPlatform::receiveError(const IcmpWire::Request& request)
     }
 }
 
+bool LinuxIcmpPlatform::send6(const IcmpWire::Request6& request)
+{
+    unsigned char header[IcmpWire::HeaderSize];
+    IcmpWire::writeRequestHeader6(header, request);
+    iovec parts[2] = {{header, sizeof header}, {const_cast<unsigned char*>(request.data), request.dataSize}};
+    sockaddr_in6 to{};
+    to.sin6_family = AF_INET6;
+    std::memcpy(to.sin6_addr.s6_addr, request.address, sizeof request.address);
+    msghdr message{};
+    message.msg_name = &to;
+    message.msg_namelen = sizeof to;
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    while (::sendmsg(m_socket6, &message, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
+// Both kinds of ICMPv6 socket deliver the message without the IP header; a
+// raw one also gets error answers this way.
+Answer LinuxIcmpPlatform::receive6(const IcmpWire::Request6& request, short events, unsigned char* reply,
+                                   size_t replySize)
+{
+    if ((events & POLLERR) && receiveError6(request) == Answer::Error)
+        return Answer::Error;
+    if (!(events & POLLIN))
+        return Answer::Unrelated;
+    for (;;) {
+        sockaddr_in6 from{};
+        socklen_t fromSize = sizeof from;
+        const ssize_t size = ::recvfrom(m_socket6, m_received, sizeof m_received, MSG_DONTWAIT,
+                                        reinterpret_cast<sockaddr*>(&from), &fromSize);
+        if (size < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                return Answer::Unrelated;
+            continue;
+        }
+        const size_t received = static_cast<size_t>(size);
+        const Answer answer = IcmpWire::classifyMessage6(m_received, received, from.sin6_addr.s6_addr, request);
+        if (answer == Answer::Reply)
+            storeReply(m_received, received, 0, reply, replySize);
+        if (answer != Answer::Unrelated)
+            return answer;
+    }
+}
+
+Answer LinuxIcmpPlatform::receiveError6(const IcmpWire::Request6& request)
+{
+    for (;;) {
+        sockaddr_in6 target{};
+        iovec part{m_received, sizeof m_received};
+        alignas(cmsghdr) unsigned char control[256];
+        msghdr message{};
+        message.msg_name = &target;
+        message.msg_namelen = sizeof target;
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t size = ::recvmsg(m_socket6, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+        if (size < 0)
+            return Answer::Unrelated;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+            if (c->cmsg_level != IPPROTO_IPV6 || c->cmsg_type != IPV6_RECVERR)
+                continue;
+            sock_extended_err error;
+            std::memcpy(&error, CMSG_DATA(c), sizeof error);
+            if (error.ee_origin == SO_EE_ORIGIN_ICMP6
+                && std::memcmp(target.sin6_addr.s6_addr, request.address, sizeof request.address) == 0
+                && IcmpWire::quotesRequest6(m_received, static_cast<size_t>(size), request))
+                return Answer::Error;
+        }
+    }
+}
+
 void LinuxIcmpPlatform::storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
                                    size_t replySize) const
 {
@@ -163,20 +264,20 @@ void LinuxIcmpPlatform::storeReply(const unsigned char* icmp, size_t icmpSize, u
 // datagram socket gets only its own answers, and late replies are passed over
 // in the wait; but an ICMP error that came after its ping gave up stays
 // pending on the socket and would fail the next send.
-void LinuxIcmpPlatform::dropQueued()
+void LinuxIcmpPlatform::dropQueued(int socket, bool raw)
 {
-    if (!m_raw) {
+    if (!raw) {
         // Reading the error queue is what clears the pending error.
         iovec part{m_received, sizeof m_received};
         msghdr message{};
         message.msg_iov = &part;
         message.msg_iovlen = 1;
-        while (::recvmsg(m_socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0) {
+        while (::recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0) {
         }
         return;
     }
     for (;;) {
-        const ssize_t size = ::recv(m_socket, m_received, sizeof m_received, MSG_DONTWAIT);
+        const ssize_t size = ::recv(socket, m_received, sizeof m_received, MSG_DONTWAIT);
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
             return;
     }

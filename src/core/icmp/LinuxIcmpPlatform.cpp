@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <netinet/icmp6.h>
 #include <netinet/in.h>
 #include <netinet/ip_icmp.h>
 #include <sys/random.h>
@@ -52,6 +53,25 @@ int setInt(int socket, int level, int option, int value)
     return ::setsockopt(socket, level, option, &value, sizeof value);
 }
 
+// The same sysctl admits datagram sockets for both protocols. No ICMPv6
+// socket at all (IPv6 switched off) costs only the IPv6 hosts.
+void openIpv6(LinuxIcmpPlatform::Opened& opened)
+{
+    opened.socket6 = ::socket(AF_INET6, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMPV6);
+    if (opened.socket6 >= 0 || !refused(errno))
+        return;
+    opened.socket6 = ::socket(AF_INET6, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMPV6);
+    opened.raw6 = opened.socket6 >= 0;
+}
+
+uint16_t randomIdentifier()
+{
+    uint16_t identifier;
+    if (::getrandom(&identifier, sizeof identifier, 0) != sizeof identifier)
+        identifier = static_cast<uint16_t>(::getpid());
+    return identifier;
+}
+
 }
 
 LinuxIcmpPlatform::LinuxIcmpPlatform(Opened opened) : m_opened(std::move(opened)) {}
@@ -60,8 +80,12 @@ LinuxIcmpPlatform::~LinuxIcmpPlatform()
 {
     if (m_opened && m_opened->socket >= 0)
         ::close(m_opened->socket);
+    if (m_opened && m_opened->socket6 >= 0)
+        ::close(m_opened->socket6);
     if (m_socket >= 0)
         ::close(m_socket);
+    if (m_socket6 >= 0)
+        ::close(m_socket6);
     if (m_wakeFd >= 0)
         ::close(m_wakeFd);
 }
@@ -76,8 +100,10 @@ LinuxIcmpPlatform::Opened LinuxIcmpPlatform::open()
 {
     Opened opened;
     opened.socket = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
-    if (opened.socket >= 0)
+    if (opened.socket >= 0) {
+        openIpv6(opened);
         return opened;
+    }
     const int datagramError = errno;
     if (!refused(datagramError)) {
         opened.error = datagramError;
@@ -88,6 +114,7 @@ LinuxIcmpPlatform::Opened LinuxIcmpPlatform::open()
     opened.socket = ::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
     if (opened.socket >= 0) {
         opened.raw = true;
+        openIpv6(opened);
         return opened;
     }
     opened.error = errno;
@@ -104,6 +131,8 @@ int LinuxIcmpPlatform::openSocket()
     m_opened.reset();
     m_socket = opened.socket;
     m_raw = opened.raw;
+    m_socket6 = opened.socket6;
+    m_raw6 = opened.raw6;
     m_lastReason = opened.reason;
     return opened.error;
 }
@@ -127,6 +156,7 @@ bool LinuxIcmpPlatform::registerAnswers()
 
 bool LinuxIcmpPlatform::setOptions(const IpOptions& options)
 {
+    m_options = options;
     if (setInt(m_socket, IPPROTO_IP, IP_TTL, options.ttl) < 0)
         return fail("Cannot set the time to live", errno);
     if (setInt(m_socket, IPPROTO_IP, IP_TOS, options.tos) < 0)
@@ -147,20 +177,60 @@ bool LinuxIcmpPlatform::bindEndpoint()
         return fail("Cannot bind the ICMP socket", errno);
     if (m_raw) {
         // Ours to choose; a random one keeps two raw pingers apart.
-        if (::getrandom(&m_identifier, sizeof m_identifier, 0) != sizeof m_identifier)
-            m_identifier = static_cast<uint16_t>(::getpid());
-        return true;
+        m_identifier = randomIdentifier();
+    } else {
+        // The kernel gives a datagram socket its identifier as the local port.
+        socklen_t size = sizeof local;
+        if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&local), &size) < 0)
+            return fail("Cannot read the ICMP socket's identifier", errno);
+        m_identifier = ntohs(local.sin_port);
     }
-    // The kernel gives a datagram socket its identifier as the local port.
-    socklen_t size = sizeof local;
-    if (::getsockname(m_socket, reinterpret_cast<sockaddr*>(&local), &size) < 0)
-        return fail("Cannot read the ICMP socket's identifier", errno);
-    m_identifier = ntohs(local.sin_port);
+    setUp6();
     return true;
+}
+
+// The ICMPv6 socket's set-up, as for IPv4 but not fatal: a failure leaves
+// only the IPv6 hosts unanswered.
+void LinuxIcmpPlatform::setUp6()
+{
+    if (m_socket6 < 0)
+        return;
+    bool ready;
+    if (m_raw6) {
+        icmp6_filter filter;
+        ICMP6_FILTER_SETBLOCKALL(&filter);
+        for (const int type :
+             {ICMP6_ECHO_REPLY, ICMP6_DST_UNREACH, ICMP6_PACKET_TOO_BIG, ICMP6_TIME_EXCEEDED, ICMP6_PARAM_PROB})
+            ICMP6_FILTER_SETPASS(type, &filter);
+        ready = ::setsockopt(m_socket6, IPPROTO_ICMPV6, ICMP6_FILTER, &filter, sizeof filter) == 0;
+    } else {
+        ready = setInt(m_socket6, IPPROTO_IPV6, IPV6_RECVERR, 1) == 0;
+    }
+    ready = ready && setInt(m_socket6, IPPROTO_IPV6, IPV6_UNICAST_HOPS, m_options.ttl) == 0
+        && setInt(m_socket6, IPPROTO_IPV6, IPV6_TCLASS, m_options.tos) == 0;
+    sockaddr_in6 local{};
+    local.sin6_family = AF_INET6;
+    local.sin6_addr = in6addr_any;
+    ready = ready && ::bind(m_socket6, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
+    socklen_t size = sizeof local;
+    if (m_raw6)
+        m_identifier6 = randomIdentifier();
+    else if (ready && ::getsockname(m_socket6, reinterpret_cast<sockaddr*>(&local), &size) == 0)
+        m_identifier6 = ntohs(local.sin6_port);
+    else
+        ready = false;
+    if (!ready) {
+        ::close(m_socket6);
+        m_socket6 = -1;
+    }
 }
 
 int LinuxIcmpPlatform::closeSocket()
 {
+    if (m_socket6 >= 0) {
+        ::close(m_socket6);
+        m_socket6 = -1;
+    }
     if (m_socket < 0)
         return 0;
     // Linux releases the descriptor even when close reports an error.

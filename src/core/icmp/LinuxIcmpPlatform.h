@@ -1,5 +1,7 @@
 // The echo component's platform on Linux: an ICMP datagram socket, or a raw
-// socket where the system refuses that, and the resolver's lookups.
+// socket where the system refuses that, and the resolver's lookups. The same
+// again over ICMPv6 for hosts without an IPv4 address; a system without IPv6
+// only loses those.
 #pragma once
 
 #include "core/icmp/IcmpPlatform.h"
@@ -19,6 +21,9 @@ public:
         bool raw = false;
         int error = 0;
         QString reason;
+        // The ICMPv6 socket, of the same kinds; -1 where there is none.
+        int socket6 = -1;
+        bool raw6 = false;
     };
     // Opens the socket now, for a platform made later: the program does this
     // first thing, while it may still hold the right to raw sockets.
@@ -41,22 +46,34 @@ public:
 
     bool lookupName(const char* name, uint32_t& address, QString& canonicalName) override;
     bool lookupAddress(uint32_t address, QString& name) override;
+    bool lookupName6(const char* name, Ip6Address& address, QString& canonicalName) override;
+    bool lookupAddress6(const Ip6Address& address, QString& name) override;
 
     int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
                  int32_t timeoutMs) override;
+    int sendEcho6(const Ip6Address& address, const unsigned char* data, int dataSize, unsigned char* reply,
+                  int replySize, int32_t timeoutMs) override;
     void interrupt() override;
 
     // Whether the raw-socket fallback is in use.
     bool usesRawSocket() const { return m_raw; }
+    bool hasIpv6Socket() const { return m_socket6 >= 0; }
+    bool usesRawSocket6() const { return m_raw6; }
 
 private:
     bool fail(const char* what, int error);
+    void setUp6();
+    template <typename Receive>
+    int awaitAnswer(int socket, std::chrono::steady_clock::time_point deadline, Receive receive);
     bool send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize);
     IcmpWire::Answer receive(const IcmpWire::Request& request, short events, unsigned char* reply, size_t replySize);
     IcmpWire::Answer receiveError(const IcmpWire::Request& request);
+    bool send6(const IcmpWire::Request6& request);
+    IcmpWire::Answer receive6(const IcmpWire::Request6& request, short events, unsigned char* reply, size_t replySize);
+    IcmpWire::Answer receiveError6(const IcmpWire::Request6& request);
     void storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
                     size_t replySize) const;
-    void dropQueued();
+    void dropQueued(int socket, bool raw);
 
     std::optional<Opened> m_opened;
     int m_socket = -1;
@@ -64,6 +81,10 @@ private:
     int m_wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     bool m_raw = false;
     uint16_t m_identifier = 0;
+    int m_socket6 = -1;
+    bool m_raw6 = false;
+    uint16_t m_identifier6 = 0;
+    IpOptions m_options;  // the hop limit and traffic class for IPv6
     uint16_t m_sequence = 0;
     std::chrono::steady_clock::time_point m_sentAt;
     QString m_lastReason;

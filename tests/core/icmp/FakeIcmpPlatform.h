@@ -19,8 +19,10 @@ public:
     bool bindResult = true;
     int closeResult = 0;
     QString failureReason = QStringLiteral("the system's reason");
-    QHash<QString, QPair<QString, QString>> names;  // name -> (dotted address, canonical name)
-    QHash<QString, QString> addresses;              // dotted address -> name
+    QHash<QString, QPair<QString, QString>> names;   // name -> (dotted address, canonical name)
+    QHash<QString, QString> addresses;               // dotted address -> name
+    QHash<QString, QPair<QString, QString>> names6;  // name -> (IPv6 address, canonical name)
+    QHash<QString, QString> addresses6;              // IPv6 address as inet_ntop writes it -> name
     int replies = 1;
 
     QStringList calls;
@@ -34,6 +36,13 @@ public:
         in_addr in{};
         in.s_addr = address;
         return QString::fromLatin1(inet_ntoa(in));
+    }
+
+    static QString colonHex(const Ip6Address& address)
+    {
+        char text[INET6_ADDRSTRLEN];
+        inet_ntop(AF_INET6, address.bytes, text, sizeof text);
+        return QString::fromLatin1(text);
     }
 
     int openSocket() override { return log("openSocket"), openResult; }
@@ -67,10 +76,42 @@ public:
         name = *found;
         return true;
     }
+    bool lookupName6(const char* name, Ip6Address& address, QString& canonicalName) override
+    {
+        const QString text = QString::fromUtf8(name);
+        log("lookupName6 " + text);
+        const auto found = names6.constFind(text);
+        if (found == names6.constEnd())
+            return false;
+        inet_pton(AF_INET6, found->first.toLatin1().constData(), address.bytes);
+        canonicalName = found->second;
+        return true;
+    }
+    bool lookupAddress6(const Ip6Address& address, QString& name) override
+    {
+        log("lookupAddress6 " + colonHex(address));
+        const auto found = addresses6.constFind(colonHex(address));
+        if (found == addresses6.constEnd())
+            return false;
+        name = *found;
+        return true;
+    }
+    int sendEcho6(const Ip6Address& address, const unsigned char* data, int dataSize, unsigned char* reply,
+                  int replySize, int32_t timeoutMs) override
+    {
+        log("sendEcho6 " + colonHex(address));
+        return echo(data, dataSize, reply, replySize, timeoutMs);
+    }
     int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
                  int32_t timeoutMs) override
     {
         log("sendEcho " + dotted(address));
+        return echo(data, dataSize, reply, replySize, timeoutMs);
+    }
+
+private:
+    int echo(const unsigned char* data, int dataSize, unsigned char* reply, int replySize, int32_t timeoutMs)
+    {
         sentData = QByteArray(reinterpret_cast<const char*>(data), dataSize);
         sentReplySize = replySize;
         sentTimeOut = timeoutMs;
@@ -78,7 +119,5 @@ public:
             reply[0] = 0x5a;
         return replies;
     }
-
-private:
     void log(const QString& call) { calls << call; }
 };

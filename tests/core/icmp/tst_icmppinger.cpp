@@ -67,6 +67,11 @@ class TestIcmpPinger : public QObject {
         m_platform->names.insert(QStringLiteral("bücher.example"),
                                  {QStringLiteral("10.0.0.5"), QStringLiteral("xn--bcher-kva.example")});
         m_platform->addresses.insert(QStringLiteral("10.0.0.2"), QStringLiteral("two.example"));
+        m_platform->names6.insert(QStringLiteral("six"),
+                                  {QStringLiteral("2001:db8::6"), QStringLiteral("six.example")});
+        m_platform->names6.insert(QStringLiteral("alias"),
+                                  {QStringLiteral("2001:db8::1"), QStringLiteral("canon.example")});
+        m_platform->addresses6.insert(QStringLiteral("2001:db8::6"), QStringLiteral("six.example"));
         m_pinger = new IcmpPinger(*m_platform, throwFatal);
         m_platform->calls.clear();
     }
@@ -227,9 +232,10 @@ private slots:
         QCOMPARE(m_pinger->hostName(), hostName);
         QCOMPARE(m_pinger->hostIp(), hostIp);
         QCOMPARE(m_pinger->address(), address);
-        // The assignment asks for a new resolution.
+        // The assignment asks for a new resolution (a name that IPv4 does not
+        // find is then tried over IPv6: resolveHost()).
         m_pinger->resolveHost();
-        QCOMPARE(m_platform->calls, QStringList{lookup});
+        QCOMPARE(m_platform->calls.value(0), lookup);
     }
 
     void resolveHost_data()
@@ -276,15 +282,74 @@ private slots:
         QCOMPARE(m_pinger->hostName(), hostName);
         QCOMPARE(m_pinger->hostIp(), hostIp);
         QCOMPARE(m_pinger->address(), resolved ? int(ip(hostIp.toLatin1().constData())) : -1);
-        QCOMPARE(m_platform->calls, QStringList{lookup});
+        QVERIFY(!m_pinger->usesIpv6());
+        // A name without an IPv4 address is looked up once more, for IPv6.
+        const QStringList lookups = resolved ? QStringList{lookup} : QStringList{lookup, "lookupName6 " + host};
+        QCOMPARE(m_platform->calls, lookups);
 
         // Ping resolves the same way and sends only to a resolved host.
         m_pinger->setHostName(host);
         m_platform->calls.clear();
         QCOMPARE(m_pinger->ping() != nullptr, resolved);
         QCOMPARE(m_pinger->failure(), resolved ? EchoFailure::None : EchoFailure::Unresolved);
-        const QStringList calls = resolved ? QStringList{lookup, "sendEcho " + hostIp} : QStringList{lookup};
+        const QStringList calls = resolved ? QStringList{lookup, "sendEcho " + hostIp} : lookups;
         QCOMPARE(m_platform->calls, calls);
+    }
+
+    // IPv6 only where IPv4 finds nothing: literals, and names without an
+    // IPv4 address.
+    void resolveHost6_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("hostName");
+        QTest::addColumn<QString>("hostIp");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("name with only IPv6")
+            << "six"
+            << "six.example"
+            << "2001:db8::6" << QStringList{"lookupName six", "lookupName6 six", "sendEcho6 2001:db8::6"};
+        QTest::newRow("name with both: IPv4") << "alias"
+                                              << "canon.example"
+                                              << "10.0.0.1" << QStringList{"lookupName alias", "sendEcho 10.0.0.1"};
+        QTest::newRow("literal with reverse name")
+            << "2001:db8::6"
+            << "six.example"
+            << "2001:db8::6" << QStringList{"lookupAddress6 2001:db8::6", "sendEcho6 2001:db8::6"};
+        QTest::newRow("literal without reverse name") << "::1"
+                                                      << "Name unavailable"
+                                                      << "::1" << QStringList{"lookupAddress6 ::1", "sendEcho6 ::1"};
+        QTest::newRow("literal written out")
+            << "2001:db8:0:0:0:0:0:6"
+            << "six.example"
+            << "2001:db8::6" << QStringList{"lookupAddress6 2001:db8::6", "sendEcho6 2001:db8::6"};
+    }
+    void resolveHost6()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, hostName);
+        QFETCH(QString, hostIp);
+        QFETCH(QStringList, calls);
+        for (int i = 0; i < 2; ++i) {
+            m_pinger->setHostName(host);
+            m_platform->calls.clear();
+            QVERIFY(m_pinger->ping());
+            QCOMPARE(m_pinger->failure(), EchoFailure::None);
+            QCOMPARE(m_pinger->hostName(), hostName);
+            QCOMPARE(m_pinger->hostIp(), hostIp);
+            QCOMPARE(m_pinger->usesIpv6(), calls.last().startsWith("sendEcho6"));
+            QCOMPARE(m_platform->calls, calls);
+            QCOMPARE(m_platform->sentData, QByteArray(56, '\xaa'));
+        }
+        // Resolved once, the host is pinged again without a lookup.
+        m_platform->calls.clear();
+        QVERIFY(m_pinger->ping());
+        QCOMPARE(m_platform->calls, QStringList{calls.last()});
+        // An IPv4 address given next is IPv4 again.
+        m_pinger->setAddress(int32_t(ip("10.0.0.2")));
+        m_platform->calls.clear();
+        QVERIFY(m_pinger->ping());
+        QVERIFY(!m_pinger->usesIpv6());
+        QCOMPARE(m_platform->calls.last(), QStringLiteral("sendEcho 10.0.0.2"));
     }
 
     void emptyNameAndZeroAddress()
@@ -309,9 +374,12 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("resolved name") << "alias" << false << QStringList{"sendEcho 10.0.0.1"};
         QTest::newRow("resolved name, always resolve")
-            << "alias" << true << QStringList{"lookupName canon.example"};  // the canonical name is unknown here
+            << "alias" << true
+            << QStringList{"lookupName canon.example",
+                           "lookupName6 canon.example"};  // the canonical name is unknown here
         QTest::newRow("address without reverse name") << "10.0.0.3" << false << QStringList{"sendEcho 10.0.0.3"};
-        QTest::newRow("unresolved name") << "nowhere" << false << QStringList{"lookupName nowhere"};
+        QTest::newRow("unresolved name") << "nowhere" << false
+                                         << QStringList{"lookupName nowhere", "lookupName6 nowhere"};
     }
     void repeatedPing()
     {

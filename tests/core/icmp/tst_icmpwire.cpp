@@ -74,6 +74,59 @@ Answer classify(const QByteArray& packet)
                                     InFlight, icmp, icmpSize);
 }
 
+// The same over ICMPv6, where both kinds of socket hand over the message
+// alone and the kernel has checked its checksum.
+IcmpWire::Request6 inFlight6()
+{
+    IcmpWire::Request6 request{
+        {}, 0x1234, 7, reinterpret_cast<const unsigned char*>(Payload.constData()), size_t(Payload.size())};
+    inet_pton(AF_INET6, "2001:db8::9", request.address);
+    return request;
+}
+
+QByteArray ip6(const char* text)
+{
+    QByteArray address(16, '\0');
+    inet_pton(AF_INET6, text, address.data());
+    return address;
+}
+
+QByteArray echo6(char type, uint16_t identifier, uint16_t sequence, const QByteArray& data = Payload)
+{
+    QByteArray icmp(8, '\0');
+    icmp[0] = type;
+    icmp[4] = char(identifier >> 8);
+    icmp[5] = char(identifier);
+    icmp[6] = char(sequence >> 8);
+    icmp[7] = char(sequence);
+    return icmp + data;
+}
+
+constexpr char EchoRequest6 = char(128);
+constexpr char EchoReply6 = char(129);
+
+// An error answer of this type quoting the request's IPv6 header and message.
+QByteArray error6(char type, uint16_t sequence, const char* to = "2001:db8::9", char nextHeader = 58)
+{
+    QByteArray header(40, '\0');
+    header[0] = 0x60;
+    header[5] = 64;
+    header[6] = nextHeader;
+    header[7] = 64;
+    header.replace(8, 16, ip6("2001:db8::1"));
+    header.replace(24, 16, ip6(to));
+    QByteArray icmp(8, '\0');
+    icmp[0] = type;
+    return icmp + header + echo6(EchoRequest6, 0x1234, sequence);
+}
+
+Answer classify6(const QByteArray& icmp, const char* source = "2001:db8::9")
+{
+    const IcmpWire::Request6 request = inFlight6();
+    return IcmpWire::classifyMessage6(reinterpret_cast<const unsigned char*>(icmp.constData()), size_t(icmp.size()),
+                                      reinterpret_cast<const unsigned char*>(ip6(source).constData()), request);
+}
+
 // What a changed byte is set to.
 const char ChangedValues[] = {'\0', '\x0f', '\x4f', '\xff'};
 
@@ -192,6 +245,82 @@ private slots:
                                            size_t(reply.size()), InFlight.address, InFlight),
                  answer);
         QCOMPARE(classify(ipPacket("10.0.0.9", reply)), answer);
+    }
+
+    void messages6_data()
+    {
+        QTest::addColumn<QByteArray>("icmp");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<Answer>("answer");
+        const QString pinged = QStringLiteral("2001:db8::9");
+        const QString router = QStringLiteral("2001:db8::fe");
+        QByteArray changed = Payload;
+        changed[55] = '\x55';
+        QByteArray coded = echo6(EchoReply6, 0x1234, 7);
+        coded[1] = 1;
+        QTest::newRow("its reply") << echo6(EchoReply6, 0x1234, 7) << pinged << Answer::Reply;
+        QTest::newRow("reply from another host") << echo6(EchoReply6, 0x1234, 7) << router << Answer::Unrelated;
+        QTest::newRow("another program's reply") << echo6(EchoReply6, 0x4321, 7) << pinged << Answer::Unrelated;
+        QTest::newRow("late reply to the ping before") << echo6(EchoReply6, 0x1234, 6) << pinged << Answer::Unrelated;
+        QTest::newRow("reply with a code") << coded << pinged << Answer::Unrelated;
+        QTest::newRow("reply, one data byte changed")
+            << echo6(EchoReply6, 0x1234, 7, changed) << pinged << Answer::Unrelated;
+        QTest::newRow("reply, data cut short")
+            << echo6(EchoReply6, 0x1234, 7, Payload.left(55)) << pinged << Answer::Unrelated;
+        QTest::newRow("reply, one data byte more")
+            << echo6(EchoReply6, 0x1234, 7, Payload + '\xaa') << pinged << Answer::Unrelated;
+        QTest::newRow("our own request on loopback") << echo6(EchoRequest6, 0x1234, 7) << pinged << Answer::Unrelated;
+        QTest::newRow("neighbour solicitation") << echo6(char(135), 0x1234, 7) << pinged << Answer::Unrelated;
+        QTest::newRow("unreachable") << error6(1, 7) << router << Answer::Error;
+        QTest::newRow("packet too big") << error6(2, 7) << router << Answer::Error;
+        QTest::newRow("time exceeded") << error6(3, 7) << router << Answer::Error;
+        QTest::newRow("parameter problem") << error6(4, 7) << router << Answer::Error;
+        QTest::newRow("unreachable for the ping before") << error6(1, 6) << router << Answer::Unrelated;
+        QTest::newRow("unreachable for another host") << error6(1, 7, "2001:db8::8") << router << Answer::Unrelated;
+        QTest::newRow("unreachable for a UDP packet") << error6(1, 7, "2001:db8::9", 17) << router << Answer::Unrelated;
+        QByteArray quotingIpv4 = error6(1, 7);
+        quotingIpv4[8] = 0x45;
+        QTest::newRow("unreachable quoting no IPv6 header") << quotingIpv4 << router << Answer::Unrelated;
+    }
+    void messages6()
+    {
+        QFETCH(QByteArray, icmp);
+        QFETCH(QString, source);
+        QFETCH(Answer, answer);
+        QCOMPARE(classify6(icmp, source.toLatin1().constData()), answer);
+    }
+
+    // A reply cut anywhere never counts; an error answer counts while it
+    // still quotes the request's headers. Nothing past the end is read.
+    void cutMessages6_data()
+    {
+        QTest::addColumn<QByteArray>("icmp");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("needed");
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("reply") << echo6(EchoReply6, 0x1234, 7) << "2001:db8::9" << 64 << Answer::Reply;
+        QTest::newRow("unreachable") << error6(1, 7) << "2001:db8::fe" << 8 + 40 + 8 << Answer::Error;
+    }
+    void cutMessages6()
+    {
+        QFETCH(QByteArray, icmp);
+        QFETCH(QString, source);
+        QFETCH(int, needed);
+        QFETCH(Answer, answer);
+        for (int size = 0; size <= icmp.size(); ++size) {
+            const QByteArray cut(icmp.constData(), size);
+            QCOMPARE(classify6(cut, source.toLatin1().constData()), size < needed ? Answer::Unrelated : answer);
+        }
+    }
+
+    void requestHeader6()
+    {
+        unsigned char header[IcmpWire::HeaderSize];
+        std::memset(header, 0xff, sizeof header);
+        IcmpWire::writeRequestHeader6(header, inFlight6());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(header), sizeof header),
+                 echo6(EchoRequest6, 0x1234, 7).left(8));
+        QVERIFY(IcmpWire::quotesRequest6(header, sizeof header, inFlight6()));
     }
 };
 

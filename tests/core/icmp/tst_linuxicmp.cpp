@@ -313,6 +313,174 @@ private:
     std::thread m_worker;
 };
 
+const char* const Loopback6 = "::1";
+const char* const Stranger6 = "2001:db8::10";  // put on loopback by the test
+
+in6_addr ip6(const char* text)
+{
+    in6_addr address{};
+    inet_pton(AF_INET6, text, &address);
+    return address;
+}
+
+// The IPv6 twin of Tap: a raw ICMPv6 socket sees messages without their IP
+// header, and the kernel fills in the checksum of what it sends.
+class Tap6 {
+public:
+    explicit Tap6(const char* source = nullptr) : m_fd(::socket(AF_INET6, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMPV6))
+    {
+        sockaddr_in6 local{};
+        local.sin6_family = AF_INET6;
+        local.sin6_addr = source ? ip6(source) : in6addr_any;
+        const int on = 1;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0
+            || ::setsockopt(m_fd, IPPROTO_IPV6, IPV6_RECVHOPLIMIT, &on, sizeof on) != 0)
+            qFatal("tap6: %s", std::strerror(errno));
+    }
+    ~Tap6() { ::close(m_fd); }
+
+    // The next echo request's message, and the hop limit it came with.
+    QByteArray nextRequest(int timeoutMs, int* hopLimit = nullptr)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (int left = timeoutMs; left >= 0; left = timeoutMs - int(clock.elapsed())) {
+            pollfd ready{m_fd, POLLIN, 0};
+            if (::poll(&ready, 1, left) <= 0)
+                continue;
+            char buffer[1500];
+            iovec part{buffer, sizeof buffer};
+            alignas(cmsghdr) char control[64];
+            msghdr message{};
+            message.msg_iov = &part;
+            message.msg_iovlen = 1;
+            message.msg_control = control;
+            message.msg_controllen = sizeof control;
+            const ssize_t size = ::recvmsg(m_fd, &message, 0);
+            if (size < 8 || buffer[0] != char(128))
+                continue;
+            for (cmsghdr* c = CMSG_FIRSTHDR(&message); c && hopLimit; c = CMSG_NXTHDR(&message, c))
+                if (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_HOPLIMIT)
+                    std::memcpy(hopLimit, CMSG_DATA(c), sizeof *hopLimit);
+            return QByteArray(buffer, int(size));
+        }
+        return {};
+    }
+
+    void send(const char* to, const QByteArray& icmp)
+    {
+        sockaddr_in6 peer{};
+        peer.sin6_family = AF_INET6;
+        peer.sin6_addr = ip6(to);
+        ::sendto(m_fd, icmp.constData(), size_t(icmp.size()), 0, reinterpret_cast<sockaddr*>(&peer), sizeof peer);
+    }
+
+private:
+    int m_fd;
+};
+
+// Answers the component's next request to ::1 as told, 50 ms later.
+class Forger6 {
+public:
+    explicit Forger6(Forge kind) : m_kind(kind), m_worker([this] { run(); }) {}
+    ~Forger6()
+    {
+        if (m_worker.joinable())
+            m_worker.join();
+    }
+    Forger6(const Forger6&) = delete;
+    Forger6& operator=(const Forger6&) = delete;
+
+    bool finish()
+    {
+        m_worker.join();
+        return m_sent;
+    }
+
+private:
+    void run()
+    {
+        const QByteArray request = m_capture.nextRequest(2000);
+        if (request.isEmpty())
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const uint16_t identifier = be16(request, 4);
+        const uint16_t sequence = be16(request, 6);
+        QByteArray answer;
+        bool fromTarget = true;
+        switch (m_kind) {
+        case Forge::Reply:
+        case Forge::ReplyOtherSource:
+            answer = reply(request, identifier, sequence);
+            fromTarget = m_kind == Forge::Reply;
+            break;
+        case Forge::ReplyOtherIdentifier:
+            answer = reply(request, identifier ^ 0x5a5a, sequence);
+            break;
+        case Forge::ReplyEarlierSequence:
+            answer = reply(request, identifier, sequence - 1);
+            break;
+        case Forge::ReplyOtherData:
+            answer = reply(request, identifier, sequence);
+            answer.replace(8, 4, "\x55\x55\x55\x55");
+            break;
+        case Forge::Unreachable:
+            answer = errorAbout(request, 1, 3);
+            fromTarget = false;
+            break;
+        case Forge::TimeExceeded:
+            answer = errorAbout(request, 3, 0);
+            fromTarget = false;
+            break;
+        case Forge::UnreachableEarlierSequence: {
+            QByteArray earlier = request;
+            putBe16(earlier, 6, sequence - 1);
+            answer = errorAbout(earlier, 1, 3);
+            fromTarget = false;
+            break;
+        }
+        }
+        Tap6(fromTarget ? Loopback6 : Stranger6).send(Loopback6, answer);
+        m_sent = true;
+    }
+
+    static QByteArray reply(QByteArray icmp, uint16_t identifier, uint16_t sequence)
+    {
+        icmp[0] = char(129);
+        putBe16(icmp, 2, 0);
+        putBe16(icmp, 4, identifier);
+        putBe16(icmp, 6, sequence);
+        return icmp;
+    }
+
+    // A router's error answer, quoting the request's IPv6 header and message.
+    static QByteArray errorAbout(const QByteArray& request, char type, char code)
+    {
+        QByteArray header(40, '\0');
+        header[0] = 0x60;
+        putBe16(header, 4, uint16_t(request.size()));
+        header[6] = char(IPPROTO_ICMPV6);
+        header[7] = 64;
+        const in6_addr loopback = ip6(Loopback6);
+        header.replace(8, 16, QByteArray(reinterpret_cast<const char*>(&loopback), 16));
+        header.replace(24, 16, QByteArray(reinterpret_cast<const char*>(&loopback), 16));
+        QByteArray icmp(8, '\0');
+        icmp[0] = type;
+        icmp[1] = code;
+        return icmp + header + request;
+    }
+
+    Forge m_kind;
+    bool m_sent = false;
+    Tap6 m_capture;
+    std::thread m_worker;
+};
+
+struct IgnoringEcho6 {
+    IgnoringEcho6() { NetSandbox::setIgnoreEcho6(true); }
+    ~IgnoringEcho6() { NetSandbox::setIgnoreEcho6(false); }
+};
+
 void onSignal(int) {}
 
 }
@@ -334,7 +502,14 @@ private slots:
     {
         NetSandbox::useHostsFile("127.0.0.1 localhost\n"
                                  "127.0.0.2 canon.test alias.test\n"
-                                 "127.0.0.7 255.255.255.255\n");
+                                 "127.0.0.7 255.255.255.255\n"
+                                 // The C library reads ::1 as 127.0.0.1 for IPv4,
+                                 // so the name with only IPv6 has another address.
+                                 "::1 loop6.test\n"
+                                 "2001:db8::10 six.test\n"
+                                 "127.0.0.5 both.test\n"
+                                 "2001:db8::10 both.test\n");
+        NetSandbox::addLoopbackAddress6(Stranger6);
     }
 
     void reply_data() { addKinds(); }
@@ -546,6 +721,176 @@ private slots:
         sigaction(SIGUSR1, &old, nullptr);
         QVERIFY(answered);
         QVERIFY(reply);
+    }
+
+    // Over IPv6: an address literal, or a name with no IPv4 address.
+    void reply6_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("hostName");
+        QTest::addColumn<QString>("hostIp");
+        const struct {
+            const char* host;
+            const char* hostName;
+            const char* hostIp;
+        } cases[] = {
+            {"::1", "loop6.test", "::1"},
+            {"six.test", "six.test", "2001:db8::10"},
+        };
+        for (const bool raw : {false, true})
+            for (const auto& c : cases)
+                QTest::addRow("%s: %s", raw ? "raw socket" : "datagram socket", c.host)
+                    << raw << c.host << c.hostName << c.hostIp;
+    }
+    void reply6()
+    {
+        FETCH_SOCKET_KIND();
+        QFETCH(QString, host);
+        QFETCH(QString, hostName);
+        QFETCH(QString, hostIp);
+        Pinger p(raw);
+        QVERIFY(p.platform.hasIpv6Socket());
+        QCOMPARE(p.platform.usesRawSocket6(), raw);
+        for (int i = 0; i < 3; ++i) {
+            p.pinger.setHostName(host);
+            const unsigned char* reply = p.pinger.ping();
+            QVERIFY(reply);
+            QVERIFY(p.pinger.usesIpv6());
+            QCOMPARE(p.pinger.hostName(), hostName);
+            QCOMPARE(p.pinger.hostIp(), hostIp);
+            QCOMPARE(p.pinger.address(), -1);
+            IcmpEchoReply record;
+            std::memcpy(&record, reply, sizeof record);
+            QCOMPARE(record.address, 0u);
+            QCOMPARE(record.dataSize, 56);
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(reply) + record.dataOffset, record.dataSize),
+                     QByteArray(56, '\xaa'));
+        }
+    }
+
+    void names6_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("hostName");
+        QTest::addColumn<QString>("hostIp");
+        QTest::addColumn<bool>("ipv6");
+        QTest::newRow("name with both kinds of address") << "both.test"
+                                                         << "both.test"
+                                                         << "127.0.0.5" << false;
+        QTest::newRow("literal written out") << "2001:db8:0:0:0:0:0:10"
+                                             << "six.test"
+                                             << "2001:db8::10" << true;
+        QTest::newRow("literal without reverse entry") << "2001:db8::11"
+                                                       << "Name unavailable"
+                                                       << "2001:db8::11" << true;
+    }
+    void names6()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, hostName);
+        QFETCH(QString, hostIp);
+        QFETCH(bool, ipv6);
+        Pinger p(false);
+        p.pinger.setHostName(host);
+        QVERIFY(p.pinger.resolveHost());  // nothing sent: not every address here is on loopback
+        QCOMPARE(p.pinger.usesIpv6(), ipv6);
+        QCOMPARE(p.pinger.hostName(), hostName);
+        QCOMPARE(p.pinger.hostIp(), hostIp);
+        QCOMPARE(p.pinger.address(), ipv6 ? -1 : int(ip(hostIp.toLatin1().constData())));
+    }
+
+    void requestOnTheWire6_data() { addKinds(); }
+    void requestOnTheWire6()
+    {
+        FETCH_SOCKET_KIND();
+        Pinger p(raw);
+        const ProcSetting hopLimit("/proc/sys/net/ipv6/conf/lo/hop_limit", "99");  // ours must win
+        QVERIFY(hopLimit.applied());
+        Tap6 tap;
+        QList<uint16_t> sequences;
+        for (int i = 0; i < 2; ++i) {
+            p.pinger.setHostName(QStringLiteral("::1"));
+            QVERIFY(p.pinger.ping());
+            int hops = 0;
+            const QByteArray icmp = tap.nextRequest(1000, &hops);
+            QCOMPARE(icmp.size(), 64);
+            QCOMPARE(hops, 64);
+            QCOMPARE(uint8_t(icmp[0]), 128);
+            QCOMPARE(uint8_t(icmp[1]), 0);
+            QVERIFY(be16(icmp, 2) != 0);  // the kernel's checksum
+            QCOMPARE(icmp.mid(8), QByteArray(56, '\xaa'));
+            sequences << be16(icmp, 6);
+        }
+        QVERIFY(sequences[0] != sequences[1]);
+    }
+
+    void unanswered6_data() { addKinds(); }
+    void unanswered6()
+    {
+        FETCH_SOCKET_KIND();
+        Pinger p(raw);
+        IgnoringEcho6 ignoring;
+        p.pinger.setTimeOutMs(300);
+        p.pinger.setHostName(QStringLiteral("::1"));
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(!p.pinger.ping());
+        const qint64 waited = clock.elapsed();
+        QCOMPARE(p.pinger.failure(), EchoFailure::NoReply);
+        QVERIFY2(waited >= 300 && waited < 1000, qPrintable(QString::number(waited)));
+    }
+
+    void foreignAnswers6_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<Forge>("forge");
+        QTest::addColumn<bool>("replied");
+        QTest::addColumn<bool>("endsEarly");
+        const struct {
+            const char* name;
+            Forge forge;
+            bool replied;
+            bool endsEarly;
+        } cases[] = {
+            {"its reply", Forge::Reply, true, true},
+            {"another program's reply", Forge::ReplyOtherIdentifier, false, false},
+            {"late reply to the ping before", Forge::ReplyEarlierSequence, false, false},
+            {"reply from another host", Forge::ReplyOtherSource, false, false},
+            {"reply with other data", Forge::ReplyOtherData, false, false},
+            {"address unreachable", Forge::Unreachable, false, true},
+            {"time exceeded", Forge::TimeExceeded, false, true},
+            {"unreachable for the ping before", Forge::UnreachableEarlierSequence, false, false},
+        };
+        for (const bool raw : {false, true})
+            for (const auto& c : cases)
+                QTest::addRow("%s: %s", raw ? "raw socket" : "datagram socket", c.name)
+                    << raw << c.forge << c.replied << c.endsEarly;
+    }
+    void foreignAnswers6()
+    {
+        FETCH_SOCKET_KIND();
+        QFETCH(Forge, forge);
+        QFETCH(bool, replied);
+        QFETCH(bool, endsEarly);
+        Pinger p(raw);
+        IgnoringEcho6 ignoring;
+        p.pinger.setTimeOutMs(50);
+        p.pinger.setHostName(QStringLiteral("::1"));
+        p.pinger.ping();  // so that there is a ping before
+        p.pinger.setTimeOutMs(endsEarly ? 3000 : 500);
+        Forger6 forger(forge);
+        QElapsedTimer clock;
+        clock.start();
+        const unsigned char* reply = p.pinger.ping();
+        const qint64 waited = clock.elapsed();
+        QVERIFY(forger.finish());
+        QCOMPARE(reply != nullptr, replied);
+        QCOMPARE(p.pinger.failure(), replied ? EchoFailure::None : EchoFailure::NoReply);
+        if (endsEarly)
+            QVERIFY2(waited < 1500, qPrintable(QString::number(waited)));
+        else
+            QVERIFY2(waited >= 500, qPrintable(QString::number(waited)));
     }
 
     void socketsRefused()
