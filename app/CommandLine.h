@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the command line asks for, read from the arguments alone: the program
 // has no display, socket or settings yet when it is parsed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program: creates the pieces in order and wires them together. Nothing
 // else knows all of them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // keepwire-icons OUTDIR SIZE...: writes the program's picture for the
 // desktop's icon theme, as OUTDIR/<size>x<size>/apps/keepwire.png for each
 // size and OUTDIR/scalable/apps/keepwire.svg.

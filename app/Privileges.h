@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Giving up the rights the program was started with, once its ICMP socket is
 // open.
 #pragma once

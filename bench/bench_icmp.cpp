@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times IcmpPinger::ping on loopback and counts the heap allocations each ping
 // makes. Run by scripts/bench-icmp inside a network sandbox.
 #include "core/icmp/IcmpPinger.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long the event loop stalls while a ping runs: a 10 ms probe timer's
 // worst lateness during a ping to a host that never answers (time-out 5 s),
 // and during one whose name goes to a name server that never answers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // bench_update_stall: how long the event loop is held up at worst while a
 // latest-version check runs, against a silent server, one that trickles
 // every reply at a byte a second, and one that answers at once. A 10 ms

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack on the staged package tree (CPACK_PRE_BUILD_SCRIPTS): adds the
 # files Debian keeps in /usr/share/doc/keepwire and the lintian overrides,
 # compresses them and the manual pages with gzip -9n, and strips the program

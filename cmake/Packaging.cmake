@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package, keepwire_<version>-1_<arch>.deb: `cpack -G DEB` in a
 # build configured as scripts/package does it (Debian's build flags, prefix
 # /usr). Its library dependencies come from the binary (dpkg-shlibdeps); the

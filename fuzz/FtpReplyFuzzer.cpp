@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply reader takes whatever an update server sends, in whatever pieces
 // the network cuts it into. No input may crash it or make it hold more than
 // its bounds, and the pieces must not matter: the stream fed in pieces gives

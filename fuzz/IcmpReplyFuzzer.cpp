@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reply classifier reads whatever a socket delivers, and a raw socket
 // delivers every ICMP packet that reaches the host: no input may make it read
 // outside what was received, and what it takes for a reply or an error answer

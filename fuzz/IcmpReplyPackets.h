@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ICMP fuzzer's input and the packets it builds, shared with the seed
 // writer so the seeds are laid out as the fuzzer reads them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the ICMP fuzzer's seed files into the directory given: replies,
 // error answers and the request itself, as the two kinds of socket deliver
 // them, so mutations start from real packets.

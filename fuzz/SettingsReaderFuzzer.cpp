@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings reader takes whatever bytes the file holds: it must never
 // crash or hang, and what it reads without error must come back unchanged
 // through a save and a second load.

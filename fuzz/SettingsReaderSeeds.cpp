@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzer's seed files into the directory given: the files the
 // two writers produce, so mutations start from the real layout.
 #include "core/settings/SettingsFile.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keepwire's whole-program footprint against a minimal Qt tray program.
 
 Run through scripts/bench-footprint, which builds both and starts this inside

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The least a Qt tray program costs: a window with a label, a tray icon it
 // hides into when minimized, and a 100 ms timer like Keepwire's poll. The
 // footprint benchmark measures Keepwire against it.

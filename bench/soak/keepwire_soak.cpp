@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hours of pinging 127.0.0.1 at one ping a minute, in faked time: the real
 // program's pieces (KeepwireApp, the real echo platform) under the offscreen
 // platform, the ping timer's timeout driven directly while the status clock

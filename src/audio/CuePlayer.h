@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays a sound cue's wave file on the sound device without waiting for it
 // to end. One device at a time: a new cue cuts off the one still sounding.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours the window gives its controls. Only the enabled groups are set, so a
 // disabled control keeps the style's grey and still looks disabled. A colour

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Link notices through the desktop's notification server on the session
 // bus. Every call is asynchronous: with no server, or no bus, nothing waits
 // and nothing shows.

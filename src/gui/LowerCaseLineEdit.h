@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A text field that holds its text in lower case, however the text got there.
 #pragma once
 

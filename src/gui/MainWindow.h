@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: five pages of settings and status, built from and read
 // back into Settings. Its controls hand every change to the ping cycle, and
 // its buttons forward to it.

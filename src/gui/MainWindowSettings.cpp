@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings in the controls, and the settings window's buttons.
 #include "gui/MainWindow.h"
 

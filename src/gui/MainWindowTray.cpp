@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Minimize to the tray and back, the cue pickers and the latest-version check.
 #include "gui/MainWindow.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The message boxes the program shows, behind one seam: tests set a hook that
 // records each box instead of showing it.
 #pragma once

@@ -1,33 +1,245 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/StatusWindow.h"
 
 #include "gui/Colours.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextCursor>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTextLayout>
 
-#include <vector>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
-// Where a line's format keeps the colour it was added with.
-constexpr int MeantColour = QTextFormat::UserProperty;
+
+// Where a digit was in a shape; a noncharacter, so no real text has it.
+constexpr char16_t DigitSlot = u'\uFDD0';
+// As many digits as a 64-bit number holds whatever they are.
+constexpr int MostDigits = 19;
+constexpr int StartsEvery = 256;
+// Room around the text, as a text field leaves it.
+constexpr int Margin = 4;
+
+int clampToInt(qint64 v) { return static_cast<int>(std::clamp<qint64>(v, 0, std::numeric_limits<int>::max())); }
+
+// What a screen reader gets: the lines as text, their colours and weights as
+// attributes, and the selection.
+class StatusWindowAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit StatusWindowAccessible(StatusWindow* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
+
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.readOnly = true;
+        s.editable = false;
+        s.multiLine = true;
+        s.selectableText = true;
+        return s;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return view()->text(0, view()->characterCount());
+        return QAccessibleWidget::text(t);
+    }
+
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && view()->hasSelection()) {
+            *start = clampToInt(std::min(view()->selectionAnchor(), view()->cursorPosition()));
+            *end = clampToInt(std::max(view()->selectionAnchor(), view()->cursorPosition()));
+        }
+    }
+    int selectionCount() const override { return view()->hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { view()->setSelection(start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            view()->setSelection(view()->cursorPosition(), view()->cursorPosition());
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            view()->setSelection(start, end);
+    }
+    int cursorPosition() const override { return clampToInt(view()->cursorPosition()); }
+    void setCursorPosition(int position) override { view()->setSelection(position, position); }
+    QString text(int start, int end) const override { return view()->text(start, end); }
+    int characterCount() const override { return clampToInt(view()->characterCount()); }
+
+    QRect characterRect(int offset) const override
+    {
+        const QRect r = view()->characterRect(offset);
+        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        return clampToInt(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
+    }
+    void scrollToSubstring(int start, int) override { view()->scrollToLine(view()->lineAt(start)); }
+
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        *start = *end = offset;
+        if (view()->lineCount() == 0 || offset < 0 || offset > characterCount())
+            return QString();
+        const int line = view()->lineAt(offset);
+        *start = clampToInt(view()->lineStart(line));
+        *end = clampToInt(view()->lineStart(line) + view()->line(line).size());
+        const QColor c = view()->shownColour(line);
+        const QColor base = view()->viewport()->palette().color(QPalette::Base);
+        return QStringLiteral("background-color:rgb(%1,%2,%3);color:rgb(%4,%5,%6);font-weight:%7;")
+            .arg(base.red())
+            .arg(base.green())
+            .arg(base.blue())
+            .arg(c.red())
+            .arg(c.green())
+            .arg(c.blue())
+            .arg(view()->lineFont(line).weight());
+    }
+
+    // Lines straight from the records; words and the rest the usual way.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        return lineAround(offset, 0, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        return lineAround(offset, -1, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        if (type != QAccessible::LineBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        return lineAround(offset, 1, start, end);
+    }
+
+private:
+    StatusWindow* view() const { return static_cast<StatusWindow*>(widget()); }
+
+    // The line at the offset, or the one before or after it, with its newline.
+    QString lineAround(int offset, int step, int* start, int* end) const
+    {
+        *start = *end = -1;
+        const StatusWindow* w = view();
+        if (w->lineCount() == 0 || offset < 0 || offset > characterCount())
+            return QString();
+        const int line = w->lineAt(offset) + step;
+        if (line < 0 || line >= w->lineCount())
+            return QString();
+        *start = clampToInt(w->lineStart(line));
+        const qint64 to = line + 1 < w->lineCount() ? w->lineStart(line + 1) : w->characterCount();
+        *end = clampToInt(to);
+        return w->text(*start, to);
+    }
+};
+
+// Repainted only when its slider moves by a pixel or reaches an end: at a
+// line a ping, or thousands of them, most appends leave it as it was drawn.
+class LineScrollBar : public QScrollBar {
+public:
+    LineScrollBar() : QScrollBar(Qt::Vertical) {}
+
+    // Both at once, so the step between (a longer range, the old value) is
+    // never taken for a change worth painting.
+    void setMaximumAndValue(int maximum, int value)
+    {
+        m_holding = true;
+        setRange(0, maximum);
+        setValue(value);
+        m_holding = false;
+        if (drawn() != m_painted)
+            update();
+    }
+
+protected:
+    void sliderChange(SliderChange change) override
+    {
+        if ((change == SliderValueChange || change == SliderRangeChange) && (m_holding || drawn() == m_painted))
+            return;
+        QScrollBar::sliderChange(change);
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        m_painted = drawn();
+        QScrollBar::paintEvent(event);
+    }
+
+private:
+    struct Drawn {
+        QRect slider;
+        bool atStart = false;
+        bool atEnd = false;
+        bool operator==(const Drawn& o) const { return slider == o.slider && atStart == o.atStart && atEnd == o.atEnd; }
+        bool operator!=(const Drawn& o) const { return !(*this == o); }
+    };
+
+    Drawn drawn() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+                value() == minimum(), value() == maximum()};
+    }
+
+    Drawn m_painted;
+    bool m_holding = false;
+};
+
+QAccessibleInterface* accessibleStatusWindow(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("StatusWindow"))
+        if (auto* w = qobject_cast<StatusWindow*>(object))
+            return new StatusWindowAccessible(w);
+    return nullptr;
 }
 
-StatusWindow::StatusWindow(QWidget* parent) : QTextEdit(parent)
+}
+
+StatusWindow::StatusWindow(QWidget* parent) : QAbstractScrollArea(parent)
 {
-    setReadOnly(true);
-    setAcceptRichText(false);
-    setLineWrapMode(QTextEdit::NoWrap);
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(accessibleStatusWindow);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+    setVerticalScrollBar(new LineScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // Lines are only ever added: an undo history would grow with every ping.
-    setUndoRedoEnabled(false);
     setFocusPolicy(Qt::ClickFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::ArrowCursor);
     setToolTip(QStringLiteral("Status Window"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     keepSelectionVisible();
+    updateMetrics();
 }
 
 void StatusWindow::keepSelectionVisible()
@@ -41,72 +253,498 @@ void StatusWindow::keepSelectionVisible()
 
 void StatusWindow::changeEvent(QEvent* event)
 {
-    QTextEdit::changeEvent(event);
+    QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::PaletteChange) {
         keepSelectionVisible();
         recolourLines();
+    } else if (event->type() == QEvent::FontChange) {
+        updateMetrics();
     }
 }
 
 void StatusWindow::recolourLines()
 {
-    struct Run {
-        int from, to;
-        QColor meant;
-    };
-    // Read first: a changed format may merge a run with its neighbour.
-    std::vector<Run> runs;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-        for (auto f = b.begin(); !f.atEnd(); ++f)
-            if (const QVariant meant = f.fragment().charFormat().property(MeantColour); meant.isValid())
-                runs.push_back(
-                    {f.fragment().position(), f.fragment().position() + f.fragment().length(), meant.value<QColor>()});
     const QColor base = palette().color(QPalette::Active, QPalette::Base);
     const QColor text = palette().color(QPalette::Active, QPalette::Text);
-    QTextCursor cursor(document());
-    for (const Run& run : runs) {
-        QTextCharFormat shown;
-        shown.setForeground(Colours::readable(run.meant, base, text));
-        cursor.setPosition(run.from);
-        cursor.setPosition(run.to, QTextCursor::KeepAnchor);
-        cursor.mergeCharFormat(shown);
+    for (Style& s : m_styles)
+        s.shown = Colours::readable(s.meant, base, text);
+    viewport()->update();
+}
+
+void StatusWindow::updateMetrics()
+{
+    m_boldFont = font();
+    m_boldFont.setWeight(QFont::Bold);
+    // One height for every line, bold or not, so a row is found by division.
+    m_lineHeight = std::max({QFontMetrics(font()).lineSpacing(), QFontMetrics(m_boldFont).lineSpacing(), 1});
+    updateScrollRange();
+    viewport()->update();
+}
+
+int StatusWindow::visibleRows() const { return std::max(1, (viewport()->height() - 2 * Margin) / m_lineHeight); }
+
+void StatusWindow::updateScrollRange()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const int rows = visibleRows();
+    bar->setRange(0, std::max(0, lineCount() - rows));
+    bar->setPageStep(rows);
+    bar->setSingleStep(1);
+}
+
+quint16 StatusWindow::styleFor(const QColor& colour, Emphasis emphasis)
+{
+    for (size_t i = 0; i < m_styles.size(); ++i)
+        if (m_styles[i].meant == colour && m_styles[i].emphasis == emphasis)
+            return static_cast<quint16>(i);
+    // Colours come from a handful of kinds of line; past the table's end the
+    // last style is shared rather than the record made wider.
+    if (m_styles.size() > std::numeric_limits<quint16>::max())
+        return static_cast<quint16>(m_styles.size() - 1);
+    const QColor shown = Colours::readable(colour, palette().color(QPalette::Active, QPalette::Base),
+                                           palette().color(QPalette::Active, QPalette::Text));
+    m_styles.push_back({colour, emphasis, shown});
+    return static_cast<quint16>(m_styles.size() - 1);
+}
+
+quint32 StatusWindow::shapeFor(const QString& line, quint64* digits)
+{
+    // Lines differ mostly in their time stamp: the digits go into the record,
+    // the rest is kept once.
+    QString shape = line;
+    quint64 value = 0;
+    int count = 0;
+    bool literal = false;
+    for (QChar& c : shape) {
+        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
+            if (++count > MostDigits)
+                break;
+            value = value * 10 + (c.unicode() - u'0');
+            c = QChar(DigitSlot);
+        } else if (c.unicode() == DigitSlot) {
+            literal = true;
+            break;
+        }
     }
+    if (literal || count > MostDigits) {
+        *digits = 0;
+        auto found = m_literalIndex.constFind(line);
+        if (found != m_literalIndex.constEnd())
+            return *found;
+        m_shapes.push_back({line, true});
+        return m_literalIndex[line] = static_cast<quint32>(m_shapes.size() - 1);
+    }
+    *digits = value;
+    auto found = m_shapeIndex.constFind(shape);
+    if (found != m_shapeIndex.constEnd())
+        return *found;
+    m_shapes.push_back({shape, false});
+    return m_shapeIndex[shape] = static_cast<quint32>(m_shapes.size() - 1);
 }
 
 void StatusWindow::addLine(const QString& line, const QColor& colour, Emphasis emphasis)
 {
-    QTextCursor cursor(document());
-    cursor.movePosition(QTextCursor::End);
-    QTextCharFormat format;
-    format.setProperty(MeantColour, colour);
-    format.setForeground(Colours::readable(colour, palette().color(QPalette::Active, QPalette::Base),
-                                           palette().color(QPalette::Active, QPalette::Text)));
-    if (emphasis == Emphasis::Strong)
-        format.setFontWeight(QFont::Bold);
-    if (!document()->isEmpty())
-        cursor.insertBlock(QTextBlockFormat(), format);
-    else
-        cursor.setBlockCharFormat(format);
-    cursor.insertText(line, format);
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    const bool first = m_records.empty();
+    if (m_records.size() % StartsEvery == 0)
+        m_blockStarts.push_back(first ? 0 : m_characters + 1);
+    Record r{};
+    r.shape = shapeFor(line, &r.digits);
+    r.style = styleFor(colour, emphasis);
+    m_records.push_back(r);
+    const qint64 start = first ? 0 : m_characters + 1;
+    m_characters = start + line.size();
+    // A hidden window sets its scroll bar once it is shown again.
+    if (!isVisible()) {
+        m_scrollStale = true;
+    } else {
+        auto* bar = static_cast<LineScrollBar*>(verticalScrollBar());
+        const int was = bar->value();
+        const int rows = visibleRows();
+        bar->setPageStep(rows);
+        // Always back on the newest line, also after the user scrolled up.
+        bar->setMaximumAndValue(std::max(0, lineCount() - rows), std::max(0, lineCount() - rows));
+        // Scrolling by a line paints the new one; otherwise it is painted where it lands.
+        if (bar->value() == was)
+            viewport()->update(rowRect(lineCount() - 1));
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleTextInsertEvent inserted(this, clampToInt(first ? 0 : start - 1),
+                                            first ? line : QLatin1Char('\n') + line);
+        QAccessible::updateAccessibility(&inserted);
+    }
 }
 
-QString StatusWindow::lastLine() const { return document()->lastBlock().text(); }
+void StatusWindow::clear()
+{
+    if (QAccessible::isActive() && m_characters > 0) {
+        QAccessibleTextRemoveEvent removed(this, 0, text(0, m_characters));
+        QAccessible::updateAccessibility(&removed);
+    }
+    // Handed back, not kept for lines to come.
+    std::deque<Record>().swap(m_records);
+    std::vector<qint64>().swap(m_blockStarts);
+    std::vector<Shape>().swap(m_shapes);
+    m_shapeIndex = {};
+    m_literalIndex = {};
+    m_characters = 0;
+    m_anchor = m_cursor = 0;
+    m_selecting = false;
+    updateScrollRange();
+    viewport()->update();
+}
+
+QString StatusWindow::line(int index) const
+{
+    if (index < 0 || index >= lineCount())
+        return QString();
+    const Record& r = m_records[static_cast<size_t>(index)];
+    const Shape& shape = m_shapes[r.shape];
+    if (shape.literal)
+        return shape.text;
+    QString text = shape.text;
+    quint64 digits = r.digits;
+    for (qsizetype i = text.size() - 1; i >= 0; --i)
+        if (text[i].unicode() == DigitSlot) {
+            text[i] = QChar(u'0' + static_cast<char16_t>(digits % 10));
+            digits /= 10;
+        }
+    return text;
+}
+
+QString StatusWindow::lastLine() const { return line(lineCount() - 1); }
 
 QStringList StatusWindow::lines() const
 {
-    QStringList lines;
-    if (document()->isEmpty())
-        return lines;
-    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
-        lines << b.text();
-    return lines;
+    QStringList all;
+    all.reserve(lineCount());
+    for (int i = 0; i < lineCount(); ++i)
+        all << line(i);
+    return all;
 }
 
 QColor StatusWindow::lineColour(int index) const
 {
-    const QTextBlock b = document()->findBlockByNumber(index);
-    if (!b.isValid() || !b.begin().fragment().isValid())
+    if (index < 0 || index >= lineCount())
         return Qt::black;
-    return b.begin().fragment().charFormat().property(MeantColour).value<QColor>();
+    return m_styles[m_records[static_cast<size_t>(index)].style].meant;
+}
+
+QColor StatusWindow::shownColour(int index) const
+{
+    if (index < 0 || index >= lineCount())
+        return palette().color(QPalette::Active, QPalette::Text);
+    return m_styles[m_records[static_cast<size_t>(index)].style].shown;
+}
+
+QFont StatusWindow::lineFont(int index) const
+{
+    if (index >= 0 && index < lineCount()
+        && m_styles[m_records[static_cast<size_t>(index)].style].emphasis == Emphasis::Strong)
+        return m_boldFont;
+    return font();
+}
+
+qint64 StatusWindow::lineStart(int index) const
+{
+    if (index <= 0 || lineCount() == 0)
+        return 0;
+    index = std::min(index, lineCount() - 1);
+    const int block = index / StartsEvery;
+    qint64 start = m_blockStarts[static_cast<size_t>(block)];
+    for (int i = block * StartsEvery; i < index; ++i)
+        start += shapeLength(m_records[static_cast<size_t>(i)]) + 1;
+    return start;
+}
+
+int StatusWindow::lineAt(qint64 offset) const
+{
+    if (lineCount() == 0 || offset <= 0)
+        return 0;
+    const auto after = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), offset);
+    const int block = static_cast<int>(after - m_blockStarts.begin()) - 1;
+    qint64 start = m_blockStarts[static_cast<size_t>(block)];
+    int i = block * StartsEvery;
+    for (; i < lineCount() - 1; ++i) {
+        const qint64 next = start + shapeLength(m_records[static_cast<size_t>(i)]) + 1;
+        if (next > offset)
+            break;
+        start = next;
+    }
+    return i;
+}
+
+QString StatusWindow::text(qint64 from, qint64 to) const
+{
+    from = std::clamp<qint64>(from, 0, m_characters);
+    to = std::clamp<qint64>(to, from, m_characters);
+    if (from == to)
+        return QString();
+    QString text;
+    text.reserve(static_cast<qsizetype>(to - from));
+    int index = lineAt(from);
+    qint64 start = lineStart(index);
+    while (start < to && index < lineCount()) {
+        const QString l = line(index) + QLatin1Char('\n');
+        const qint64 a = std::max(from, start) - start;
+        const qint64 b = std::min(to, start + l.size()) - start;
+        text += QStringView(l).mid(static_cast<qsizetype>(a), static_cast<qsizetype>(b - a));
+        start += l.size();
+        ++index;
+    }
+    return text;
+}
+
+namespace {
+// One line laid out as it is painted, for positions within it.
+void layOut(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    l.setPosition(QPointF(0, 0));
+    layout.endLayout();
+}
+}
+
+qint64 StatusWindow::offsetAt(const QPoint& p) const
+{
+    if (lineCount() == 0)
+        return 0;
+    const int row = (p.y() - Margin) < 0 ? -1 : (p.y() - Margin) / m_lineHeight;
+    const int index = verticalScrollBar()->value() + row;
+    if (index < 0)
+        return 0;
+    if (index >= lineCount())
+        return m_characters;
+    QTextLayout layout(line(index), lineFont(index));
+    layOut(layout);
+    const int column = layout.lineAt(0).xToCursor(p.x() - Margin);
+    return lineStart(index) + column;
+}
+
+QRect StatusWindow::characterRect(qint64 offset) const
+{
+    if (lineCount() == 0 || offset < 0 || offset >= m_characters + 1)
+        return QRect();
+    const int index = lineAt(offset);
+    const QString text = line(index);
+    const int column = static_cast<int>(std::min<qint64>(offset - lineStart(index), text.size()));
+    QTextLayout layout(text, lineFont(index));
+    layOut(layout);
+    const qreal x = layout.lineAt(0).cursorToX(column);
+    const qreal next = column < text.size() ? layout.lineAt(0).cursorToX(column + 1) : x + 1;
+    const int y = Margin + (index - verticalScrollBar()->value()) * m_lineHeight;
+    return QRect(Margin + qRound(x), y, std::max(1, qRound(next - x)), m_lineHeight);
+}
+
+void StatusWindow::setSelection(qint64 anchor, qint64 cursor)
+{
+    anchor = std::clamp<qint64>(anchor, 0, m_characters);
+    cursor = std::clamp<qint64>(cursor, 0, m_characters);
+    if (anchor == m_anchor && cursor == m_cursor)
+        return;
+    m_anchor = anchor;
+    m_cursor = cursor;
+    viewport()->update();
+    notifySelectionChanged();
+}
+
+void StatusWindow::notifySelectionChanged()
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleTextSelectionEvent changed(this, clampToInt(std::min(m_anchor, m_cursor)),
+                                          clampToInt(std::max(m_anchor, m_cursor)));
+    changed.setCursorPosition(clampToInt(m_cursor));
+    QAccessible::updateAccessibility(&changed);
+}
+
+QString StatusWindow::selectedText() const { return text(std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor)); }
+
+void StatusWindow::selectAll() { setSelection(0, m_characters); }
+
+void StatusWindow::copy() const
+{
+    if (hasSelection())
+        QGuiApplication::clipboard()->setText(selectedText());
+}
+
+void StatusWindow::scrollToLine(int index)
+{
+    QScrollBar* bar = verticalScrollBar();
+    if (index < bar->value())
+        bar->setValue(index);
+    else if (index >= bar->value() + visibleRows())
+        bar->setValue(index - visibleRows() + 1);
+}
+
+void StatusWindow::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    const QPalette& p = palette();
+    const qint64 selFrom = std::min(m_anchor, m_cursor);
+    const qint64 selTo = std::max(m_anchor, m_cursor);
+    const int top = verticalScrollBar()->value();
+    // Only the rows the event asks for; the one above the top shows in the
+    // margin once scrolled, as it would have been drawn before.
+    const QRect asked = event->rect();
+    const int first = std::max(0, top + (asked.top() - Margin) / m_lineHeight - 1);
+    const int last = std::min(lineCount() - 1, top + (asked.bottom() - Margin) / m_lineHeight + 1);
+    if (first > last)
+        return;
+    qint64 start = lineStart(first);
+    for (int index = first; index <= last; ++index) {
+        const QString text = line(index);
+        const int y = Margin + (index - top) * m_lineHeight;
+        QTextLayout layout(text, lineFont(index));
+        layOut(layout);
+        QList<QTextLayout::FormatRange> selections;
+        const qint64 end = start + text.size();
+        if (selFrom < selTo && selFrom <= end && selTo > start) {
+            QTextLayout::FormatRange range;
+            range.start = static_cast<int>(std::max(selFrom, start) - start);
+            range.length = static_cast<int>(std::min(selTo, end) - start) - range.start;
+            range.format.setBackground(p.brush(QPalette::Active, QPalette::Highlight));
+            range.format.setForeground(p.brush(QPalette::Active, QPalette::HighlightedText));
+            selections << range;
+            // A selected line break shows as a little room past the line's end.
+            if (selTo > end) {
+                const qreal x = Margin + layout.lineAt(0).naturalTextWidth();
+                painter.fillRect(QRectF(x, y, QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ')), m_lineHeight),
+                                 p.brush(QPalette::Active, QPalette::Highlight));
+            }
+        }
+        painter.setPen(shownColour(index));
+        layout.draw(&painter, QPointF(Margin, y), selections);
+        start = end + 1;
+    }
+}
+
+void StatusWindow::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    const bool atNewest = verticalScrollBar()->value() == verticalScrollBar()->maximum();
+    updateScrollRange();
+    if (atNewest)
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void StatusWindow::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (m_scrollStale) {
+        m_scrollStale = false;
+        updateScrollRange();
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    }
+}
+
+QRect StatusWindow::rowRect(int index) const
+{
+    return QRect(0, Margin + (index - verticalScrollBar()->value()) * m_lineHeight, viewport()->width(), m_lineHeight);
+}
+
+void StatusWindow::scrollContentsBy(int, int dy)
+{
+    // Moving what is drawn and painting what came into view is the cheap way
+    // to follow a line a ping.
+    if (std::abs(dy) < visibleRows())
+        viewport()->scroll(0, dy * m_lineHeight);
+    else
+        viewport()->update();
+}
+
+void StatusWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        copy();
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::SelectAll) {
+        selectAll();
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::MoveToStartOfDocument) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::MoveToEndOfDocument) {
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        event->accept();
+        return;
+    }
+    // Page and arrow keys scroll; typing does nothing.
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void StatusWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const qint64 at = offsetAt(event->position().toPoint());
+    m_selecting = true;
+    if (event->modifiers() & Qt::ShiftModifier)
+        setSelection(m_anchor, at);
+    else
+        setSelection(at, at);
+}
+
+void StatusWindow::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint p = event->position().toPoint();
+    // Dragging past an edge scrolls on.
+    if (p.y() < 0)
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (p.y() > viewport()->height())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    setSelection(m_anchor, offsetAt(p));
+}
+
+void StatusWindow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_selecting)
+        return;
+    m_selecting = false;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (hasSelection() && clipboard->supportsSelection())
+        clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+void StatusWindow::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || lineCount() == 0)
+        return;
+    // The word under the pointer.
+    const qint64 at = offsetAt(event->position().toPoint());
+    const int index = lineAt(at);
+    const QString text = line(index);
+    const qint64 start = lineStart(index);
+    auto inWord = [&](qint64 i) { return i >= 0 && i < text.size() && text[i].isLetterOrNumber(); };
+    qint64 from = at - start, to = at - start;
+    while (inWord(from - 1))
+        --from;
+    while (inWord(to))
+        ++to;
+    m_selecting = false;
+    setSelection(start + from, start + to);
+}
+
+void StatusWindow::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copyAction = menu.addAction(QStringLiteral("&Copy"), this, &StatusWindow::copy);
+    copyAction->setShortcut(QKeySequence::Copy);
+    copyAction->setEnabled(hasSelection());
+    menu.addAction(QStringLiteral("Select All"), this, &StatusWindow::selectAll)->setShortcut(QKeySequence::SelectAll);
+    menu.exec(event->globalPos());
 }

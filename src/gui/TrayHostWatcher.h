@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tells when a system tray exists, so the tray icon is made only then: Qt
 // decides at the first tray icon whether to use the D-Bus tray, for the whole
 // run, and a program started at login usually runs before its panel.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray icon and its menu. It shows what it is told and reports what the
 // user chose; the program decides what that means.
 //

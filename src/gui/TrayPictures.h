@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pictures: a little network device, a box above a line. The
 // normal one is grey with a green lamp; the green and red ones colour the
 // whole device for the tray's flash after a ping. A dark outline with a thin

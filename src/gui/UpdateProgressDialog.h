@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The progress dialog of the latest-version check. Created hidden at
 // start-up, shown by each check and only ever hidden again.
 #pragma once

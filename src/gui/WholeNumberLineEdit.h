@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A field for a whole number. As typed it takes only text that is on its way
 // to a number, at most four characters; on leaving it shows the number.
 #pragma once

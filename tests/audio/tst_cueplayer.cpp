@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cue player on SDL's disk audio driver, which writes what reaches the
 // device into a file: so the test can see which samples were played.
 #include "audio/CuePlayer.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real Keepwire in a real X server, driven from outside as a person would.
 
 Each test runs in a network and mount namespace of its own (loopback only),

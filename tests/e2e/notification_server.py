@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A desktop notification server on the session bus that records what it is asked to show.
 
 Prints "ready" once it owns its name, then "notify JSON" for each Notify call, JSON holding the call's

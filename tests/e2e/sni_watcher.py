@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A StatusNotifierWatcher with a host registered, as a panel offers one, on the session bus.
 
 Prints "ready" once it owns its name, then "item SERVICE PATH" for each item that registers."""

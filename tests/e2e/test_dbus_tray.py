@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The D-Bus tray as today's panels offer it: present at start, coming later, restarting, or not there at all."""
 import os
 import subprocess

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One Keepwire per settings directory: a second start hands over to the first; a killed one leaves nothing in the way."""
 import os
 import signal

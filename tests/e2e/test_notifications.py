@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Desktop notices when the link goes down and comes back, through a recording notification server."""
 import json
 import os

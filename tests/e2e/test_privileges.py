@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Rights to send echoes, on the real program run by an unprivileged user.
 
 Given cap_net_raw, the program opens its socket first thing and then holds no

@@ -1,9 +1,11 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """First start, a setting changed with Apply, Exit; a settings file of another version; no socket for echoes."""
 import os
 import subprocess
 import re
 
-from harness import E2ECase, allow_ping_sockets, builtin_names, default_file, hosts_map, main, wait_for, write_wave
+from harness import (E2ECase, allow_ping_sockets, builtin_names, default_file, hosts_map, loopback_settings, main,
+                     wait_for, write_wave)
 
 RULE = "-" * 59
 
@@ -75,6 +77,18 @@ class StartupAndSettings(E2ECase):
         result = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         self.assertNotIn(b"autostart", run.read("KEEPWIRE.INI").lower())
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+
+    def test_ipv6_literal_is_pinged_over_icmpv6(self):
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config, Host="::1", LogToFile="1"))
+        run.start()
+        run.window()
+        log = os.path.join(run.config, "Keepwire.log")
+        wait_for(lambda: os.path.exists(log) and b"] Sent to host. (" in run.read("Keepwire.log"), 10,
+                 what="the reply from ::1 in the log")
+        self.assertNotIn(b"Can't resolve", run.read("Keepwire.log"))
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
 

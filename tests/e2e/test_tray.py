@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The tray as a person meets it: minimize, the flash, the menu, start minimized, a cue on the sound device."""
 import os
 import time

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A running Keepwire under the offscreen platform: a settings directory of its
 // own, message boxes recorded instead of shown, a fixed clock, and the real
 // echo component on loopback.

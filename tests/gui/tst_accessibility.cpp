@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a screen reader meets it, through the accessibility interfaces
 // it reads over AT-SPI, and as it is worked from the keyboard alone.
 #include "Fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link notices box: on the Options page, kept in its own file, handed to
 // the notices at once and read at start.
 #include "Fixture.h"

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each echo's outcome as the user meets it: the status window, the counters,
 // the ten-failures action and the log file.
 #include "Fixture.h"
 #include "NetSandbox.h"
 #include "gui/WholeNumberLineEdit.h"
 
+#include <QAccessible>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -387,7 +390,185 @@ private slots:
         QTest::keyClick(&window, Qt::Key_Return);
         QCOMPARE(window.lines().size(), added.size() + 1);
         QCOMPARE(window.lastLine(), Sent);
-        QCOMPARE(window.document()->availableUndoSteps(), 0);
+        // Lines are kept as records, never as an editable document.
+        QCOMPARE(window.property("undoRedoEnabled"), QVariant(false));
+    }
+
+    // Lines are kept in parts (their digits apart from the rest); whatever
+    // they hold, they come back as they went in, also among lines like them.
+    void statusLinesComeBackAsTheyWereAdded_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("status line") << Sent;
+        QTest::newRow("leading zeros") << QStringLiteral("[01/02/03 - 00:00:09] Sent to host. (10.0.0.1)");
+        QTest::newRow("more digits than a number holds") << QStringLiteral("12345678901234567890123 and 0042");
+        QTest::newRow("only digits") << QStringLiteral("0000000000000000000");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("other scripts' digits") << QStringLiteral("[\u0661\u0662/\u0662\u0661] \u00e9t\u00e9 9");
+        QTest::newRow("noncharacter") << QStringLiteral("a\uFDD0b 12");
+        QTest::newRow("markup") << QStringLiteral("<b>1</b> &amp; 2");
+    }
+    void statusLinesComeBackAsTheyWereAdded()
+    {
+        QFETCH(QString, text);
+        StatusWindow window;
+        QStringList added;
+        for (int i = 0; i < 300; ++i) {
+            added << (i % 2 ? text : QString(text).replace(QLatin1Char('1'), QLatin1Char('7')));
+            window.addLine(added.last(), Qt::black);
+        }
+        QCOMPARE(window.lines(), added);
+        QCOMPARE(window.text(0, window.characterCount()), added.join(QLatin1Char('\n')));
+        QCOMPARE(window.lineStart(299), qint64(299) * (text.size() + 1));
+        QCOMPARE(window.lineAt(window.lineStart(299)), 299);
+    }
+
+    // Selecting with the mouse and the keys, and copying: the text comes out as
+    // the lines read, joined by line breaks, and later lines leave it alone.
+    void statusLinesAreSelectedAndCopied_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("drag across a line break") << "drag" << (Sent.mid(3) + QLatin1Char('\n') + Fail.left(5));
+        QTest::newRow("shift+click extends") << "shift" << (Sent.mid(3) + QLatin1Char('\n') + Fail.left(5));
+        QTest::newRow("double-click takes a word") << "word" << QStringLiteral("resolve");
+        QTest::newRow("ctrl+a takes every line") << "all" << (Header + QStringList{Sent, Fail}).join(QLatin1Char('\n'));
+    }
+    void statusLinesAreSelectedAndCopied()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, copied);
+        StatusWindow window;
+        window.resize(600, 200);
+        for (const QString& l : Header)
+            window.addLine(l, Qt::black);
+        window.addLine(Sent, Qt::black);
+        window.addLine(Fail, Qt::red, StatusWindow::Emphasis::Strong);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QGuiApplication::clipboard()->clear();
+
+        const qint64 sent = window.lineStart(4);
+        const qint64 fail = window.lineStart(5);
+        QCOMPARE(window.line(4), Sent);
+        // Just inside a character's left edge: the position before it.
+        auto at = [&](qint64 offset) { return window.characterRect(offset).topLeft() + QPoint(1, 2); };
+        auto mouse = [&](QEvent::Type type, const QPoint& p, Qt::MouseButtons held, Qt::KeyboardModifiers keys) {
+            QMouseEvent e(type, p, window.viewport()->mapToGlobal(p),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, keys);
+            QCoreApplication::sendEvent(window.viewport(), &e);
+        };
+        if (how == QLatin1String("drag")) {
+            mouse(QEvent::MouseButtonPress, at(sent + 3), Qt::LeftButton, Qt::NoModifier);
+            mouse(QEvent::MouseMove, at(fail + 2), Qt::LeftButton, Qt::NoModifier);
+            mouse(QEvent::MouseMove, at(fail + 5), Qt::LeftButton, Qt::NoModifier);
+            mouse(QEvent::MouseButtonRelease, at(fail + 5), Qt::NoButton, Qt::NoModifier);
+        } else if (how == QLatin1String("shift")) {
+            mouse(QEvent::MouseButtonPress, at(sent + 3), Qt::LeftButton, Qt::NoModifier);
+            mouse(QEvent::MouseButtonRelease, at(sent + 3), Qt::NoButton, Qt::NoModifier);
+            mouse(QEvent::MouseButtonPress, at(fail + 5), Qt::LeftButton, Qt::ShiftModifier);
+            mouse(QEvent::MouseButtonRelease, at(fail + 5), Qt::NoButton, Qt::ShiftModifier);
+        } else if (how == QLatin1String("word")) {
+            const qint64 inWord = fail + Fail.indexOf(QStringLiteral("resolve")) + 2;
+            mouse(QEvent::MouseButtonPress, at(inWord), Qt::LeftButton, Qt::NoModifier);
+            mouse(QEvent::MouseButtonRelease, at(inWord), Qt::NoButton, Qt::NoModifier);
+            mouse(QEvent::MouseButtonDblClick, at(inWord), Qt::LeftButton, Qt::NoModifier);
+            mouse(QEvent::MouseButtonRelease, at(inWord), Qt::NoButton, Qt::NoModifier);
+        } else {
+            window.setFocus();
+            QTest::keySequence(&window, QKeySequence::SelectAll);
+        }
+        QCOMPARE(window.selectedText(), copied);
+        QTest::keySequence(&window, QKeySequence::Copy);
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+
+        // The selection is painted in the palette's highlight.
+        const QImage shot = window.viewport()->grab().toImage();
+        const QRect selected = window.characterRect(std::min(window.selectionAnchor(), window.cursorPosition()));
+        const QColor highlight = window.palette().color(QPalette::Active, QPalette::Highlight);
+        QCOMPARE(shot.pixelColor(selected.center() + QPoint(0, selected.height() / 2 - 1)), highlight);
+
+        window.addLine(Sent, Qt::black);
+        QCOMPARE(window.selectedText(), copied);
+        window.clear();
+        QVERIFY(!window.hasSelection());
+        QCOMPARE(window.selectedText(), QString());
+    }
+
+    // A screen reader reads every line through the text interface, and the
+    // colour and weight each is drawn in; it can select too.
+    void statusLinesAreReadOutWithTheirColours()
+    {
+        StatusWindow window;
+        window.resize(400, 120);
+        for (const QString& l : Header)
+            window.addLine(l, Qt::black);
+        window.addLine(Sent, Qt::black);
+        window.addLine(Fail, Qt::red, StatusWindow::Emphasis::Strong);
+        for (int i = 0; i < 600; ++i)
+            window.addLine(Sent, Qt::black);
+        window.addLine(Fail, Qt::red, StatusWindow::Emphasis::Strong);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&window);
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::EditableText);
+        QVERIFY(a->state().readOnly);
+        QVERIFY(a->state().multiLine);
+        QAccessibleTextInterface* text = a->textInterface();
+        QVERIFY(text);
+        const QString all = window.lines().join(QLatin1Char('\n'));
+        QCOMPARE(text->characterCount(), all.size());
+        QCOMPARE(text->text(0, text->characterCount()), all);
+        QCOMPARE(a->text(QAccessible::Value), all);
+
+        // Each line, also past the first few hundred, found from any offset in it.
+        const int lastFail = window.lineCount() - 1;
+        for (int line : {0, 3, 4, 5, 300, lastFail}) {
+            const QString expected = window.line(line) + (line < lastFail ? QStringLiteral("\n") : QString());
+            const int start = static_cast<int>(window.lineStart(line));
+            int from = -1, to = -1;
+            QCOMPARE(text->textAtOffset(start + 2, QAccessible::LineBoundary, &from, &to), expected);
+            QCOMPARE(from, start);
+            QCOMPARE(text->text(from, to), expected);
+            QCOMPARE(all.mid(start, window.line(line).size()), window.line(line));
+
+            const bool failed = window.line(line) == Fail;
+            const QColor shown = window.shownColour(line);
+            const QString attributes = text->attributes(start + 1, &from, &to);
+            QVERIFY2(attributes.contains(
+                         QStringLiteral("color:rgb(%1,%2,%3);").arg(shown.red()).arg(shown.green()).arg(shown.blue())),
+                     qPrintable(attributes));
+            QVERIFY2(attributes.contains(QStringLiteral("font-weight:%1;").arg(failed ? QFont::Bold : QFont::Normal)),
+                     qPrintable(attributes));
+            QCOMPARE(from, start);
+            QCOMPARE(to, start + window.line(line).size());
+            // A shade of red for a failure, however far it had to move to stay readable.
+            QCOMPARE(shown.red() > shown.green() + 64, failed);
+        }
+
+        // The colour read out is the one painted: the newest line, a failure, is in view.
+        const QImage shot = window.viewport()->grab().toImage();
+        const QRect row =
+            window.characterRect(window.lineStart(lastFail)).adjusted(0, 0, shot.width(), 0) & shot.rect();
+        bool painted = false;
+        for (int y = row.top(); y <= row.bottom() && !painted; ++y)
+            for (int x = row.left(); x <= row.right() && !painted; ++x)
+                painted = shot.pixelColor(x, y) == window.shownColour(lastFail);
+        QVERIFY(painted);
+
+        // Selecting through the interface is the window's selection, and back.
+        const int fail = static_cast<int>(window.lineStart(5));
+        text->setSelection(0, fail, fail + 5);
+        QCOMPARE(window.selectedText(), Fail.left(5));
+        window.setSelection(3, 9);
+        int from = -1, to = -1;
+        QCOMPARE(text->selectionCount(), 1);
+        text->selection(0, &from, &to);
+        QCOMPARE(text->text(from, to), all.mid(3, 6));
+        text->removeSelection(0);
+        QCOMPARE(text->selectionCount(), 0);
     }
 };
 

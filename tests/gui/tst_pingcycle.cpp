@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ping cycle on the real window: when echoes go out, at which interval,
 // and to which host.
 #include "Fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standard report as a user away from the screen meets it: a fault that
 // comes back at every ping opens one box, and the pinging goes on under it.
 #include "Fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric and lower-case fields, driven by key events as a user types.
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/WholeNumberLineEdit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings window driven as a person types and clicks.
 #include "Fixture.h"
 #include "NetSandbox.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up and shutdown with real files in a settings directory of the
 // test's own: the default file, damaged files, saves that fail.
 #include "Fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window under a light and a dark desktop palette: every text it colours
 // itself stands out from what it is painted on, and the file picker is left to
 // the desktop.
@@ -14,7 +15,6 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabWidget>
-#include <QTextBlock>
 
 #include <cmath>
 #include <map>
@@ -96,15 +96,9 @@ bool colouredByTheWindow(const QWidget* w)
     return p.isBrushSet(p.currentColorGroup(), w->foregroundRole());
 }
 
-QColor lineColourShown(const StatusWindow& window, int line)
-{
-    return window.document()->findBlockByNumber(line).begin().fragment().charFormat().foreground().color();
-}
+QColor lineColourShown(const StatusWindow& window, int line) { return window.shownColour(line); }
 
-int lineWeight(const StatusWindow& window, int line)
-{
-    return window.document()->findBlockByNumber(line).begin().fragment().charFormat().fontWeight();
-}
+int lineWeight(const StatusWindow& window, int line) { return window.lineFont(line).weight(); }
 
 }
 

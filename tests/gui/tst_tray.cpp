@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tray, the flash after each ping and the sound cues, on the real window
 // under the offscreen platform (which has no tray host: the window then stays
 // minimized instead of hiding).

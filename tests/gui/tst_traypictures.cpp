@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three tray pictures: each tray size drawn for itself on whole pixels,
 // coloured as the tray's flash needs them at every size, and an outline that
 // stands out on a light panel and on a dark one.

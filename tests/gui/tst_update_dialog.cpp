@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "NetSandbox.h"
 #include "core/cues/CueOutput.h"
 #include "core/icmp/LinuxIcmpPlatform.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The built program's command line, run with nothing around it: no display and
 an empty environment. What it answers, that it answers before it opens a
 socket or touches its settings, and that the manual page tells the same.

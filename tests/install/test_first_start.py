@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A first start with the default settings, sounds on, from a working directory
 that has nothing to do with Keepwire: the program finds its three sounds
 beside itself (../share/keepwire), copies them into the user's data folder,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Debian package that tests/install/make-package built and unpacked: its
 layout and control data, the hardening of its program, lintian --pedantic and
 the AppStream validator. KEEPWIRE_PACKAGE_DIR holds the .deb,

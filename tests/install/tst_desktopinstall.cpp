@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // cmake --install of this build into a staging directory: the program and,
 // where it looks for them, its cue sounds; the menu entry, the AppStream
 // entry and the icons that a desktop user gets.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // KW_ISOLATED_TEST_MAIN for tests that need no screen: the same isolation in
 // front of a QCoreApplication, so the test links no widgets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gives a test process a network of its own: a fresh network and mount
 // namespace with only loopback up, so nothing a test sends leaves the machine
 // and per-namespace switches (ignored echoes, /etc/hosts) do not touch other

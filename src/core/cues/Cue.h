@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One sound cue as the settings hold it: switched on or off, and its file.
 #pragma once
 

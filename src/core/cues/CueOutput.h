@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where cues are played: the sound device, or a test's recorder.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a sound cue's file is. A relative cue path names a file in the
 // user's Keepwire data folder or, failing that, among the sounds that came
 // with the program; never one in the working directory, which depends on how

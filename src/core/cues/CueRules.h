@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the sound cues around the player: the check of the cue files
 // at start-up, and the cue played after a ping.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plays through another output, so that a sound device that cannot be had
 // never ends the step that plays a cue: its fault is reported once, and again
 // only after a cue has played or the cue settings changed. A refused file is

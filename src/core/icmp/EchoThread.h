@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs each ping (lookups, request, the wait for its reply) on a thread of its
 // own, so the thread that asks for it goes on painting and ticking; the
 // outcome comes back through the asker's event loop.

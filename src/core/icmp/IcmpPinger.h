@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The echo component: resolves a host and sends one ICMP echo with a time-out.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the echo component needs from the system: an ICMP socket set up in
 // four steps and closed again, the two name lookups, and one echo exchange.
 #pragma once

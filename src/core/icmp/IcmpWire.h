@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ICMP echo messages as they travel: building a request and telling a
 // received message that answers it from everything else a socket delivers.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One echo exchange: the request out, then waiting for what answers it.
 #include "core/icmp/LinuxIcmpPlatform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The resolver's forward and reverse lookups.
 #include "core/icmp/LinuxIcmpPlatform.h"
 

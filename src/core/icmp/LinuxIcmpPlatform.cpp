@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Setting up and closing the ICMP socket.
 #include "core/icmp/LinuxIcmpPlatform.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The echo component's platform on Linux: an ICMP datagram socket, or a raw
 // socket where the system refuses that, and the resolver's lookups. The same
 // again over ICMPv6 for hosts without an IPv4 address; a system without IPv6

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One Keepwire per settings directory. The first start holds a lock file
 // beside the settings and listens on a local socket; a later start asks it to
 // show its window and ends without touching the settings or the log. A lock

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whether link notices are on. Kept in keepwire.conf beside the settings
 // file, which holds only what the settings file has always held.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop notices when the link goes down and when it comes back: one notice
 // for each outage, updated in place while it lasts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log file: append-only text, CR LF after every line, opened and closed
 // for each line so other programs may read or move it between pings.
 #pragma once

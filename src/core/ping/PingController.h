@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ping cycle: on each tick of its timer, or on "ping now", one echo to
 // the current host, its line, counters, cue, tray flash and log line, the
 // ten-failure action, and the next host.

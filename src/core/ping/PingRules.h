@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules of the ping cycle that need no state of their own: the timer
 // interval, the random draws and the host rotation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the ping cycle shows of itself and asks of the window around it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The line each echo leaves in the status window and the log.
 #pragma once
 

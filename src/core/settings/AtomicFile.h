@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replacing and setting aside a file without ever leaving a half-written one
 // behind.
 #pragma once

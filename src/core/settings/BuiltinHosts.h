@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hosts the program knows without being told. Stable public hosts that
 // answer ICMP echo, by name.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file: written line by line in a fixed order, read back by the
 // position of each value, never by key.
 #pragma once

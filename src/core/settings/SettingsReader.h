@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the settings file back by the position of its values: the n-th value
 // is what follows the n-th "=", whatever the key in front of it says.
 #pragma once

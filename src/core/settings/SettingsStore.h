@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file in its directory: read once at start, saved whole.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole decimal numbers as the numeric fields and the settings file hold them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small FTP client for fetching one file: log in, retrieve it into memory
 // over a passive data connection, log out.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splits what an FTP server sends on its control connection into replies:
 // "NNN text", or a long one from "NNN-text" through the line that starts
 // with "NNN ". Bytes go in as they arrive, in pieces of any size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Looks a host name up without holding up the event loop. The system's
 // resolver takes as long as its own settings say (seconds per name server
 // and attempt), and a blocking lookup cannot be cut short; so each lookup

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the update server is and how to log in to it: the file update.conf
 // in the settings directory, with lines "host=", "user=", "password=" and an
 // optional "port=" (21 when absent). There are no built-in values.

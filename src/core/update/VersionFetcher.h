@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The latest-version check: fetches keepwire.ver from the update server
 // behind the progress dialog, and at the next poll tick shows its first line.
 //

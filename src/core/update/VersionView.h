@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the latest-version check shows of itself. The main window implements
 // it with the progress dialog and its "Latest Version:" field; the check
 // itself knows no widgets.

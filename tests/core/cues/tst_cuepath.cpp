@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a cue's file is found: a lower-cased path on a case-sensitive file
 // system, the folders a relative one is looked for in and their order, the
 // readability probe, and the default sounds placed in the user's folder; on

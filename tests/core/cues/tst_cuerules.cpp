@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up check of the cue files and the cue after a ping, with a fake
 // error dialog and a fake player, on real files in a temporary directory.
 #include "core/cues/CueOutput.h"

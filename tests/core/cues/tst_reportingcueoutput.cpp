@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sound device that cannot be had is told once, not at every cue, and
 // never ends the step that plays a cue; a refused file still does.
 #include "core/cues/ReportingCueOutput.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A platform whose steps, lookups and echoes answer as a test sets them,
 // and which logs every call in order.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The echo component's rules, over a platform the tests set up.
 #include "FakeIcmpPlatform.h"
 #include "core/icmp/IcmpPinger.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Telling answers apart in what a raw socket hands over: anything on the
 // network can arrive there, cut short or garbled.
 #include "core/icmp/IcmpWire.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The echo component on the real Linux platform: real ICMP on loopback in a
 // network namespace of the test's own, over both kinds of socket.
 #include "CoreTestMain.h"

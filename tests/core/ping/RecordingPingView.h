@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stands in for the main window and the tray: keeps every call in order as
 // plain text ("line normal <text>", "counters 1 0", "flash green", ...), and
 // the lines and reports on their own for the checks that only read those.

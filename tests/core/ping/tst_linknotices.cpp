@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When a link notice goes out, what it says, and which notice it replaces,
 // with a sender that answers only when the test says so, as the desktop's
 // server answers late.

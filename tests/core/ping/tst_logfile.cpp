@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The log on a disk that fills up: a line goes in whole or not at all.
 #include "CoreTestMain.h"
 #include "core/UserError.h"

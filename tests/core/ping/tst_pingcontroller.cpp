@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ping cycle through the controller's own API, without a window: real
 // ICMP on loopback in the test's network namespace, a recording view, real
 // log and cue files in a temporary directory, and a fixed clock.

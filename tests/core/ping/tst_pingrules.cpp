@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stateless rules of the ping cycle: host rotation, random draws, the
 // timer interval, and the status line each echo leaves.
 #include "core/ping/PingRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a save leaves on disk: the new file, synced with its directory, and no
 // temporary file once a crashed save's leftovers are cleared at start.
 #include "core/settings/AtomicFile.h"

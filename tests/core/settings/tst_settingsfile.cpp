@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file against whole files: what each one reads as, what the
 // writers produce, and how the file is replaced on disk.
 #include "core/settings/AtomicFile.h"

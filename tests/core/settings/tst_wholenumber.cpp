@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole numbers as the settings file holds them and as a number field's
 // text holds them: the two rules differ in what they make of "" and "-".
 #include "core/UserError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the update tests share: an FTP server of the tests' own run as a
 // child process, and a check reporting to a recording view, with temporary
 // settings and current directories.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A real FTP server for the tests: pyftpdlib on 127.0.0.1, one account.
 
 Prints "PORT <n>" once it listens and logs every command it receives, one a

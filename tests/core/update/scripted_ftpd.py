@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A scripted FTP server for the tests' failure cases: one connection on
 127.0.0.1, played from a script of "expected command<TAB>reply" lines.
 

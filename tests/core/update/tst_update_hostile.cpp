@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check against servers that mean harm or have lost their way: each
 // ends the check with its text, within the check's deadline, while the
 // event loop keeps its pace and memory stays where it was.

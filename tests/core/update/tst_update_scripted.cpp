@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check against a scripted server: the failures and edge cases a real
 // server will not readily produce.
 #include "CheckFixture.h"

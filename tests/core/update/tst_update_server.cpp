@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check against a real FTP server (pyftpdlib) on loopback.
 #include "CheckFixture.h"
 #include "CoreTestMain.h"
