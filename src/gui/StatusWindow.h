@@ -45,7 +45,7 @@ public:
     QString text(qint64 from, qint64 to) const;
     int lineAt(qint64 offset) const;
     qint64 lineStart(int index) const;
-    qint64 offsetAt(const QPoint& viewportPoint) const;
+    qint64 offsetAt(const QPoint& p) const;
     // Where the character at the offset is drawn, in viewport coordinates.
     QRect characterRect(qint64 offset) const;
 

@@ -68,7 +68,7 @@ private slots:
 
         QStringList holders;
         auto keyOf = [](const QString& text) {
-            const int at = text.indexOf(QLatin1Char('&'));
+            const qsizetype at = text.indexOf(QLatin1Char('&'));
             return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
         };
         // The window's own controls, not those of the dialogs it owns.

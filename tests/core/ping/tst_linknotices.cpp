@@ -100,7 +100,7 @@ private slots:
         notices.setEnabled(true);
         for (const QString& event : events) {
             const QStringList parts = event.split(QLatin1Char(' '));
-            const QString what = parts.at(0);
+            const QString& what = parts.at(0);
             if (what == QLatin1String("off") || what == QLatin1String("on")) {
                 notices.setEnabled(what == QLatin1String("on"));
                 continue;
