@@ -325,6 +325,39 @@ class Keepwire:
             self.stderr.close()
 
 
+class SessionBus:
+    """A private D-Bus session bus for one test."""
+
+    def __init__(self):
+        self.proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.proc.stdout.readline().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait(5)
+
+
+class BusPeer:
+    """A small Python service on the bus: started, its "ready" line awaited, its lines collected as they come."""
+
+    def __init__(self, bus, script, what):
+        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address)
+        self.proc = subprocess.Popen([sys.executable, script], env=env, stdout=subprocess.PIPE, text=True)
+        self.lines = []
+        threading.Thread(target=self._read, daemon=True).start()
+        wait_for(lambda: "ready" in self.lines, 10, what=what)
+
+    def _read(self):
+        for line in self.proc.stdout:
+            self.lines.append(line.strip())
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            self.proc.wait(5)
+
+
 class E2ECase(unittest.TestCase):
     tray = True
 

@@ -2,48 +2,21 @@
 """The D-Bus tray as today's panels offer it: present at start, coming later, restarting, or not there at all."""
 import os
 import subprocess
-import sys
-import threading
 import time
 
-from harness import E2ECase, loopback_settings, main, wait_for
+from harness import BusPeer, E2ECase, SessionBus, loopback_settings, main, wait_for
 
 WATCHER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sni_watcher.py")
 
 
-class SessionBus:
-    def __init__(self):
-        self.proc = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.address = self.proc.stdout.readline().strip()
-
-    def close(self):
-        self.proc.terminate()
-        self.proc.wait(5)
-
-
-class Watcher:
-    """sni_watcher.py on the bus; its lines are collected as they come."""
+class Watcher(BusPeer):
+    """sni_watcher.py on the bus."""
 
     def __init__(self, bus):
-        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address)
-        self.proc = subprocess.Popen([sys.executable, WATCHER], env=env, stdout=subprocess.PIPE, text=True)
-        self.lines = []
-        threading.Thread(target=self._read, daemon=True).start()
-        wait_for(lambda: "ready" in self.lines, 10, what="the watcher")
-        self.started = time.monotonic()
-
-    def _read(self):
-        for line in self.proc.stdout:
-            self.lines.append(line.strip())
+        super().__init__(bus, WATCHER, "the watcher")
 
     def items(self):
         return [line.split()[1:] for line in self.lines if line.startswith("item ")]
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(5)
 
 
 class DBusTray(E2ECase):

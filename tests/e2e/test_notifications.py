@@ -2,38 +2,21 @@
 """Desktop notices when the link goes down and comes back, through a recording notification server."""
 import json
 import os
-import subprocess
-import sys
-import threading
 
-from harness import E2ECase, hosts_map, loopback_settings, main, use_hosts, wait_for
-from test_dbus_tray import SessionBus
+from harness import BusPeer, E2ECase, SessionBus, hosts_map, loopback_settings, main, use_hosts, wait_for
 
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "notification_server.py")
 CONF = "[Notices]\nLinkDownAndUp=true\n"
 
 
-class NotificationServer:
+class NotificationServer(BusPeer):
     """notification_server.py on the bus; its Notify calls are collected as they come."""
 
     def __init__(self, bus):
-        env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=bus.address)
-        self.proc = subprocess.Popen([sys.executable, SERVER], env=env, stdout=subprocess.PIPE, text=True)
-        self.lines = []
-        threading.Thread(target=self._read, daemon=True).start()
-        wait_for(lambda: "ready" in self.lines, 10, what="the notification server")
-
-    def _read(self):
-        for line in self.proc.stdout:
-            self.lines.append(line.strip())
+        super().__init__(bus, SERVER, "the notification server")
 
     def calls(self):
         return [json.loads(line[len("notify "):]) for line in list(self.lines) if line.startswith("notify ")]
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(5)
 
 
 class Notifications(E2ECase):

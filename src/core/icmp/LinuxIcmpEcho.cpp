@@ -15,6 +15,23 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// The request header and its data as one datagram to `to`. A refused send
+// (no route, a broadcast address, a firewall) is no reply.
+bool sendDatagram(int socket, void* to, socklen_t toSize, unsigned char* header, const unsigned char* data,
+                  size_t dataSize)
+{
+    iovec parts[2] = {{header, IcmpWire::HeaderSize}, {const_cast<unsigned char*>(data), dataSize}};
+    msghdr message{};
+    message.msg_name = to;
+    message.msg_namelen = toSize;
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    while (::sendmsg(socket, &message, 0) < 0)
+        if (errno != EINTR)
+            return false;
+    return true;
+}
+
 int pollTimeout(Clock::duration left)
 {
     // Rounded up, so the wait never wakes just before its end and spins.
@@ -93,20 +110,10 @@ bool LinuxIcmpPlatform::send(const IcmpWire::Request& request, const unsigned ch
 {
     unsigned char header[IcmpWire::HeaderSize];
     IcmpWire::writeRequestHeader(header, request, data, dataSize);
-    iovec parts[2] = {{header, sizeof header}, {const_cast<unsigned char*>(data), dataSize}};
     sockaddr_in to{};
     to.sin_family = AF_INET;
     to.sin_addr.s_addr = request.address;
-    msghdr message{};
-    message.msg_name = &to;
-    message.msg_namelen = sizeof to;
-    message.msg_iov = parts;
-    message.msg_iovlen = 2;
-    // A refused send (no route, a broadcast address, a firewall) is no reply.
-    while (::sendmsg(m_socket, &message, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return true;
+    return sendDatagram(m_socket, &to, sizeof to, header, data, dataSize);
 }
 
 // Reads what is queued until an answer to the request turns up.
@@ -174,19 +181,10 @@ bool LinuxIcmpPlatform::send6(const IcmpWire::Request6& request)
 {
     unsigned char header[IcmpWire::HeaderSize];
     IcmpWire::writeRequestHeader6(header, request);
-    iovec parts[2] = {{header, sizeof header}, {const_cast<unsigned char*>(request.data), request.dataSize}};
     sockaddr_in6 to{};
     to.sin6_family = AF_INET6;
     std::memcpy(to.sin6_addr.s6_addr, request.address, sizeof request.address);
-    msghdr message{};
-    message.msg_name = &to;
-    message.msg_namelen = sizeof to;
-    message.msg_iov = parts;
-    message.msg_iovlen = 2;
-    while (::sendmsg(m_socket6, &message, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return true;
+    return sendDatagram(m_socket6, &to, sizeof to, header, request.data, request.dataSize);
 }
 
 // Both kinds of ICMPv6 socket deliver the message without the IP header; a
