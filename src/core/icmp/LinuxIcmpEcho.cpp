@@ -153,27 +153,13 @@ Answer LinuxIcmpPlatform::receiveError(const IcmpWire::Request& request)
 {
     for (;;) {
         sockaddr_in target{};
-        iovec part{m_received, sizeof m_received};
-        alignas(cmsghdr) unsigned char control[256];
-        msghdr message{};
-        message.msg_name = &target;
-        message.msg_namelen = sizeof target;
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        const ssize_t size = ::recvmsg(m_socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+        sock_extended_err error{};
+        const ssize_t size = readErrorQueue(m_socket, &target, sizeof target, IPPROTO_IP, IP_RECVERR, error);
         if (size < 0)
             return Answer::Unrelated;
-        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-            if (c->cmsg_level != IPPROTO_IP || c->cmsg_type != IP_RECVERR)
-                continue;
-            sock_extended_err error;
-            std::memcpy(&error, CMSG_DATA(c), sizeof error);
-            if (error.ee_origin == SO_EE_ORIGIN_ICMP && target.sin_addr.s_addr == request.address
-                && IcmpWire::quotesRequest(m_received, static_cast<size_t>(size), request))
-                return Answer::Error;
-        }
+        if (error.ee_origin == SO_EE_ORIGIN_ICMP && target.sin_addr.s_addr == request.address
+            && IcmpWire::quotesRequest(m_received, static_cast<size_t>(size), request))
+            return Answer::Error;
     }
 }
 
@@ -219,29 +205,42 @@ Answer LinuxIcmpPlatform::receiveError6(const IcmpWire::Request6& request)
 {
     for (;;) {
         sockaddr_in6 target{};
-        iovec part{m_received, sizeof m_received};
-        alignas(cmsghdr) unsigned char control[256];
-        msghdr message{};
-        message.msg_name = &target;
-        message.msg_namelen = sizeof target;
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        message.msg_control = control;
-        message.msg_controllen = sizeof control;
-        const ssize_t size = ::recvmsg(m_socket6, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+        sock_extended_err error{};
+        const ssize_t size = readErrorQueue(m_socket6, &target, sizeof target, IPPROTO_IPV6, IPV6_RECVERR, error);
         if (size < 0)
             return Answer::Unrelated;
-        for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-            if (c->cmsg_level != IPPROTO_IPV6 || c->cmsg_type != IPV6_RECVERR)
-                continue;
-            sock_extended_err error;
-            std::memcpy(&error, CMSG_DATA(c), sizeof error);
-            if (error.ee_origin == SO_EE_ORIGIN_ICMP6
-                && std::memcmp(target.sin6_addr.s6_addr, request.address, sizeof request.address) == 0
-                && IcmpWire::quotesRequest6(m_received, static_cast<size_t>(size), request))
-                return Answer::Error;
-        }
+        if (error.ee_origin == SO_EE_ORIGIN_ICMP6
+            && std::memcmp(target.sin6_addr.s6_addr, request.address, sizeof request.address) == 0
+            && IcmpWire::quotesRequest6(m_received, static_cast<size_t>(size), request))
+            return Answer::Error;
     }
+}
+
+// One message of the socket's error queue into m_received: its size, the
+// address the request went to, and the extended error of the given level
+// and type (ee_origin 0 when it carries none). -1 when the queue is empty.
+ssize_t LinuxIcmpPlatform::readErrorQueue(int socket, void* target, socklen_t targetSize, int level, int type,
+                                          sock_extended_err& error)
+{
+    iovec part{m_received, sizeof m_received};
+    alignas(cmsghdr) unsigned char control[256];
+    msghdr message{};
+    message.msg_name = target;
+    message.msg_namelen = targetSize;
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    const ssize_t size = ::recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+    if (size < 0)
+        return size;
+    error = sock_extended_err{};
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
+        if (c->cmsg_level == level && c->cmsg_type == type) {
+            std::memcpy(&error, CMSG_DATA(c), sizeof error);
+            break;
+        }
+    return size;
 }
 
 void LinuxIcmpPlatform::storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,

@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <optional>
 #include <sys/eventfd.h>
+#include <sys/socket.h>
+
+struct sock_extended_err;
 
 class LinuxIcmpPlatform final : public IcmpPlatform {
 public:
@@ -72,6 +75,8 @@ private:
     bool send6(const IcmpWire::Request6& request);
     IcmpWire::Answer receive6(const IcmpWire::Request6& request, short events, unsigned char* reply, size_t replySize);
     IcmpWire::Answer receiveError6(const IcmpWire::Request6& request);
+    ssize_t readErrorQueue(int socket, void* target, socklen_t targetSize, int level, int type,
+                           sock_extended_err& error);
     void storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
                     size_t replySize) const;
     void dropQueued(int socket, bool raw);

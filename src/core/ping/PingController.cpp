@@ -42,10 +42,14 @@ void PingController::runReportingErrors(Step&& step)
 {
     try {
         step();
-    } catch (const AlreadyReported& e) {
-        qWarning("keepwire: %s", e.what());
     } catch (const std::exception& e) {
-        m_view->reportError(QString::fromStdString(e.what()));
+        // A ping the user asked for always says why it came to nothing.
+        if (m_userAsked)
+            m_view->reportActionError(QString::fromStdString(e.what()));
+        else if (dynamic_cast<const AlreadyReported*>(&e))
+            qWarning("keepwire: %s", e.what());
+        else
+            m_view->reportError(QString::fromStdString(e.what()));
     }
 }
 
@@ -170,17 +174,10 @@ void PingController::echoReturned(bool replied)
     if (m_abandoned)
         return;
     // An error here ends the step, as one before the echo does.
-    try {
+    runReportingErrors([this, replied] {
         report(replied);
         finishStep();
-    } catch (const std::exception& e) {
-        if (m_userAsked)
-            m_view->reportActionError(QString::fromStdString(e.what()));
-        else if (dynamic_cast<const AlreadyReported*>(&e))
-            qWarning("keepwire: %s", e.what());
-        else
-            m_view->reportError(QString::fromStdString(e.what()));
-    }
+    });
 }
 
 void PingController::rotateHost()

@@ -39,7 +39,8 @@ QByteArray withChecksum(QByteArray icmp)
     return icmp;
 }
 
-QByteArray echo(char type, uint16_t identifier, uint16_t sequence)
+// An echo message without its checksum: the same header over IPv4 and IPv6.
+QByteArray echoMessage(char type, uint16_t identifier, uint16_t sequence, const QByteArray& data)
 {
     QByteArray icmp(8, '\0');
     icmp[0] = type;
@@ -47,7 +48,12 @@ QByteArray echo(char type, uint16_t identifier, uint16_t sequence)
     icmp[5] = char(identifier);
     icmp[6] = char(sequence >> 8);
     icmp[7] = char(sequence);
-    return withChecksum(icmp + QByteArray(56, '\xaa'));
+    return icmp + data;
+}
+
+QByteArray echo(char type, uint16_t identifier, uint16_t sequence)
+{
+    return withChecksum(echoMessage(type, identifier, sequence, QByteArray(56, '\xaa')));
 }
 
 QByteArray ipPacket(const char* from, const QByteArray& icmp)
@@ -94,13 +100,7 @@ QByteArray ip6(const char* text)
 
 QByteArray echo6(char type, uint16_t identifier, uint16_t sequence, const QByteArray& data = Payload)
 {
-    QByteArray icmp(8, '\0');
-    icmp[0] = type;
-    icmp[4] = char(identifier >> 8);
-    icmp[5] = char(identifier);
-    icmp[6] = char(sequence >> 8);
-    icmp[7] = char(sequence);
-    return icmp + data;
+    return echoMessage(type, identifier, sequence, data);
 }
 
 constexpr char EchoRequest6 = char(128);
