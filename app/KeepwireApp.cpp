@@ -31,7 +31,8 @@ void endOnIcmpError(const QString& message)
 
 KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     : m_cues(m_cuePlayer, MessageBoxes::showBackgroundReport), m_controller(platform, endOnIcmpError, m_cues),
-      m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store)
+      m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store),
+      m_desktopMinimizing(detectDesktopMinimizing())
 {
     // The echo socket first: without it the program ends before it has
     // touched its settings. Then one instance per settings directory, and
@@ -46,8 +47,9 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     m_controller.setView(*this);
     connectLinkNotices();
     reportErrors([this] { loadSettings(); });
+    m_mainWindow.setDesktopMinimizing(m_desktopMinimizing);
     connectTray();
-    connect(&m_trayHostWatcher, &TrayHostWatcher::trayAppeared, this, &KeepwireApp::useTray);
+    connect(&m_trayHostWatcher, &TrayHostWatcher::trayAppeared, this, [this] { useTray(); });
     m_trayHostWatcher.start();
     // A program that ends before it runs has no sounds to check.
     if (!m_mainWindow.endedBeforeStart())
@@ -101,25 +103,28 @@ void KeepwireApp::connectTray()
         m_trayIcon.show();
         m_trayIcon.showActive(m_controller.active());
     });
-    connect(&m_mainWindow, &MainWindow::leftTray, &m_trayIcon, &TrayIcon::hide);
+    connect(&m_mainWindow, &MainWindow::leftTray, this, [this] {
+        if (m_desktopMinimizing == DesktopMinimizing::Reported)
+            m_trayIcon.hide();
+    });
     // The tray's picture, tool tip and menu follow pinging on every change.
     connect(&m_mainWindow, &MainWindow::activeChanged, &m_trayIcon, &TrayIcon::showActive);
 
     on(&TrayIcon::clicked, [this] {
-        m_trayIcon.hide();
-        m_mainWindow.restoreFromTray();
+        if (m_mainWindow.isInTray())
+            m_mainWindow.restoreFromTray();
+        else
+            m_mainWindow.goToTray();
     });
     // Where the desktop never said the window was minimized (Wayland), the
     // window is not in the tray, yet Restore still brings it to the front.
     on(&TrayIcon::restoreChosen, [this] { m_mainWindow.bringToFront(); });
     on(&TrayIcon::aboutChosen, [this] {
         m_mainWindow.showPage(MainWindow::Page::About);
-        m_trayIcon.hide();
         m_mainWindow.restoreFromTray();
     });
     on(&TrayIcon::checkChosen, [this] {
         m_mainWindow.showPage(MainWindow::Page::Options);
-        m_trayIcon.hide();
         m_mainWindow.restoreFromTray();
         m_mainWindow.checkForLatestVersion();
     });
@@ -141,11 +146,7 @@ void KeepwireApp::exitFromTray()
     m_mainWindow.endApplication(1);
 }
 
-void KeepwireApp::restoreWindow()
-{
-    m_trayIcon.hide();
-    m_mainWindow.restoreFromTray();
-}
+void KeepwireApp::restoreWindow() { m_mainWindow.restoreFromTray(); }
 
 void KeepwireApp::reportError(const QString& text) { MessageBoxes::showBackgroundReport(text); }
 
@@ -159,7 +160,19 @@ bool KeepwireApp::eventFilter(QObject* watched, QEvent* event)
 
 void KeepwireApp::useTray()
 {
+    // Asked again: a window manager may have come since the start.
+    useTray(detectDesktopMinimizing());
+}
+
+void KeepwireApp::useTray(DesktopMinimizing minimizing)
+{
+    m_desktopMinimizing = minimizing;
+    m_mainWindow.setDesktopMinimizing(minimizing);
     m_trayIcon.attach();
+    if (minimizing == DesktopMinimizing::Unreported) {
+        m_trayIcon.showActive(m_controller.active());
+        m_trayIcon.show();
+    }
     m_mainWindow.setTrayAvailable();
 }
 

@@ -33,8 +33,11 @@ public:
     MainWindow& mainWindow() { return m_mainWindow; }
     TrayIcon& trayIcon() { return m_trayIcon; }
     LinkNotices& linkNotices() { return m_linkNotices; }
-    // A tray exists: the icon is made, and minimizing hides into it.
+    // A tray exists: the icon is made, and minimizing hides into it. Where
+    // the desktop does not report a minimize, the icon stays for the whole
+    // run and its click hides and shows the window.
     void useTray();
+    void useTray(DesktopMinimizing minimizing);
 
 protected:
     // The session manager ends a log-off or shut-down by telling the
@@ -72,6 +75,7 @@ private:
     MainWindow m_mainWindow;
     TrayIcon m_trayIcon;
     TrayHostWatcher m_trayHostWatcher;
+    DesktopMinimizing m_desktopMinimizing;
     DesktopNotifier m_notifier;
     LinkNotices m_linkNotices{m_notifier};
     bool m_handedOver = false;

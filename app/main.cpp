@@ -29,7 +29,8 @@ int main(int argc, char** argv)
     if (command.action() != CommandLine::Action::Start)
         return command.answer();
 
-    QApplication::setApplicationName(QStringLiteral("keepwire"));
+    // The name the tray shows for the item; window titles stay as they are.
+    QApplication::setApplicationName(QStringLiteral("Keepwire"));
     QApplication::setApplicationVersion(QStringLiteral(KEEPWIRE_VERSION));
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("keepwire"));

@@ -7,6 +7,7 @@
 #include "core/ping/PingView.h"
 #include "core/settings/Settings.h"
 #include "core/update/VersionView.h"
+#include "gui/DesktopMinimizing.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -77,9 +78,15 @@ public:
     void showPage(Page page);
     // Started minimized: into the tray, or minimized where there is none.
     void startMinimized();
-    // A tray exists from now on: minimizing hides into it.
+    // A tray exists from now on: minimizing hides into it, and a window
+    // minimized while there was none goes there now.
     void setTrayAvailable();
     bool trayAvailable() const { return m_trayAvailable; }
+    // Whether the desktop says when the window is minimized and restored;
+    // where it does not, a minimize it was asked for waits for the tray.
+    void setDesktopMinimizing(DesktopMinimizing minimizing) { m_desktopMinimizing = minimizing; }
+    // Hidden into the tray, the Main page selected.
+    void goToTray();
     // Back from the tray, when the window went there.
     void restoreFromTray();
     // Shown, raised and activated, from the tray or from wherever it is.
@@ -161,7 +168,6 @@ private:
     void connectControls();
     void handSettingsOver();
     void markChanged() { m_settingsChanged = true; }
-    void goToTray();
     void tellNoTray();
     void saveAndWriteClosingLine();
     void browseCue(LowerCaseLineEdit* pathEdit);
@@ -235,5 +241,7 @@ private:
     bool m_settingsChanged = false;
     bool m_noTrayReported = false;
     bool m_trayAvailable = false;
+    bool m_minimizedWithoutTray = false;
+    DesktopMinimizing m_desktopMinimizing = DesktopMinimizing::Reported;
     std::function<void(int exitCode)> m_endApplication;
 };

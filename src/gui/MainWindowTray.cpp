@@ -21,20 +21,29 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() != QEvent::WindowStateChange)
         return;
     if (isMinimized() && !m_inTray) {
-        if (m_trayAvailable)
+        if (m_trayAvailable) {
             goToTray();
-        else
+        } else {
+            m_minimizedWithoutTray = true;
             tellNoTray();
-    } else if (!isMinimized() && m_inTray && isVisible()) {
-        // Un-minimized by the desktop (no tray host to hide into).
-        m_inTray = false;
-        emit leftTray();
+        }
+    } else if (!isMinimized()) {
+        // Brought back by the user, where the desktop says so. A desktop that
+        // never reports a minimize resets the state at its first configure.
+        if (m_desktopMinimizing == DesktopMinimizing::Reported)
+            m_minimizedWithoutTray = false;
+        if (m_inTray && isVisible()) {
+            // Un-minimized by the desktop (no tray host to hide into).
+            m_inTray = false;
+            emit leftTray();
+        }
     }
 }
 
 void MainWindow::goToTray()
 {
     m_inTray = true;
+    m_minimizedWithoutTray = false;
     m_pages->setCurrentWidget(m_mainPage);
     hide();  // no task-bar entry while in the tray
     emit wentToTray();
@@ -52,7 +61,7 @@ void MainWindow::setTrayAvailable()
 {
     m_trayAvailable = true;
     // Minimized while there was nowhere to hide: into the tray now.
-    if (isVisible() && isMinimized() && !m_inTray)
+    if (isVisible() && !m_inTray && (isMinimized() || m_minimizedWithoutTray))
         goToTray();
 }
 
@@ -62,8 +71,10 @@ void MainWindow::startMinimized()
         goToTray();
         return;
     }
-    // With nowhere to hide, the window stays reachable as a minimized one.
+    // With nowhere to hide, the window stays reachable as a minimized one
+    // (or a shown one, where the desktop cannot minimize) until a tray comes.
     showMinimized();
+    m_minimizedWithoutTray = true;
     tellNoTray();
 }
 

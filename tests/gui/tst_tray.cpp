@@ -90,6 +90,66 @@ private slots:
         QVERIFY2(off.manhattanLength() <= 40, qPrintable(QStringLiteral("%1,%2 off").arg(off.x()).arg(off.y())));
     }
 
+    // Wayland, or a window manager that never says a window was minimized:
+    // the icon is there from the start and its click hides and shows.
+    void iconStaysWhereNothingMinimizes()
+    {
+        Fixture fx;
+        fx.withTray = false;
+        MainWindow& f = fx.start(fx.loopback());
+        QVERIFY(fx.app->start());
+        TrayIcon& t = fx.tray();
+        QVERIFY(!t.attached());
+        f.pages()->setCurrentIndex(2);
+        fx.app->useTray(DesktopMinimizing::Unreported);
+        QVERIFY(t.attached() && t.isShown());
+        QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Active"));
+        QVERIFY(f.isVisible() && !f.isInTray());
+
+        emit t.clicked();
+        QVERIFY(f.isInTray() && !f.isVisible());
+        QCOMPARE(f.pages()->currentIndex(), 0);
+        QVERIFY(t.isShown());
+        emit t.clicked();
+        QVERIFY(!f.isInTray() && f.isVisible());
+        QVERIFY(t.isShown());
+        emit t.clicked();
+        emit t.restoreChosen();
+        QVERIFY(!f.isInTray() && f.isVisible());
+        QVERIFY(t.isShown());
+    }
+
+    void minimizedWithoutATrayGoesThereWhenOneComes_data()
+    {
+        QTest::addColumn<DesktopMinimizing>("minimizing");
+        QTest::addColumn<bool>("shownAgain");
+        QTest::addColumn<bool>("inTray");
+        QTest::newRow("still minimized") << DesktopMinimizing::Reported << false << true;
+        QTest::newRow("restored by the user") << DesktopMinimizing::Reported << true << false;
+        // A desktop that cannot minimize drops the state at once.
+        QTest::newRow("desktop cannot minimize") << DesktopMinimizing::Unreported << true << true;
+    }
+    void minimizedWithoutATrayGoesThereWhenOneComes()
+    {
+        QFETCH(DesktopMinimizing, minimizing);
+        QFETCH(bool, shownAgain);
+        QFETCH(bool, inTray);
+        Fixture fx;
+        fx.withTray = false;
+        Settings s = fx.loopback();
+        s.startMinimized = true;
+        MainWindow& f = fx.start(s);
+        f.setDesktopMinimizing(minimizing);
+        QVERIFY(fx.app->start());
+        QVERIFY(f.isVisible() && f.isMinimized() && !f.isInTray());
+        if (shownAgain)
+            f.setWindowState(Qt::WindowNoState);
+        fx.app->useTray(minimizing);
+        QCOMPARE(f.isInTray(), inTray);
+        QCOMPARE(f.isVisible(), !inTray);
+        QCOMPARE(fx.tray().isShown(), inTray || minimizing == DesktopMinimizing::Unreported);
+    }
+
     void flashAfterEachPing()
     {
         Fixture fx;
