@@ -32,9 +32,11 @@ It writes one status line per echo into its window and, if you like, into a
 log file, plays a sound on success or failure, and lives in the system tray
 with an icon that flashes green or red after each echo.]])
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What no library link shows: setcap for the post-install script, and the
-# Qt platform plugins the program cannot open a window without.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, qt6-qpa-plugins")
+# What no library link shows: setcap for the post-install script, the Qt
+# platform plugins the program cannot open a window without, and SDL, which
+# it loads when the first cue plays. Wayland sessions want Qt's plugin for it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, qt6-qpa-plugins, libsdl2-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

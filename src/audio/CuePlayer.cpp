@@ -1,11 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/CuePlayer.h"
 
+#include "audio/SdlLibrary.h"
 #include "core/cues/CuePath.h"
 
 #include <QFile>
-
-#include <SDL.h>
 
 #include <memory>
 #include <stdexcept>
@@ -19,12 +18,12 @@ constexpr Uint16 BufferSamples = 512;
 
 std::string sdlErrorText()
 {
-    const char* text = SDL_GetError();
+    const char* text = SdlLibrary::get().getError();
     return text && *text ? std::string(text) : std::string("Unknown error code");
 }
 
 struct FreeWav {
-    void operator()(Uint8* samples) const { SDL_FreeWAV(samples); }
+    void operator()(Uint8* samples) const { SdlLibrary::get().freeWav(samples); }
 };
 
 }
@@ -38,25 +37,36 @@ CuePlayer::CuePlayer()
 CuePlayer::~CuePlayer()
 {
     close();
-    if (m_audioUp)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    quitAudio();
 }
 
 void CuePlayer::close()
 {
     m_playedOutTimer.stop();
     if (m_device != 0) {
-        SDL_CloseAudioDevice(m_device);
+        SdlLibrary::get().closeAudioDevice(m_device);
         m_device = 0;
     }
+}
+
+// The sound server's connection and its threads go with the subsystem; the
+// next cue sets it up again.
+void CuePlayer::quitAudio()
+{
+    if (!m_audioUp)
+        return;
+    SdlLibrary::get().quitSubSystem(SDL_INIT_AUDIO);
+    m_audioUp = false;
 }
 
 // Nothing queued any more: closing lets the device play its last buffer
 // and no more.
 void CuePlayer::closeIfPlayedOut()
 {
-    if (m_device != 0 && SDL_GetQueuedAudioSize(m_device) == 0)
+    if (m_device != 0 && SdlLibrary::get().getQueuedAudioSize(m_device) == 0) {
         close();
+        quitAudio();
+    }
 }
 
 void CuePlayer::play(const QString& path)
@@ -64,12 +74,13 @@ void CuePlayer::play(const QString& path)
     if (path.isEmpty())
         return;
     close();
-    SDL_ClearError();
+    const SdlLibrary& sdl = SdlLibrary::get();
+    sdl.clearError();
     if (!m_audioUp) {
         // Without this SDL takes over SIGINT and SIGTERM, and they would no
         // longer end the program.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        sdl.setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sdl.initSubSystem(SDL_INIT_AUDIO) != 0)
             throw CueDeviceError(sdlErrorText());
         m_audioUp = true;
     }
@@ -77,17 +88,18 @@ void CuePlayer::play(const QString& path)
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(QFile::encodeName(CuePath::resolve(path)).constData(), &spec, &data, &length))
+    if (!sdl.loadWavRw(sdl.rwFromFile(QFile::encodeName(CuePath::resolve(path)).constData(), "rb"), 1, &spec, &data,
+                       &length))
         throw std::runtime_error(sdlErrorText());
     const std::unique_ptr<Uint8, FreeWav> samples(data);
 
     spec.samples = BufferSamples;
-    const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
+    const SDL_AudioDeviceID device = sdl.openAudioDevice(nullptr, 0, &spec, nullptr, 0);
     if (device == 0)
         throw CueDeviceError(sdlErrorText());
     m_device = device;
     // Once the device is open, a cue that fails to play stays silent.
-    SDL_QueueAudio(m_device, samples.get(), length);
-    SDL_PauseAudioDevice(m_device, 0);
+    sdl.queueAudio(m_device, samples.get(), length);
+    sdl.pauseAudioDevice(m_device, 0);
     m_playedOutTimer.start();
 }

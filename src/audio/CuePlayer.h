@@ -27,6 +27,7 @@ public:
 
 private:
     void close();
+    void quitAudio();
     void closeIfPlayedOut();
 
     bool m_audioUp = false;

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,11 +60,6 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
-
-    m_cueFileDialog = new QFileDialog(this);
-    m_cueFileDialog->setObjectName(QStringLiteral("cueFileDialog"));
-    m_cueFileDialog->setNameFilter(QStringLiteral("Wave Files (*.wav)"));
-    m_cueFileDialog->setFileMode(QFileDialog::ExistingFile);
 
     m_applyPollTimer.setObjectName(QStringLiteral("applyPollTimer"));
     m_applyPollTimer.setInterval(100);

@@ -70,6 +70,8 @@ public:
     void browseStartupCue();
     void browseSuccessCue();
     void browseErrorCue();
+    // The one picker the three share, made when first needed.
+    QFileDialog& cueFileDialog();
     // Every tick of the 100 ms poll: Apply's state, a finished version check.
     void pollApply();
 
@@ -230,7 +232,7 @@ private:
     QPushButton* m_exitButton;
 
     QTimer m_applyPollTimer;
-    QFileDialog* m_cueFileDialog;
+    QFileDialog* m_cueFileDialog = nullptr;
     QString m_lastPickedCue;
     std::unique_ptr<UpdateProgressDialog> m_updateDialog;
     std::unique_ptr<VersionFetcher> m_versionFetcher;

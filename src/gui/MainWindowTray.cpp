@@ -109,16 +109,30 @@ void MainWindow::showPage(Page page)
 
 // ---- Sound cues ----------------------------------------------------------------
 
+QFileDialog& MainWindow::cueFileDialog()
+{
+    // Built at the first browse: it costs megabytes and a thread, and most
+    // runs never pick a sound.
+    if (!m_cueFileDialog) {
+        m_cueFileDialog = new QFileDialog(this);
+        m_cueFileDialog->setObjectName(QStringLiteral("cueFileDialog"));
+        m_cueFileDialog->setNameFilter(QStringLiteral("Wave Files (*.wav)"));
+        m_cueFileDialog->setFileMode(QFileDialog::ExistingFile);
+    }
+    return *m_cueFileDialog;
+}
+
 void MainWindow::browseCue(LowerCaseLineEdit* pathEdit)
 {
+    QFileDialog& dialog = cueFileDialog();
     // A browse that was cancelled leaves the dialog elsewhere; it opens on
     // the file picked last all the same.
     if (!m_lastPickedCue.isEmpty()) {
-        m_cueFileDialog->setDirectory(QFileInfo(m_lastPickedCue).path());
-        m_cueFileDialog->selectFile(m_lastPickedCue);
+        dialog.setDirectory(QFileInfo(m_lastPickedCue).path());
+        dialog.selectFile(m_lastPickedCue);
     }
-    if (m_cueFileDialog->exec() == QDialog::Accepted && !m_cueFileDialog->selectedFiles().isEmpty()) {
-        m_lastPickedCue = m_cueFileDialog->selectedFiles().constFirst();
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        m_lastPickedCue = dialog.selectedFiles().constFirst();
         pathEdit->setText(m_lastPickedCue);
     }
     markChanged();

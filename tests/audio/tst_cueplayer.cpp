@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibrary>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
 #include <csignal>
+#include <cstdint>
 #include <fcntl.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -97,6 +99,7 @@ class TestCuePlayer : public QObject {
 private slots:
     void init();
     void cleanup();
+    void soundLibraryOnlyOnceACuePlays();
     void playsTheSampleBytes();
     void newCueCutsOffTheLast();
     void emptyPathPlaysNothing();
@@ -133,6 +136,40 @@ void TestCuePlayer::useDiskDriver(const QString& output)
 {
     qputenv("SDL_AUDIODRIVER", "disk");
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(output));
+}
+
+namespace {
+
+constexpr std::uint32_t SdlInitAudio = 0x10;  // SDL_INIT_AUDIO
+
+bool sdlMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libSDL2");
+}
+
+}
+
+// A program whose cues never play never loads SDL and what it pulls in; once
+// a cue has played out, SDL's audio (threads, sound server connection) is gone.
+void TestCuePlayer::soundLibraryOnlyOnceACuePlays()
+{
+    writeFile(QStringLiteral("short.wav"), waveFile(QVector<qint16>(800, 1000)));
+    CuePlayer player;
+    player.play(QString());
+    QVERIFY(!sdlMapped());
+
+    player.play(QStringLiteral("short.wav"));
+    QVERIFY(sdlMapped());
+    QLibrary sdl(QStringLiteral("libSDL2-2.0.so.0"));
+    auto wasInit = reinterpret_cast<std::uint32_t (*)(std::uint32_t)>(sdl.resolve("SDL_WasInit"));
+    QVERIFY(wasInit);
+    QVERIFY(wasInit(SdlInitAudio) != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(!player.playing(), 5000);
+    QCOMPARE(wasInit(SdlInitAudio), std::uint32_t{0});
+    // And it comes back for the next cue.
+    player.play(QStringLiteral("short.wav"));
+    QVERIFY(player.playing());
 }
 
 // The cue is found through its lower-cased name, its samples reach the

@@ -222,8 +222,7 @@ private slots:
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        auto* dialog = f.findChild<QFileDialog*>(QStringLiteral("cueFileDialog"));
-        QVERIFY(dialog);
+        QFileDialog* dialog = &f.cueFileDialog();
         QVERIFY(!dialog->testOption(QFileDialog::DontUseNativeDialog));
         QVERIFY(!QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
         QCOMPARE(dialog->nameFilters(), QStringList{"Wave Files (*.wav)"});

@@ -320,8 +320,8 @@ private slots:
         QVERIFY(wav.open(QIODevice::WriteOnly));
         wav.close();
         MainWindow& f = fx.start(fx.loopback());
-        auto* dialog = f.findChild<QFileDialog*>(QStringLiteral("cueFileDialog"));
-        QVERIFY(dialog);
+        QVERIFY(!f.findChild<QFileDialog*>());
+        QFileDialog* dialog = &f.cueFileDialog();
         QCOMPARE(dialog->nameFilters(), QStringList{"Wave Files (*.wav)"});
         // Typed into the dialog's name field, as a person picks a file.
         QTimer::singleShot(0, dialog, [&] {
