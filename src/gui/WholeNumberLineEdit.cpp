@@ -5,17 +5,24 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
 
 namespace {
 
+// An optional minus, digits, and at most one point after them. Plain code,
+// not a regular expression: that engine costs half a megabyte to load.
 bool isNumberText(const QString& text)
 {
-    static const QRegularExpression number(QStringLiteral("\\A-?[0-9]*\\.?\\z"));
-    return number.match(text).hasMatch();
+    auto c = text.cbegin();
+    if (c != text.cend() && *c == u'-')
+        ++c;
+    while (c != text.cend() && *c >= u'0' && *c <= u'9')
+        ++c;
+    if (c != text.cend() && *c == u'.')
+        ++c;
+    return c == text.cend();
 }
 
 bool isCharacter(const QKeyEvent* event) { return !event->text().isEmpty(); }

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -28,9 +27,11 @@ constexpr int SuffixSize = 6;
 // leftover.
 bool isTemporarySuffix(const QString& suffix)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9]{%1}$").arg(SuffixSize));
-    return pattern.match(suffix).hasMatch()
-        && std::any_of(suffix.cbegin(), suffix.cend(), [](QChar c) { return c.isDigit(); });
+    auto letterOrDigit = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    };
+    return suffix.size() == SuffixSize && std::all_of(suffix.cbegin(), suffix.cend(), letterOrDigit)
+        && std::any_of(suffix.cbegin(), suffix.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 // A new file beside target, named target + "." + six random letters and
