@@ -6,6 +6,7 @@
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/MessageBoxes.h"
 #include "gui/UpdateProgressDialog.h"
+#include "gui/X11Server.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -83,6 +84,9 @@ void MainWindow::restoreFromTray()
     if (!m_inTray)
         return;
     m_inTray = false;
+    // Minimized by the program itself (a start in the tray without one), the
+    // window still asks X to map it iconic, and would go straight back.
+    X11Server::mapNormally(static_cast<xcb_window_t>(winId()));
     showNormal();
     raise();
     activateWindow();

@@ -13,5 +13,8 @@ namespace X11Server {
 xcb_connection_t* connection();
 // The atom of that name, or XCB_ATOM_NONE if the server has none yet.
 xcb_atom_t existingAtom(xcb_connection_t* connection, const QByteArray& name);
+// The next map of this unmapped window is a normal one, whatever initial
+// state its WM_HINTS asked for before. Nothing off X11.
+void mapNormally(xcb_window_t window);
 
 }
