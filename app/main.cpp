@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 #include "app/KeepwireApp.h"
 #include "app/Privileges.h"
+#include "app/QuitOnSignals.h"
 #include "core/Version.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
 #include "gui/MessageBoxes.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     LinuxIcmpPlatform platform(std::move(socket));
     KeepwireApp keepwire(platform);
+    const QuitOnSignals quitOnSignals;
     if (!keepwire.start()) {
         MessageBoxes::waitForOpenBoxes();
         return 0;
