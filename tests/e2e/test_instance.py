@@ -56,16 +56,6 @@ class OneInstance(E2ECase):
         again.keys("alt+x")
         self.assertEqual(again.wait(), 0, again.errors())
 
-    def test_sigterm_ends_as_a_session_end_does(self):
-        for sig in (signal.SIGTERM, signal.SIGINT):
-            run = self.keepwire()
-            run.write_settings(loopback_settings(run.config))
-            run.start()
-            run.window()
-            os.kill(run.proc.pid, sig)
-            self.assertEqual(run.wait(), 0, run.errors())
-            self.assertNotIn("keepwire.lock", os.listdir(run.config))
-
 
 if __name__ == "__main__":
     main()

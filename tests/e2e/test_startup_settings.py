@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """First start, a setting changed with Apply, Exit; a settings file of another version; no socket for echoes."""
 import os
+import signal
 import subprocess
 import re
 
@@ -93,19 +94,24 @@ class StartupAndSettings(E2ECase):
         self.assertEqual(run.wait(), 0, run.errors())
 
     def test_sigterm_ends_at_once_without_the_close(self):
-        run = self.keepwire()
-        run.write_settings(default_file(run.config).replace(b"LogToFile=0", b"LogToFile=1")
-                           .replace(b'StartWav=1', b'StartWav=0').replace(b'SuccessWav=1', b'SuccessWav=0')
-                           .replace(b'ErrorWav=1', b'ErrorWav=0'))
-        before = run.read("KEEPWIRE.INI")
-        run.start()
-        run.window()
-        wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
-        run.proc.terminate()
-        self.assertEqual(run.wait(5), -15)
-        # Nothing saved and no rule logged: the close never ran.
-        self.assertEqual(run.read("KEEPWIRE.INI"), before)
-        self.assertEqual(run.read("Keepwire.log").count(RULE.encode()), 1)
+        # A log-out's SIGTERM (and Ctrl+C's SIGINT) ends the run as the session's end does.
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            run = self.keepwire()
+            run.write_settings(default_file(run.config).replace(b"LogToFile=0", b"LogToFile=1")
+                               .replace(b'StartWav=1', b'StartWav=0').replace(b'SuccessWav=1', b'SuccessWav=0')
+                               .replace(b'ErrorWav=1', b'ErrorWav=0'))
+            before = run.read("KEEPWIRE.INI")
+            echoes = self.watcher.count()
+            run.start()
+            run.window()
+            wait_for(lambda: self.watcher.count() == echoes + 1, 6, what="the first echo")
+            rules = run.read("Keepwire.log").count(RULE.encode())
+            os.kill(run.proc.pid, sig)
+            self.assertEqual(run.wait(5), 0, run.errors())
+            # Nothing saved and no rule logged: the close never ran; the lock is let go of.
+            self.assertEqual(run.read("KEEPWIRE.INI"), before)
+            self.assertEqual(run.read("Keepwire.log").count(RULE.encode()), rules)
+            self.assertNotIn("keepwire.lock", os.listdir(run.config))
 
     def test_file_of_another_version_is_kept_and_the_program_ends(self):
         run = self.keepwire()
