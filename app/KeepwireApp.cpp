@@ -51,9 +51,6 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     connectTray();
     connect(&m_trayHostWatcher, &TrayHostWatcher::trayAppeared, this, [this] { useTray(); });
     m_trayHostWatcher.start();
-    // A program that ends before it runs has no sounds to check.
-    if (!m_mainWindow.endedBeforeStart())
-        reportErrors([this] { checkCues(); });
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -191,10 +188,11 @@ bool KeepwireApp::start()
     m_mainWindow.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         m_mainWindow.move(screen->availableGeometry().center() - m_mainWindow.rect().center());
-    if (m_mainWindow.settings().startMinimized) {
+    if (m_mainWindow.settings().startMinimized)
         m_mainWindow.startMinimized();
-        return true;
-    }
-    m_mainWindow.show();
+    else
+        m_mainWindow.show();
+    // After the window: a box shown before it would open beneath it.
+    reportErrors([this] { checkCues(); });
     return true;
 }

@@ -112,6 +112,26 @@ class Tray(E2ECase):
         self.menu("x")  # E&xit
         self.assertEqual(run.wait(), 1, run.errors())
 
+    def test_a_box_at_start_opens_above_the_window(self):
+        no_cards = os.path.join(self.home, "alsa.conf")
+        open(no_cards, "w").close()
+        run = self.keepwire(env={"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": no_cards})
+        run.write_wave("ding.wav")
+        run.write_settings(loopback_settings(run.config, StartWav='1,"ding.wav"'))
+        run.start()
+        shown = wait_for(lambda: (lambda found: found if len(found) == 2 else None)(
+            self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$")), 15, what="the window and the box")
+        sizes = {w: self.desktop.geometry(w)["WIDTH"] * self.desktop.geometry(w)["HEIGHT"] for w in shown}
+        window, box = sorted(shown, key=sizes.get, reverse=True)
+
+        def stacking():
+            out = self.desktop.x_client("xprop", "-root", "_NET_CLIENT_LIST_STACKING").stdout
+            return [int(w, 16) for w in out.split("#", 1)[-1].replace(",", " ").split()]
+        order = wait_for(lambda: (lambda ids: ids if int(box) in ids and int(window) in ids else None)(stacking()),
+                         5, what="both in the stacking order")
+        self.assertGreater(order.index(int(box)), order.index(int(window)), "the box opened beneath the window")
+        run.kill()
+
     def test_ten_failures_disable_turns_the_tray_to_inactive(self):
         run = self.keepwire()
         run.write_settings(loopback_settings(run.config, StartMinimized="1", Host="nowhere.invalid",

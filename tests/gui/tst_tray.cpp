@@ -281,6 +281,9 @@ private slots:
         s.successCue = {false, QStringLiteral("nothere/Success.wav")};
         s.errorCue = {true, QString()};
         fx.start(s);
+        QVERIFY(fx.reports(MessageBoxes::Kind::ErrorDialog).isEmpty());
+        // Named once the window is up, so no box opens beneath it.
+        QVERIFY(fx.app->start());
         QCOMPARE(fx.reports(MessageBoxes::Kind::ErrorDialog),
                  (QStringList{"Cannot find file: \"nothere/startup.wav\" for your \"startup\" sound.",
                               "Cannot find file: \"\" for your \"error\" sound."}));
