@@ -47,6 +47,16 @@ def allow_ping_sockets(allowed):
             pass
 
 
+def uid_mapped(uid):
+    """Whether uid exists in this user namespace (as root, every uid does)."""
+    with open("/proc/self/uid_map") as f:
+        for line in f:
+            inside, _, count = (int(field) for field in line.split())
+            if inside <= uid < inside + count:
+                return True
+    return False
+
+
 def builtin_names():
     """The default host, the five list hosts and the fallback host, as the program's source gives them."""
     with open(os.path.join(ROOT, "src", "core", "settings", "BuiltinHosts.h")) as f:

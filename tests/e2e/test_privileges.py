@@ -14,19 +14,10 @@ import tempfile
 from unittest import mock
 
 import harness
-from harness import E2ECase, allow_ping_sockets, loopback_settings, main, wait_for
+from harness import E2ECase, allow_ping_sockets, loopback_settings, main, uid_mapped, wait_for
 
 NOBODY = 65534
 AS_NOBODY = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"]
-
-
-def uid_mapped(uid):
-    with open("/proc/self/uid_map") as f:
-        for line in f:
-            inside, _, count = (int(field) for field in line.split())
-            if inside <= uid < inside + count:
-                return True
-    return False
 
 
 def status_fields(path):

@@ -7,7 +7,7 @@ import sys
 import time
 import unittest
 
-from harness import EchoWatcher, Keepwire, TITLE, loopback_settings, main, wait_for
+from harness import EchoWatcher, Keepwire, TITLE, loopback_settings, main, uid_mapped, wait_for
 from sway_desktop import AS_USER, SwayDesktop, chown_tree
 
 SHELLS = {"wayland": "xdg_shell", "xcb": "xwayland"}  # Qt's platform -> how sway sees the window
@@ -103,6 +103,10 @@ class Session:
 
 
 class SwayTray(unittest.TestCase):
+    def setUp(self):
+        if not uid_mapped(65534):
+            self.skipTest("sway refuses root and nobody does not exist in this user namespace; run the suite as root")
+
     def toggle(self, session, platform, item, shown):
         """Activate twice: the window goes from shown to gone from the tree (a hidden window is unmapped)
         and back, or the other way round. Prints how long each took."""
