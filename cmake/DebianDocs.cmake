@@ -50,8 +50,15 @@ file(CHMOD "${root}/share/lintian" "${overrides}" PERMISSIONS ${dir_mode})
 file(COPY_FILE "${CPACK_KEEPWIRE_LINTIAN_OVERRIDES}" "${overrides}/${CPACK_PACKAGE_NAME}")
 file(CHMOD "${overrides}/${CPACK_PACKAGE_NAME}" PERMISSIONS ${file_mode})
 
-execute_process(COMMAND "${CPACK_KEEPWIRE_STRIP}" --remove-section=.comment --remove-section=.note
-  "${root}/bin/keepwire" RESULT_VARIABLE failed)
-if(failed)
-  message(FATAL_ERROR "strip ${root}/bin/keepwire failed")
-endif()
+# As Debian strips: the program whole, the module of what it does not export.
+foreach(binary "bin/keepwire" "${CPACK_KEEPWIRE_MODULE}")
+  set(unneeded)
+  if(NOT binary STREQUAL "bin/keepwire")
+    set(unneeded --strip-unneeded)
+  endif()
+  execute_process(COMMAND "${CPACK_KEEPWIRE_STRIP}" --remove-section=.comment --remove-section=.note ${unneeded}
+    "${root}/${binary}" RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "strip ${root}/${binary} failed")
+  endif()
+endforeach()

@@ -6,7 +6,7 @@
 #include "core/ping/StatusLine.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsStore.h"
-#include "core/update/VersionFetcher.h"
+#include "core/update/LazyVersionCheck.h"
 #include "gui/Colours.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/MessageBoxes.h"
@@ -74,7 +74,7 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     MessageBoxes::setApplicationTitle(windowTitle());
 
     m_updateDialog = std::make_unique<UpdateProgressDialog>(*this);
-    m_versionFetcher = std::make_unique<VersionFetcher>(static_cast<VersionView&>(*this), m_store.dir());
+    m_versionCheck = std::make_unique<LazyVersionCheck>(static_cast<VersionView&>(*this), m_store.dir());
 
     resetStatusWindow();
     connectControls();
@@ -267,7 +267,7 @@ void MainWindow::endSession()
     // No ping may follow the shutdown line, and a version check under way is
     // dropped with its dialog.
     m_controller.stop();
-    m_versionFetcher->abort();
+    m_versionCheck->abort();
     m_endApplication(0);
 }
 

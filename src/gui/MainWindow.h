@@ -6,6 +6,7 @@
 
 #include "core/ping/PingView.h"
 #include "core/settings/Settings.h"
+#include "core/update/VersionCheck.h"
 #include "core/update/VersionView.h"
 #include "gui/DesktopMinimizing.h"
 
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class LowerCaseLineEdit;
 class PingController;
@@ -29,7 +31,7 @@ class QToolButton;
 class SettingsStore;
 class StatusWindow;
 class UpdateProgressDialog;
-class VersionFetcher;
+class VersionCheck;
 class WholeNumberLineEdit;
 
 class MainWindow : public QWidget, private VersionView {
@@ -138,7 +140,10 @@ public:
     QCheckBox* startAtLoginCheckBox() const { return m_startAtLoginCheckBox; }
     QPushButton* exitButton() const { return m_exitButton; }
     const QTimer& applyPollTimer() const { return m_applyPollTimer; }
-    VersionFetcher& versionFetcher() const { return *m_versionFetcher; }
+    VersionCheck& versionCheck() const { return *m_versionCheck; }
+    // Tests check with a fetcher of their own, linked in, that shows here.
+    void setVersionCheck(std::unique_ptr<VersionCheck> check) { m_versionCheck = std::move(check); }
+    VersionView& versionView() { return *this; }
 
 signals:
     // Minimized into the tray, and back.
@@ -235,7 +240,7 @@ private:
     QFileDialog* m_cueFileDialog = nullptr;
     QString m_lastPickedCue;
     std::unique_ptr<UpdateProgressDialog> m_updateDialog;
-    std::unique_ptr<VersionFetcher> m_versionFetcher;
+    std::unique_ptr<VersionCheck> m_versionCheck;
 
     bool m_inTray = false;
     bool m_closing = false;

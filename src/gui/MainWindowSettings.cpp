@@ -6,7 +6,7 @@
 #include "core/ping/LinkNoticeSetting.h"
 #include "core/ping/PingController.h"
 #include "core/settings/SettingsStore.h"
-#include "core/update/VersionFetcher.h"
+#include "core/update/VersionCheck.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/WholeNumberLineEdit.h"
 
@@ -118,6 +118,6 @@ void MainWindow::deleteHost()
 void MainWindow::pollApply()
 {
     m_applyButton->setEnabled(m_settingsChanged);
-    m_versionFetcher->completeIfFetched();
+    m_versionCheck->completeIfFetched();
     setEnabled(true);
 }

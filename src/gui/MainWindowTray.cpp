@@ -2,7 +2,7 @@
 // Minimize to the tray and back, the cue pickers and the latest-version check.
 #include "gui/MainWindow.h"
 
-#include "core/update/VersionFetcher.h"
+#include "core/update/VersionCheck.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/MessageBoxes.h"
 #include "gui/UpdateProgressDialog.h"
@@ -148,7 +148,7 @@ void MainWindow::browseErrorCue() { browseCue(m_errorCuePathEdit); }
 
 // ---- Latest version ------------------------------------------------------------
 
-void MainWindow::checkForLatestVersion() { m_versionFetcher->check(); }
+void MainWindow::checkForLatestVersion() { m_versionCheck->check(); }
 
 void MainWindow::showCheckStarted(const QString& status)
 {

@@ -1,9 +1,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The tray as a person meets it: minimize, the flash, the menu, start minimized, a cue on the sound device."""
 import os
+import subprocess
+import sys
 import time
 
 from harness import E2ECase, loopback_settings, main, wait_for
+
+PYFTPD = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "core", "update", "pyftpd.py")
 
 
 class Tray(E2ECase):
@@ -131,6 +135,37 @@ class Tray(E2ECase):
                          5, what="both in the stacking order")
         self.assertGreater(order.index(int(box)), order.index(int(window)), "the box opened beneath the window")
         run.kill()
+
+    def test_check_from_the_tray_fetches_the_version(self):
+        # The check, loaded with the network library at its first use, against a real server on loopback.
+        served = os.path.join(self.home, "ftp")
+        os.makedirs(served)
+        with open(os.path.join(served, "keepwire.ver"), "w") as f:
+            f.write("Keepwire 2.3 is out\r\n")
+        log = os.path.join(self.home, "ftp.log")
+        server = subprocess.Popen([sys.executable, PYFTPD, "--root", served, "--user", "kw", "--password", "pw",
+                                   "--log", log], stdout=subprocess.PIPE, text=True)
+        self.addCleanup(server.wait, 5)
+        self.addCleanup(server.terminate)
+        port = int(server.stdout.readline().split()[1])
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config, StartMinimized="1"))
+        with open(os.path.join(run.config, "update.conf"), "w") as f:
+            f.write("host=127.0.0.1\nuser=kw\npassword=pw\nport=%d\n" % port)
+        os.chmod(os.path.join(run.config, "update.conf"), 0o600)
+        run.start()
+        self.tray_icon()
+        self.menu("Down")  # &Active
+        self.desktop.xdotool("key", "Down", "Down", "Down", "Return")  # &Ping, &Restore, Check for latest version
+        commands = lambda: open(log).read().split("\n") if os.path.exists(log) else []
+        wait_for(lambda: "QUIT" in commands(), 20, what="the check to fetch the file and log out")
+        self.assertIn("RETR keepwire.ver", commands())
+        # Back on screen, and no report: one window of that title.
+        run.window()
+        time.sleep(0.5)
+        self.assertEqual(len(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$")), 1, run.errors())
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
 
     def test_ten_failures_disable_turns_the_tray_to_inactive(self):
         run = self.keepwire()

@@ -123,6 +123,9 @@ public:
         conf.close();
         conf.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         MessageBoxes::setHook([this](const MessageBoxes::Shown& box) { reports << box.text; });
+        auto fetcher = std::make_unique<VersionFetcher>(window.versionView(), m_settings.path());
+        this->fetcher = fetcher.get();
+        window.setVersionCheck(std::move(fetcher));
         window.show();
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             if (auto* found = qobject_cast<UpdateProgressDialog*>(widget))
@@ -150,6 +153,7 @@ private:
 public:
     MainWindow window{m_controller, m_store};
     UpdateProgressDialog* dialog = nullptr;
+    VersionFetcher* fetcher = nullptr;
     QStringList reports;
 };
 
@@ -232,7 +236,7 @@ void TestUpdateDialog::paintedWhileTheServerIsSilent()
 {
     TinyFtpServer server{QByteArray()};
     CheckingWindow checking(server.port());
-    checking.window.versionFetcher().ftpClient().setTimeOut(std::chrono::milliseconds(1500));
+    checking.fetcher->ftpClient().setTimeOut(std::chrono::milliseconds(1500));
     const PaintCounter labelPaints(checking.dialog->statusLabel());
     const PaintCounter barPaints(checking.dialog->busyIndicator());
 
@@ -271,12 +275,12 @@ void TestUpdateDialog::checkEnds()
     QFETCH(QString, latest);
     TinyFtpServer server{greeting};
     CheckingWindow checking(server.port());
-    checking.window.versionFetcher().ftpClient().setTimeOut(std::chrono::milliseconds(300));
+    checking.fetcher->ftpClient().setTimeOut(std::chrono::milliseconds(300));
 
     checking.clickCheck();
     QVERIFY(checking.dialog->isVisible());
     QVERIFY(!checking.window.isEnabled());
-    QTRY_VERIFY(!checking.window.versionFetcher().checking());
+    QTRY_VERIFY(!checking.fetcher->checking());
     QVERIFY(!checking.dialog->isVisible());
     QVERIFY(checking.window.isEnabled());
     QCOMPARE(checking.window.latestVersionEdit()->text(), latest);

@@ -18,6 +18,8 @@ import unittest
 PACKAGE_DIR = os.environ.get("KEEPWIRE_PACKAGE_DIR", "")
 ROOT = os.environ.get("KEEPWIRE_PACKAGE_ROOT", "")
 DOC = "usr/share/doc/keepwire"
+MODULE = "usr/lib/%s/keepwire/keepwire-update.so" % subprocess.run(
+    ["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True, text=True, check=True).stdout.strip()
 
 
 def deb_path():
@@ -64,8 +66,9 @@ class Contents(unittest.TestCase):
         self.assertEqual(fields["Architecture"], run("dpkg", "--print-architecture").stdout.strip())
         self.assertEqual(os.path.basename(deb_path()), "keepwire_2.2-1_%s.deb" % fields["Architecture"])
         depends = [d.strip().split(" ")[0] for d in fields["Depends"].split(",")]
-        # setcap for the post-install script; the libraries read off the binary.
-        for name in ("libcap2-bin", "libc6", "libqt6core6", "libqt6widgets6", "libsdl2-2.0-0"):
+        # setcap for the post-install script; the libraries read off the binary and the check's module;
+        # SDL, loaded at the first cue.
+        for name in ("libcap2-bin", "libc6", "libqt6core6", "libqt6widgets6", "libqt6network6", "libsdl2-2.0-0"):
             self.assertIn(name, depends)
         total = sum(os.lstat(os.path.join(ROOT, f)).st_size for f in files_below(ROOT))
         self.assertGreaterEqual(int(fields["Installed-Size"]) * 1024, total)
@@ -74,6 +77,7 @@ class Contents(unittest.TestCase):
         files = files_below(ROOT)
         expected = {
             "usr/bin/keepwire",
+            MODULE,
             "usr/share/applications/keepwire.desktop",
             "usr/share/metainfo/io.github.keepwire.keepwire.metainfo.xml",
             "usr/share/keepwire/Startup.wav", "usr/share/keepwire/Success.wav", "usr/share/keepwire/Error.wav",
@@ -124,9 +128,13 @@ class Contents(unittest.TestCase):
 
     def test_program_is_stripped_and_hardened(self):
         program = os.path.join(ROOT, "usr/bin/keepwire")
-        sections = run("readelf", "-SW", program).stdout
-        for section in (".symtab", ".debug_info", ".comment"):
-            self.assertNotIn(section + " ", sections)
+        for binary in (program, os.path.join(ROOT, MODULE)):
+            sections = run("readelf", "-SW", binary).stdout
+            for section in (".symtab", ".debug_info", ".comment"):
+                self.assertNotIn(section + " ", sections, binary)
+            self.assertIn("GNU_RELRO", run("readelf", "-lW", binary).stdout, binary)
+        # Only the program needs the network library, and only for its check.
+        self.assertNotIn("libQt6Network", run("readelf", "-d", program).stdout)
         self.assertIn("DYN (Position-Independent Executable file)", run("readelf", "-h", program).stdout)
         self.assertIn("GNU_RELRO", run("readelf", "-lW", program).stdout)
         dynamic = run("readelf", "-d", program).stdout

@@ -3,17 +3,24 @@
 // beside the settings and listens on a local socket; a later start asks it to
 // show its window and ends without touching the settings or the log. A lock
 // or socket left by a killed instance is taken over.
+//
+// The socket is a plain Unix socket on the event loop: the network library
+// would cost megabytes at every start for one short line.
 #pragma once
 
-#include <QLocalServer>
 #include <QLockFile>
 #include <QObject>
+#include <QSocketNotifier>
 #include <QString>
+
+#include <map>
+#include <memory>
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     explicit SingleInstance(const QString& settingsDir);
+    ~SingleInstance() override;
 
     // True when this process is now the one instance for the directory. A
     // directory where no lock can be made at all (read-only, say) runs
@@ -30,8 +37,18 @@ signals:
 
 private:
     void listen();
+    void accept();
+    void readRequest(int client);
+    void dropClient(int client);
 
     QLockFile m_lock;
     QString m_socketName;
-    QLocalServer m_server;
+    int m_serverFd = -1;
+    std::unique_ptr<QSocketNotifier> m_serverNotifier;
+    // Each connected client: what it sent so far, and its notifier.
+    struct Client {
+        QByteArray received;
+        std::unique_ptr<QSocketNotifier> notifier;
+    };
+    std::map<int, Client> m_clients;
 };

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "core/update/FtpClient.h"
+#include "core/update/VersionCheck.h"
 
 #include <QString>
 #include <QTimer>
@@ -19,7 +20,7 @@
 
 class VersionView;
 
-class VersionFetcher {
+class VersionFetcher final : public VersionCheck {
 public:
     // settingsDir holds update.conf; the local copy goes to the current
     // directory. The view must outlive the fetcher.
@@ -33,15 +34,15 @@ public:
     // writes the local copy, then marks the version fetched. Throws, with
     // the dialog untouched, when update.conf will not do, and "Protocol
     // busy" while an earlier check has not ended.
-    void check();
+    void check() override;
     // When a fetched file waits: logs out, shows its first line, deletes it
     // and closes the dialog.
-    void completeIfFetched();
+    void completeIfFetched() override;
     // The program is ending: a check under way is dropped and closes its
     // dialog, with nothing written.
-    void abort();
+    void abort() override;
 
-    bool checking() const { return m_stage != Stage::Idle; }
+    bool checking() const override { return m_stage != Stage::Idle; }
     bool versionFetched() const { return m_stage == Stage::Fetched; }
     FtpClient& ftpClient() { return m_ftp; }
     // For tests, so a hostile server's case does not take a minute.
