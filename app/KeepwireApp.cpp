@@ -183,11 +183,6 @@ bool KeepwireApp::start()
     }
     if (m_mainWindow.endedBeforeStart())
         return false;
-    // Placed before the first show, so a window first shown from the tray is
-    // centred as well.
-    m_mainWindow.adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        m_mainWindow.move(screen->availableGeometry().center() - m_mainWindow.rect().center());
     if (m_mainWindow.settings().startMinimized)
         m_mainWindow.startMinimized();
     else

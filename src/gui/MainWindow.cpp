@@ -18,12 +18,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,7 +38,46 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
 {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowIcon(TrayPictures::normal());
+    const QString version = QStringLiteral(KEEPWIRE_VERSION);
+    setWindowTitle(QStringLiteral("Keepwire ") + version);
+    MessageBoxes::setApplicationTitle(windowTitle());
 
+    // The status window keeps every line from the start; it is placed on
+    // its page when the window is built.
+    m_keptStatusWindow = std::make_unique<StatusWindow>();
+    m_statusWindow = m_keptStatusWindow.get();
+    m_statusWindow->setObjectName(QStringLiteral("statusWindow"));
+    m_statusWindow->setAccessibleName(QStringLiteral("Status window"));
+
+    m_applyPollTimer.setObjectName(QStringLiteral("applyPollTimer"));
+    m_applyPollTimer.setInterval(100);
+    m_versionCheck = std::make_unique<LazyVersionCheck>(static_cast<VersionView&>(*this), m_store.dir());
+
+    resetStatusWindow();
+    connect(&m_applyPollTimer, &QTimer::timeout, this, [this] { reportErrors([this] { pollApply(); }); });
+    m_applyPollTimer.start();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QWidget::setVisible(visible);
+}
+
+void MainWindow::ensureBuilt() const
+{
+    // Built at the first show or the first look at a control: a program
+    // started in the tray has no pages, fonts or layouts until then.
+    if (!m_built)
+        const_cast<MainWindow*>(this)->build();
+}
+
+void MainWindow::build()
+{
+    m_built = true;
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setAccessibleName(QStringLiteral("Pages"));
@@ -61,27 +102,25 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
-    m_applyPollTimer.setObjectName(QStringLiteral("applyPollTimer"));
-    m_applyPollTimer.setInterval(100);
-
     // One size for every page, fixed, as large as the largest page needs.
     setFixedSize(sizeHint());
-
-    const QString version = QStringLiteral(KEEPWIRE_VERSION);
     m_programIconLabel->setPixmap(windowIcon().pixmap(32, 32));
-    m_versionLabel->setText(QStringLiteral("Version ") + version);
-    setWindowTitle(QStringLiteral("Keepwire ") + version);
-    MessageBoxes::setApplicationTitle(windowTitle());
-
-    m_updateDialog = std::make_unique<UpdateProgressDialog>(*this);
-    m_versionCheck = std::make_unique<LazyVersionCheck>(static_cast<VersionView&>(*this), m_store.dir());
-
-    resetStatusWindow();
+    m_versionLabel->setText(QStringLiteral("Version ") + QStringLiteral(KEEPWIRE_VERSION));
+    // The values kept so far, before any control reacts to a change.
+    placeKeptValues();
     connectControls();
-    m_applyPollTimer.start();
+    // Placed before the first show, so a window first shown from the tray is
+    // centred as well.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
-MainWindow::~MainWindow() = default;
+std::array<std::pair<QCheckBox*, LowerCaseLineEdit*>, 3> MainWindow::cueControls() const
+{
+    return {{{m_startupCueCheckBox, m_startupCuePathEdit},
+             {m_successCueCheckBox, m_successCuePathEdit},
+             {m_errorCueCheckBox, m_errorCuePathEdit}}};
+}
 
 void MainWindow::connectControls()
 {
@@ -95,7 +134,6 @@ void MainWindow::connectControls()
         connect(sender, signal, this, [this] { handSettingsOver(); });
     };
 
-    on(&m_applyPollTimer, &QTimer::timeout, &MainWindow::pollApply);
     on(m_applyButton, &QPushButton::clicked, &MainWindow::applySettings);
     on(m_exitButton, &QPushButton::clicked, &MainWindow::closeWindow);
     on(m_clearLogButton, &QPushButton::clicked, &MainWindow::clearLog);
@@ -113,10 +151,7 @@ void MainWindow::connectControls()
         emit activeChanged(active);
     });
     connect(m_hostCycleCheckBox, &QCheckBox::toggled, m_hostEdit, &QWidget::setDisabled);
-    const std::pair<QCheckBox*, LowerCaseLineEdit*> cues[] = {{m_startupCueCheckBox, m_startupCuePathEdit},
-                                                              {m_successCueCheckBox, m_successCuePathEdit},
-                                                              {m_errorCueCheckBox, m_errorCuePathEdit}};
-    for (const auto& [checkBox, pathEdit] : cues) {
+    for (const auto& [checkBox, pathEdit] : cueControls()) {
         connect(checkBox, &QCheckBox::toggled, pathEdit, &QWidget::setEnabled);
         marks(checkBox, &QCheckBox::toggled);
         marks(pathEdit, &LowerCaseLineEdit::keyTyped);
@@ -155,8 +190,8 @@ void MainWindow::connectControls()
 void MainWindow::handSettingsOver()
 {
     m_controller.setSettings(settings());
-    m_controller.setIntervalEntry(m_intervalEdit->text());
-    m_controller.setRandomMaxEntry(m_randomMaxEdit->text());
+    m_controller.setIntervalEntry(m_built ? m_intervalEdit->text() : m_intervalEntry);
+    m_controller.setRandomMaxEntry(m_built ? m_randomMaxEdit->text() : m_randomMaxEntry);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -212,6 +247,10 @@ void MainWindow::showStatusLine(const QString& line, PingView::LineKind kind)
 
 void MainWindow::showCounters(int64_t sentCount, int64_t failuresInARow)
 {
+    m_sentCount = sentCount;
+    m_failuresInARow = failuresInARow;
+    if (!m_built)
+        return;
     m_sentCountLabel->setText(QString::number(sentCount));
     m_failuresInARowLabel->setText(QString::number(failuresInARow));
     // A screen reader says what each number counts.
@@ -219,10 +258,53 @@ void MainWindow::showCounters(int64_t sentCount, int64_t failuresInARow)
     m_failuresInARowLabel->setAccessibleName(QStringLiteral("Failed pings in a row: ") + m_failuresInARowLabel->text());
 }
 
-void MainWindow::showHost(const QString& host) { m_hostEdit->setText(host); }
-void MainWindow::showIntervalEntry(const QString& minutes) { m_intervalEdit->setText(minutes); }
-void MainWindow::showRandomMaxEntry(const QString& minutes) { m_randomMaxEdit->setText(minutes); }
-void MainWindow::setActive(bool active) { m_activeCheckBox->setChecked(active); }
+// Unbuilt, each does what its control's change would: the controller hears
+// of it, and the settings count as changed where the control counts them.
+void MainWindow::showHost(const QString& host)
+{
+    if (m_built) {
+        m_hostEdit->setText(host);
+        return;
+    }
+    m_settings.host = host;
+    handSettingsOver();
+}
+
+void MainWindow::showIntervalEntry(const QString& minutes)
+{
+    if (m_built) {
+        m_intervalEdit->setText(minutes);
+        return;
+    }
+    m_intervalEntry = minutes;
+    handSettingsOver();
+}
+
+void MainWindow::showRandomMaxEntry(const QString& minutes)
+{
+    if (m_built) {
+        m_randomMaxEdit->setText(minutes);
+        return;
+    }
+    m_randomMaxEntry = minutes;
+    markChanged();
+    handSettingsOver();
+}
+
+void MainWindow::setActive(bool active)
+{
+    if (m_built) {
+        m_activeCheckBox->setChecked(active);
+        return;
+    }
+    if (active == m_settings.enabled)
+        return;
+    m_settings.enabled = active;
+    markChanged();
+    m_controller.setActive(active);
+    emit activeChanged(active);
+    handSettingsOver();
+}
 
 void MainWindow::clearLog() { m_statusWindow->clear(); }
 

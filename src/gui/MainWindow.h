@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -107,43 +108,49 @@ public:
     void setEndApplication(std::function<void(int exitCode)> end) { m_endApplication = std::move(end); }
     void endApplication(int exitCode) { m_endApplication(exitCode); }
 
-    // The controls, for the program's tests.
-    QTabWidget* pages() const { return m_pages; }
-    QWidget* optionsPage() const { return m_optionsPage; }
-    QWidget* aboutPage() const { return m_aboutPage; }
-    QLineEdit* hostEdit() const { return m_hostEdit; }
-    QCheckBox* hostCycleCheckBox() const { return m_hostCycleCheckBox; }
-    WholeNumberLineEdit* intervalEdit() const { return m_intervalEdit; }
-    QCheckBox* activeCheckBox() const { return m_activeCheckBox; }
-    QCheckBox* randomIntervalCheckBox() const { return m_randomIntervalCheckBox; }
-    QLabel* sentCountLabel() const { return m_sentCountLabel; }
-    QLabel* failuresInARowLabel() const { return m_failuresInARowLabel; }
-    StatusWindow* statusWindow() const { return m_statusWindow; }
-    QCheckBox* logToFileCheckBox() const { return m_logToFileCheckBox; }
-    QPushButton* clearLogButton() const { return m_clearLogButton; }
-    QLineEdit* logFileEdit() const { return m_logFileEdit; }
-    WholeNumberLineEdit* timeOutEdit() const { return m_timeOutEdit; }
-    QCheckBox* tenFailuresCheckBox() const { return m_tenFailuresCheckBox; }
-    QRadioButton* quitRadio() const { return m_quitRadio; }
-    WholeNumberLineEdit* randomMaxEdit() const { return m_randomMaxEdit; }
-    QCheckBox* startupCueCheckBox() const { return m_startupCueCheckBox; }
-    QCheckBox* linkNoticesCheckBox() const { return m_linkNoticesCheckBox; }
-    LowerCaseLineEdit* startupCuePathEdit() const { return m_startupCuePathEdit; }
-    LowerCaseLineEdit* successCuePathEdit() const { return m_successCuePathEdit; }
-    LowerCaseLineEdit* errorCuePathEdit() const { return m_errorCuePathEdit; }
-    QLineEdit* latestVersionEdit() const { return m_latestVersionEdit; }
-    QLineEdit* newHostEdit() const { return m_newHostEdit; }
-    QListWidget* hostList() const { return m_hostList; }
-    QPushButton* deleteHostButton() const { return m_deleteHostButton; }
-    QLabel* versionLabel() const { return m_versionLabel; }
-    QPushButton* applyButton() const { return m_applyButton; }
-    QCheckBox* startAtLoginCheckBox() const { return m_startAtLoginCheckBox; }
-    QPushButton* exitButton() const { return m_exitButton; }
+    // The controls, for the program's tests and the browse buttons; each
+    // builds the window first.
+    QTabWidget* pages() const { return built(&MainWindow::m_pages); }
+    QWidget* optionsPage() const { return built(&MainWindow::m_optionsPage); }
+    QWidget* aboutPage() const { return built(&MainWindow::m_aboutPage); }
+    QLineEdit* hostEdit() const { return built(&MainWindow::m_hostEdit); }
+    QCheckBox* hostCycleCheckBox() const { return built(&MainWindow::m_hostCycleCheckBox); }
+    WholeNumberLineEdit* intervalEdit() const { return built(&MainWindow::m_intervalEdit); }
+    QCheckBox* activeCheckBox() const { return built(&MainWindow::m_activeCheckBox); }
+    QCheckBox* randomIntervalCheckBox() const { return built(&MainWindow::m_randomIntervalCheckBox); }
+    QLabel* sentCountLabel() const { return built(&MainWindow::m_sentCountLabel); }
+    QLabel* failuresInARowLabel() const { return built(&MainWindow::m_failuresInARowLabel); }
+    StatusWindow* statusWindow() const { return built(&MainWindow::m_statusWindow); }
+    QCheckBox* logToFileCheckBox() const { return built(&MainWindow::m_logToFileCheckBox); }
+    QPushButton* clearLogButton() const { return built(&MainWindow::m_clearLogButton); }
+    QLineEdit* logFileEdit() const { return built(&MainWindow::m_logFileEdit); }
+    WholeNumberLineEdit* timeOutEdit() const { return built(&MainWindow::m_timeOutEdit); }
+    QCheckBox* tenFailuresCheckBox() const { return built(&MainWindow::m_tenFailuresCheckBox); }
+    QRadioButton* quitRadio() const { return built(&MainWindow::m_quitRadio); }
+    WholeNumberLineEdit* randomMaxEdit() const { return built(&MainWindow::m_randomMaxEdit); }
+    QCheckBox* startupCueCheckBox() const { return built(&MainWindow::m_startupCueCheckBox); }
+    QCheckBox* linkNoticesCheckBox() const { return built(&MainWindow::m_linkNoticesCheckBox); }
+    LowerCaseLineEdit* startupCuePathEdit() const { return built(&MainWindow::m_startupCuePathEdit); }
+    LowerCaseLineEdit* successCuePathEdit() const { return built(&MainWindow::m_successCuePathEdit); }
+    LowerCaseLineEdit* errorCuePathEdit() const { return built(&MainWindow::m_errorCuePathEdit); }
+    QLineEdit* latestVersionEdit() const { return built(&MainWindow::m_latestVersionEdit); }
+    QLineEdit* newHostEdit() const { return built(&MainWindow::m_newHostEdit); }
+    QListWidget* hostList() const { return built(&MainWindow::m_hostList); }
+    QPushButton* deleteHostButton() const { return built(&MainWindow::m_deleteHostButton); }
+    QLabel* versionLabel() const { return built(&MainWindow::m_versionLabel); }
+    QPushButton* applyButton() const { return built(&MainWindow::m_applyButton); }
+    QCheckBox* startAtLoginCheckBox() const { return built(&MainWindow::m_startAtLoginCheckBox); }
+    QPushButton* exitButton() const { return built(&MainWindow::m_exitButton); }
     const QTimer& applyPollTimer() const { return m_applyPollTimer; }
     VersionCheck& versionCheck() const { return *m_versionCheck; }
     // Tests check with a fetcher of their own, linked in, that shows here.
     void setVersionCheck(std::unique_ptr<VersionCheck> check) { m_versionCheck = std::move(check); }
     VersionView& versionView() { return *this; }
+    UpdateProgressDialog& updateDialog();
+    // Whether the pages exist yet (they are made at the first show).
+    bool isBuilt() const { return m_built; }
+
+    void setVisible(bool visible) override;
 
 signals:
     // Minimized into the tray, and back.
@@ -167,6 +174,18 @@ private:
     void closeCheck() override;
     void showCheckFailed(const QString& error) override;
 
+    void ensureBuilt() const;
+    template <typename Control>
+    Control* built(Control* MainWindow::*control) const
+    {
+        ensureBuilt();
+        return this->*control;
+    }
+    void build();
+    void placeKeptValues();
+    // Each cue's box and the path it enables.
+    std::array<std::pair<QCheckBox*, LowerCaseLineEdit*>, 3> cueControls() const;
+    void showInControls(const Settings& settings);
     void buildMainPage();
     void buildSettingsPage();
     void buildOptionsPage();
@@ -241,6 +260,16 @@ private:
     QString m_lastPickedCue;
     std::unique_ptr<UpdateProgressDialog> m_updateDialog;
     std::unique_ptr<VersionCheck> m_versionCheck;
+
+    // Until the window is built, what its controls would hold.
+    bool m_built = false;
+    Settings m_settings;
+    QString m_intervalEntry;
+    QString m_randomMaxEntry;
+    int64_t m_sentCount = 0;
+    int64_t m_failuresInARow = 0;
+    bool m_linkNotices = false;
+    std::unique_ptr<StatusWindow> m_keptStatusWindow;
 
     bool m_inTray = false;
     bool m_closing = false;

@@ -159,7 +159,6 @@ void MainWindow::buildMainPage()
     m_failuresInARowLabel->setAutoFillBackground(true);
     m_failuresInARowLabel->setAlignment(Qt::AlignCenter);
     m_failuresInARowLabel->setContentsMargins(4, 0, 4, 0);
-    showCounters(0, 0);
     auto* flags = new QHBoxLayout;
     flags->addWidget(m_activeCheckBox);
     flags->addWidget(m_randomIntervalCheckBox);
@@ -169,10 +168,7 @@ void MainWindow::buildMainPage()
     flags->addWidget(m_failuresInARowLabel);
     grid->addLayout(flags, 2, 0, 1, 4);
 
-    m_statusWindow = new StatusWindow;
-    m_statusWindow->setObjectName(QStringLiteral("statusWindow"));
-    m_statusWindow->setAccessibleName(QStringLiteral("Status window"));
-    grid->addWidget(m_statusWindow, 3, 0, 1, 4);
+    grid->addWidget(m_keptStatusWindow.release(), 3, 0, 1, 4);
     grid->setRowStretch(3, 1);
 
     m_logToFileCheckBox = checkBox(QStringLiteral("&Log to file"), QStringLiteral("logToFileCheckBox"));

@@ -19,6 +19,12 @@
 
 Settings MainWindow::settings() const
 {
+    if (!m_built) {
+        Settings s = m_settings;
+        s.pingInterval = WholeNumberLineEdit::valueOf(m_intervalEntry);
+        s.randomMax = WholeNumberLineEdit::valueOf(m_randomMaxEntry);
+        return s;
+    }
     Settings s;
     s.randomInterval = m_randomIntervalCheckBox->isChecked();
     s.enabled = m_activeCheckBox->isChecked();
@@ -47,6 +53,42 @@ Settings MainWindow::settings() const
 
 void MainWindow::showSettings(const Settings& s)
 {
+    if (!m_built) {
+        m_settings = s;
+        // As the cue path fields take them.
+        for (Cue* cue : {&m_settings.startupCue, &m_settings.successCue, &m_settings.errorCue})
+            cue->path = cue->path.toLower();
+        m_intervalEntry = QString::number(s.pingInterval);
+        m_randomMaxEntry = QString::number(s.randomMax);
+        // As the "A&ctive" box tells it when set.
+        m_controller.setActive(s.enabled);
+        emit activeChanged(s.enabled);
+        handSettingsOver();
+        return;
+    }
+    showInControls(s);
+    m_startAtLoginCheckBox->setChecked(AutostartEntry::isEnabled());
+    handSettingsOver();
+}
+
+void MainWindow::placeKeptValues()
+{
+    const bool changed = m_settingsChanged;
+    showInControls(m_settings);
+    m_intervalEdit->setText(m_intervalEntry);
+    m_randomMaxEdit->setText(m_randomMaxEntry);
+    m_startAtLoginCheckBox->setChecked(AutostartEntry::isEnabled());
+    m_linkNoticesCheckBox->setChecked(m_linkNotices);
+    showCounters(m_sentCount, m_failuresInARow);
+    // What the boxes' changes would have set, had they been connected.
+    m_hostEdit->setDisabled(m_settings.hostCycle);
+    for (const auto& [checkBox, pathEdit] : cueControls())
+        pathEdit->setEnabled(checkBox->isChecked());
+    m_settingsChanged = changed;
+}
+
+void MainWindow::showInControls(const Settings& s)
+{
     m_randomIntervalCheckBox->setChecked(s.randomInterval);
     m_activeCheckBox->setChecked(s.enabled);
     m_hostEdit->setText(s.host);
@@ -69,21 +111,22 @@ void MainWindow::showSettings(const Settings& s)
     m_errorCuePathEdit->setText(s.errorCue.path);
     m_hostList->clear();
     m_hostList->addItems(s.hosts);
-    m_startAtLoginCheckBox->setChecked(AutostartEntry::isEnabled());
-    handSettingsOver();
 }
 
 void MainWindow::showLinkNotices(bool on)
 {
-    m_linkNoticesCheckBox->setChecked(on);
+    m_linkNotices = on;
+    if (m_built)
+        m_linkNoticesCheckBox->setChecked(on);
     // Handed over even when the box already showed it.
     emit linkNoticesChanged(on);
 }
 
-bool MainWindow::linkNotices() const { return m_linkNoticesCheckBox->isChecked(); }
+bool MainWindow::linkNotices() const { return m_built ? m_linkNoticesCheckBox->isChecked() : m_linkNotices; }
 
 void MainWindow::applySettings()
 {
+    ensureBuilt();
     m_store.save(settings());
     AutostartEntry::setEnabled(m_startAtLoginCheckBox->isChecked(),
                                AutostartEntry::programToStart(QCoreApplication::applicationFilePath()));
@@ -98,6 +141,7 @@ void MainWindow::applySettings()
 
 void MainWindow::addHost()
 {
+    ensureBuilt();
     if (!m_newHostEdit->text().isEmpty()) {
         m_hostList->addItem(m_newHostEdit->text());
         handSettingsOver();
@@ -108,6 +152,7 @@ void MainWindow::addHost()
 
 void MainWindow::deleteHost()
 {
+    ensureBuilt();
     if (m_hostList->count() == 0)
         return;
     const int current = m_hostList->currentRow();
@@ -117,7 +162,8 @@ void MainWindow::deleteHost()
 
 void MainWindow::pollApply()
 {
-    m_applyButton->setEnabled(m_settingsChanged);
+    if (m_built)
+        m_applyButton->setEnabled(m_settingsChanged);
     m_versionCheck->completeIfFetched();
     setEnabled(true);
 }

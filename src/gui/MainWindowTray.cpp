@@ -45,7 +45,8 @@ void MainWindow::goToTray()
 {
     m_inTray = true;
     m_minimizedWithoutTray = false;
-    m_pages->setCurrentWidget(m_mainPage);
+    if (m_built)
+        m_pages->setCurrentWidget(m_mainPage);
     hide();  // no task-bar entry while in the tray
     emit wentToTray();
 }
@@ -74,6 +75,8 @@ void MainWindow::startMinimized()
     }
     // With nowhere to hide, the window stays reachable as a minimized one
     // (or a shown one, where the desktop cannot minimize) until a tray comes.
+    // Built before its state is set, as a window shown later would be.
+    ensureBuilt();
     showMinimized();
     m_minimizedWithoutTray = true;
     tellNoTray();
@@ -108,6 +111,7 @@ void MainWindow::bringToFront()
 
 void MainWindow::showPage(Page page)
 {
+    ensureBuilt();
     m_pages->setCurrentWidget(page == Page::Main ? m_mainPage : page == Page::Options ? m_optionsPage : m_aboutPage);
 }
 
@@ -142,9 +146,9 @@ void MainWindow::browseCue(LowerCaseLineEdit* pathEdit)
     markChanged();
 }
 
-void MainWindow::browseStartupCue() { browseCue(m_startupCuePathEdit); }
-void MainWindow::browseSuccessCue() { browseCue(m_successCuePathEdit); }
-void MainWindow::browseErrorCue() { browseCue(m_errorCuePathEdit); }
+void MainWindow::browseStartupCue() { browseCue(startupCuePathEdit()); }
+void MainWindow::browseSuccessCue() { browseCue(successCuePathEdit()); }
+void MainWindow::browseErrorCue() { browseCue(errorCuePathEdit()); }
 
 // ---- Latest version ------------------------------------------------------------
 
@@ -152,23 +156,31 @@ void MainWindow::checkForLatestVersion() { m_versionCheck->check(); }
 
 void MainWindow::showCheckStarted(const QString& status)
 {
-    m_updateDialog->setStatus(status);
+    updateDialog().setStatus(status);
     setEnabled(false);
-    m_updateDialog->show();
+    updateDialog().show();
 }
 
-void MainWindow::showCheckStatus(const QString& status) { m_updateDialog->setStatus(status); }
+void MainWindow::showCheckStatus(const QString& status) { updateDialog().setStatus(status); }
 
 void MainWindow::showLatestVersion(const QString& text)
 {
+    ensureBuilt();
     m_latestVersionEdit->clear();
     m_latestVersionEdit->setText(text);
 }
 
-void MainWindow::closeCheck() { m_updateDialog->close(); }
+void MainWindow::closeCheck() { updateDialog().close(); }
+
+UpdateProgressDialog& MainWindow::updateDialog()
+{
+    if (!m_updateDialog)
+        m_updateDialog = std::make_unique<UpdateProgressDialog>(*this);
+    return *m_updateDialog;
+}
 
 void MainWindow::showCheckFailed(const QString& error)
 {
-    m_updateDialog->close();
+    updateDialog().close();
     MessageBoxes::showErrorReport(error);
 }

@@ -69,9 +69,9 @@ bool WholeNumberLineEdit::allowsEdit(const QString& after) const
     return isTypeable(after) || (isNumberText(after) && after.size() < m_held.size());
 }
 
-int64_t WholeNumberLineEdit::value() const
+int64_t WholeNumberLineEdit::valueOf(const QString& text)
 {
-    QString digits = text();
+    QString digits = text;
     if (digits.endsWith(QLatin1Char('.')))
         digits.chop(1);
     return WholeNumber::parse(digits.toLatin1()).value_or(0);

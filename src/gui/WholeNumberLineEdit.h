@@ -20,7 +20,9 @@ public:
     static constexpr int MaxTyped = 4;
 
     // The whole number of the current text; 0 when it is none.
-    int64_t value() const;
+    int64_t value() const { return valueOf(text()); }
+    // The same of any text the field could hold.
+    static int64_t valueOf(const QString& text);
     // The number the field shows once left: value() pulled into the bounds.
     int64_t shownValue() const;
     // The range the value is pulled into when the field is left.

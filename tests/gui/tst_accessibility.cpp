@@ -86,6 +86,7 @@ private slots:
         QFETCH(QString, name);
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
+        f.show();  // the pages are made at the first show
         auto* w = f.findChild<QWidget*>(control);
         QVERIFY(w);
         QCOMPARE(spokenName(w), name);
@@ -132,6 +133,7 @@ private slots:
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
+        f.show();
         auto* disable = f.findChild<QRadioButton*>(QStringLiteral("disableRadio"));
         QVERIFY(disable);
         QAccessibleInterface* group = QAccessible::queryAccessibleInterface(disable)->parent();

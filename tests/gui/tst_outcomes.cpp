@@ -312,6 +312,7 @@ private slots:
         QFETCH(QVariant, value);
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
+        f.show();  // the pages are made at the first show
         auto* found = f.findChild<QWidget*>(widget);
         QVERIFY(found);
         QCOMPARE(found->property(property.constData()), value);

@@ -150,6 +150,36 @@ private slots:
         QCOMPARE(fx.tray().isShown(), inTray || minimizing == DesktopMinimizing::Unreported);
     }
 
+    // Started in the tray, the window makes no pages until it is first
+    // shown; what it shows then is what it would have shown all along.
+    void startedInTheTrayMakesNoPagesUntilShown()
+    {
+        Fixture fx;
+        Settings s = fx.loopback();
+        s.startMinimized = true;
+        s.hostCycle = true;
+        MainWindow& f = fx.start(s);
+        QVERIFY(fx.app->start());
+        QVERIFY(f.isInTray());
+        fx.pingNow();
+        fx.pingNow();
+        QVERIFY(!f.isBuilt());
+        QVERIFY(!f.findChild<QWidget*>());
+        // The host shown is the one pinged last, from the list.
+        QVERIFY(s.hosts.contains(f.settings().host));
+        const QByteArray kept = SettingsFile::saveBytes(f.settings());
+
+        emit fx.tray().clicked();
+        QVERIFY(f.isBuilt() && f.isVisible());
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("2"));
+        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("0"));
+        QVERIFY(!f.hostEdit()->isEnabled());
+        QCOMPARE(SettingsFile::saveBytes(f.settings()), kept);
+        QCOMPARE(f.statusWindow()->lineCount(), 6);
+        f.pollApply();
+        QVERIFY(!f.applyButton()->isEnabled());
+    }
+
     void flashAfterEachPing()
     {
         Fixture fx;

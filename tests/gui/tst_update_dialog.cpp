@@ -127,12 +127,7 @@ public:
         this->fetcher = fetcher.get();
         window.setVersionCheck(std::move(fetcher));
         window.show();
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<UpdateProgressDialog*>(widget))
-                dialog = found;
-        }
-        if (!dialog)
-            qFatal("no progress dialog");
+        dialog = &window.updateDialog();
     }
     ~CheckingWindow()
     {
