@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,7 +44,11 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     }
     AtomicFile::removeLeftovers(m_store.path());
     connect(&m_controller, &PingController::cueSettingsChanged, this, [this] { m_cues.cueSettingsChanged(); });
-    connect(&m_instance, &SingleInstance::showRequested, &m_mainWindow, &MainWindow::bringToFront);
+    connect(&m_instance, &SingleInstance::showRequested, this, [this] {
+        // Asked for by a second start: the window shows, whatever the start meant.
+        m_startMinimizedPending = false;
+        m_mainWindow.bringToFront();
+    });
     m_controller.setView(*this);
     connectLinkNotices();
     reportErrors([this] { loadSettings(); });
@@ -161,6 +166,14 @@ void KeepwireApp::useTray()
     useTray(detectDesktopMinimizing());
 }
 
+void KeepwireApp::startMinimizedNow()
+{
+    if (!m_startMinimizedPending)
+        return;
+    m_startMinimizedPending = false;
+    m_mainWindow.startMinimized();
+}
+
 void KeepwireApp::useTray(DesktopMinimizing minimizing)
 {
     m_desktopMinimizing = minimizing;
@@ -171,6 +184,7 @@ void KeepwireApp::useTray(DesktopMinimizing minimizing)
         m_trayIcon.show();
     }
     m_mainWindow.setTrayAvailable();
+    startMinimizedNow();
 }
 
 bool KeepwireApp::start()
@@ -183,10 +197,19 @@ bool KeepwireApp::start()
     }
     if (m_mainWindow.endedBeforeStart())
         return false;
-    if (m_mainWindow.settings().startMinimized)
-        m_mainWindow.startMinimized();
-    else
+    if (m_mainWindow.settings().startMinimized) {
+        // A tray that is there at start takes a moment to be found (an
+        // XEmbed one needs a grace): until then nothing shows, so a window
+        // bound for the tray is never made and shown minimized first.
+        if (m_trayIcon.attached()) {
+            m_mainWindow.startMinimized();
+        } else {
+            m_startMinimizedPending = true;
+            QTimer::singleShot(StartMinimizedGraceMs, this, [this] { startMinimizedNow(); });
+        }
+    } else {
         m_mainWindow.show();
+    }
     // After the window: a box shown before it would open beneath it.
     reportErrors([this] { checkCues(); });
     return true;

@@ -50,6 +50,7 @@ private:
     void checkCues();
     void connectLinkNotices();
     void connectTray();
+    void startMinimizedNow();
     void toggleActiveFromTray();
     void exitFromTray();
 
@@ -79,4 +80,7 @@ private:
     DesktopNotifier m_notifier;
     LinkNotices m_linkNotices{m_notifier};
     bool m_handedOver = false;
+    // Started minimized before a tray was found: waiting a moment for one.
+    bool m_startMinimizedPending = false;
+    static constexpr int StartMinimizedGraceMs = 2000;
 };

@@ -90,8 +90,9 @@ class DBusTray(E2ECase):
     def test_no_tray_at_all_leaves_the_window_reachable(self):
         run = self.start(StartMinimized="1")
         wait_for(lambda: self.watcher.count() >= 1, 10, what="the first echo")
-        # Started minimized with nowhere to hide: an ordinary minimized window.
-        self.assertTrue(self.window_known())
+        # Started minimized with nowhere to hide: an ordinary minimized window, once no tray came
+        # within a moment.
+        wait_for(self.window_known, 10, what="the minimized window")
         self.assertIn("no system tray yet", run.errors())
         self.desktop.xdotool("windowactivate", self.desktop.search("--name", "^Keepwire 2.2$")[0])
         wait_for(self.main_window_visible, 10, what="the window")

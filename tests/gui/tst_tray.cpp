@@ -141,7 +141,10 @@ private slots:
         MainWindow& f = fx.start(s);
         f.setDesktopMinimizing(minimizing);
         QVERIFY(fx.app->start());
-        QVERIFY(f.isVisible() && f.isMinimized() && !f.isInTray());
+        // Shown minimized once no tray came within a moment.
+        QVERIFY(!f.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(f.isVisible(), 5000);
+        QVERIFY(f.isMinimized() && !f.isInTray());
         if (shownAgain)
             f.setWindowState(Qt::WindowNoState);
         fx.app->useTray(minimizing);
@@ -152,14 +155,27 @@ private slots:
 
     // Started in the tray, the window makes no pages until it is first
     // shown; what it shows then is what it would have shown all along.
+    void startedInTheTrayMakesNoPagesUntilShown_data()
+    {
+        QTest::addColumn<bool>("trayAtStart");
+        QTest::newRow("tray at start") << true;
+        // An XEmbed tray is taken after a grace; a D-Bus one may register late.
+        QTest::newRow("tray found a moment later") << false;
+    }
     void startedInTheTrayMakesNoPagesUntilShown()
     {
+        QFETCH(bool, trayAtStart);
         Fixture fx;
+        fx.withTray = trayAtStart;
         Settings s = fx.loopback();
         s.startMinimized = true;
         s.hostCycle = true;
         MainWindow& f = fx.start(s);
         QVERIFY(fx.app->start());
+        if (!trayAtStart) {
+            QTest::qWait(500);
+            fx.app->useTray(DesktopMinimizing::Reported);
+        }
         QVERIFY(f.isInTray());
         fx.pingNow();
         fx.pingNow();
