@@ -275,16 +275,30 @@ void StatusWindow::updateMetrics()
 {
     m_boldFont = font();
     m_boldFont.setWeight(QFont::Bold);
-    // One height for every line, bold or not, so a row is found by division.
-    m_lineHeight = std::max({QFontMetrics(font()).lineSpacing(), QFontMetrics(m_boldFont).lineSpacing(), 1});
+    // Measured when first needed: measuring loads the fonts, which a
+    // window never shown does without.
+    m_lineHeight = 0;
     updateScrollRange();
     viewport()->update();
 }
 
-int StatusWindow::visibleRows() const { return std::max(1, (viewport()->height() - 2 * Margin) / m_lineHeight); }
+int StatusWindow::lineHeight() const
+{
+    // One height for every line, bold or not, so a row is found by division.
+    if (m_lineHeight == 0)
+        m_lineHeight = std::max({QFontMetrics(font()).lineSpacing(), QFontMetrics(m_boldFont).lineSpacing(), 1});
+    return m_lineHeight;
+}
+
+int StatusWindow::visibleRows() const { return std::max(1, (viewport()->height() - 2 * Margin) / lineHeight()); }
 
 void StatusWindow::updateScrollRange()
 {
+    // A hidden window sets its scroll bar once it is shown again.
+    if (!isVisible()) {
+        m_scrollStale = true;
+        return;
+    }
     QScrollBar* bar = verticalScrollBar();
     const int rows = visibleRows();
     bar->setRange(0, std::max(0, lineCount() - rows));
@@ -513,7 +527,7 @@ qint64 StatusWindow::offsetAt(const QPoint& p) const
 {
     if (lineCount() == 0)
         return 0;
-    const int row = (p.y() - Margin) < 0 ? -1 : (p.y() - Margin) / m_lineHeight;
+    const int row = (p.y() - Margin) < 0 ? -1 : (p.y() - Margin) / lineHeight();
     const int index = verticalScrollBar()->value() + row;
     if (index < 0)
         return 0;
@@ -536,8 +550,8 @@ QRect StatusWindow::characterRect(qint64 offset) const
     layOut(layout);
     const qreal x = layout.lineAt(0).cursorToX(column);
     const qreal next = column < text.size() ? layout.lineAt(0).cursorToX(column + 1) : x + 1;
-    const int y = Margin + (index - verticalScrollBar()->value()) * m_lineHeight;
-    return QRect(Margin + qRound(x), y, std::max(1, qRound(next - x)), m_lineHeight);
+    const int y = Margin + (index - verticalScrollBar()->value()) * lineHeight();
+    return QRect(Margin + qRound(x), y, std::max(1, qRound(next - x)), lineHeight());
 }
 
 void StatusWindow::setSelection(qint64 anchor, qint64 cursor)
@@ -591,14 +605,14 @@ void StatusWindow::paintEvent(QPaintEvent* event)
     // Only the rows the event asks for; the one above the top shows in the
     // margin once scrolled, as it would have been drawn before.
     const QRect asked = event->rect();
-    const int first = std::max(0, top + (asked.top() - Margin) / m_lineHeight - 1);
-    const int last = std::min(lineCount() - 1, top + (asked.bottom() - Margin) / m_lineHeight + 1);
+    const int first = std::max(0, top + (asked.top() - Margin) / lineHeight() - 1);
+    const int last = std::min(lineCount() - 1, top + (asked.bottom() - Margin) / lineHeight() + 1);
     if (first > last)
         return;
     qint64 start = lineStart(first);
     for (int index = first; index <= last; ++index) {
         const QString text = line(index);
-        const int y = Margin + (index - top) * m_lineHeight;
+        const int y = Margin + (index - top) * lineHeight();
         QTextLayout layout(text, lineFont(index));
         layOut(layout);
         QList<QTextLayout::FormatRange> selections;
@@ -613,7 +627,7 @@ void StatusWindow::paintEvent(QPaintEvent* event)
             // A selected line break shows as a little room past the line's end.
             if (selTo > end) {
                 const qreal x = Margin + layout.lineAt(0).naturalTextWidth();
-                painter.fillRect(QRectF(x, y, QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ')), m_lineHeight),
+                painter.fillRect(QRectF(x, y, QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ')), lineHeight()),
                                  p.brush(QPalette::Active, QPalette::Highlight));
             }
         }
@@ -644,7 +658,7 @@ void StatusWindow::showEvent(QShowEvent* event)
 
 QRect StatusWindow::rowRect(int index) const
 {
-    return QRect(0, Margin + (index - verticalScrollBar()->value()) * m_lineHeight, viewport()->width(), m_lineHeight);
+    return QRect(0, Margin + (index - verticalScrollBar()->value()) * lineHeight(), viewport()->width(), lineHeight());
 }
 
 void StatusWindow::scrollContentsBy(int, int dy)
@@ -652,7 +666,7 @@ void StatusWindow::scrollContentsBy(int, int dy)
     // Moving what is drawn and painting what came into view is the cheap way
     // to follow a line a ping.
     if (std::abs(dy) < visibleRows())
-        viewport()->scroll(0, dy * m_lineHeight);
+        viewport()->scroll(0, dy * lineHeight());
     else
         viewport()->update();
 }

@@ -97,6 +97,7 @@ private:
     void recolourLines();
     void updateMetrics();
     void updateScrollRange();
+    int lineHeight() const;
     int visibleRows() const;
     QRect rowRect(int index) const;
     void notifySelectionChanged();
@@ -113,6 +114,6 @@ private:
     qint64 m_cursor = 0;
     bool m_selecting = false;
     bool m_scrollStale = false;
-    int m_lineHeight = 1;
+    mutable int m_lineHeight = 0;  // 0 until measured
     QFont m_boldFont;
 };

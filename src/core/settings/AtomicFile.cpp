@@ -124,8 +124,9 @@ int AtomicFile::removeLeftovers(const QString& path)
 {
     const QFileInfo info(path);
     const QString prefix = info.fileName() + QLatin1Char('.');
-    const QStringList names =
-        QDir(info.absolutePath()).entryList({prefix + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
+    // Filtered here rather than by a name filter, whose wildcard loads the
+    // regular expression engine at every start.
+    const QStringList names = QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     int removed = 0;
     for (const QString& name : names) {
         if (!name.startsWith(prefix) || !isTemporarySuffix(name.mid(prefix.size())))
