@@ -41,6 +41,7 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     const QString version = QStringLiteral(KEEPWIRE_VERSION);
     setWindowTitle(QStringLiteral("Keepwire ") + version);
     MessageBoxes::setApplicationTitle(windowTitle());
+    MessageBoxes::setOwner(this);
 
     // The status window keeps every line from the start; it is placed on
     // its page when the window is built.

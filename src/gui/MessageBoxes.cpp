@@ -20,6 +20,11 @@ QString& title()
     static QString t;
     return t;
 }
+QPointer<QWidget>& owner()
+{
+    static QPointer<QWidget> w;
+    return w;
+}
 // Boxes not yet closed; each deletes itself on close.
 QList<QPointer<QMessageBox>>& openBoxes()
 {
@@ -39,7 +44,12 @@ void show(MessageBoxes::Kind kind, QMessageBox::Icon icon, const QString& captio
         hook()({kind, caption, text});
         return;
     }
-    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    // Over the window it concerns, so the desktop keeps it above that window
+    // even while the window is being raised (shown again, activated).
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent && owner() && owner()->isVisible())
+        parent = owner();
+    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     openBoxes().removeAll(nullptr);
@@ -50,6 +60,7 @@ void show(MessageBoxes::Kind kind, QMessageBox::Icon icon, const QString& captio
 
 void MessageBoxes::setHook(Hook h) { hook() = std::move(h); }
 void MessageBoxes::setApplicationTitle(const QString& t) { title() = t; }
+void MessageBoxes::setOwner(QWidget* window) { owner() = window; }
 QString MessageBoxes::applicationTitle() { return title(); }
 
 QString MessageBoxes::withFullStop(const QString& text)

@@ -8,6 +8,8 @@
 #include <functional>
 #include <stdexcept>
 
+class QWidget;
+
 namespace MessageBoxes {
 
 enum class Kind {
@@ -27,6 +29,8 @@ void setHook(Hook hook);
 
 void setApplicationTitle(const QString& title);
 QString applicationTitle();
+// The program's main window: a box shown while it is on screen belongs to it.
+void setOwner(QWidget* window);
 
 // A full stop is added when the text's last character comes after "." in the
 // character set, so a text ending in ")" or "." gets none.

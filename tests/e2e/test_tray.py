@@ -116,13 +116,8 @@ class Tray(E2ECase):
         self.menu("x")  # E&xit
         self.assertEqual(run.wait(), 1, run.errors())
 
-    def test_a_box_at_start_opens_above_the_window(self):
-        no_cards = os.path.join(self.home, "alsa.conf")
-        open(no_cards, "w").close()
-        run = self.keepwire(env={"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": no_cards})
-        run.write_wave("ding.wav")
-        run.write_settings(loopback_settings(run.config, StartWav='1,"ding.wav"'))
-        run.start()
+    def assert_box_above_the_window(self):
+        """The window and one report box are on screen; the box belongs to the window, lies above it and is drawn."""
         shown = wait_for(lambda: (lambda found: found if len(found) == 2 else None)(
             self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$")), 15, what="the window and the box")
         sizes = {w: self.desktop.geometry(w)["WIDTH"] * self.desktop.geometry(w)["HEIGHT"] for w in shown}
@@ -131,9 +126,28 @@ class Tray(E2ECase):
         def stacking():
             out = self.desktop.x_client("xprop", "-root", "_NET_CLIENT_LIST_STACKING").stdout
             return [int(w, 16) for w in out.split("#", 1)[-1].replace(",", " ").split()]
-        order = wait_for(lambda: (lambda ids: ids if int(box) in ids and int(window) in ids else None)(stacking()),
-                         5, what="both in the stacking order")
+        wait_for(lambda: {int(box), int(window)} <= set(stacking()), 5, what="both in the stacking order")
+        time.sleep(1)  # past the window's own raise and activation
+        order = stacking()
         self.assertGreater(order.index(int(box)), order.index(int(window)), "the box opened beneath the window")
+        # It belongs to the window, so the desktop keeps it above, and it is drawn on screen, not left black.
+        transient = self.desktop.x_client("xprop", "-id", box, "WM_TRANSIENT_FOR").stdout
+        self.assertIn(hex(int(window)), transient)
+        g = self.desktop.geometry(box)
+
+        def drawn():
+            _, _, pixel = self.desktop.screenshot()
+            return pixel(g["X"] + g["WIDTH"] // 2, g["Y"] + g["HEIGHT"] - 8) != (0, 0, 0)
+        wait_for(drawn, 5, what="the box drawn on screen")
+
+    def test_a_box_at_start_opens_above_the_window(self):
+        no_cards = os.path.join(self.home, "alsa.conf")
+        open(no_cards, "w").close()
+        run = self.keepwire(env={"SDL_AUDIODRIVER": "alsa", "ALSA_CONFIG_PATH": no_cards})
+        run.write_wave("ding.wav")
+        run.write_settings(loopback_settings(run.config, StartWav='1,"ding.wav"'))
+        run.start()
+        self.assert_box_above_the_window()
         run.kill()
 
     def test_check_from_the_tray_fetches_the_version(self):
@@ -166,6 +180,16 @@ class Tray(E2ECase):
         self.assertEqual(len(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$")), 1, run.errors())
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
+
+    def test_check_without_an_update_server_tells_above_the_window(self):
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config, StartMinimized="1"))
+        run.start()
+        self.tray_icon()
+        self.menu("Down")  # &Active
+        self.desktop.xdotool("key", "Down", "Down", "Down", "Return")  # &Ping, &Restore, Check for latest version
+        self.assert_box_above_the_window()
+        run.kill()
 
     def test_ten_failures_disable_turns_the_tray_to_inactive(self):
         run = self.keepwire()
