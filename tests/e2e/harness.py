@@ -171,6 +171,19 @@ class EchoWatcher:
         self.sock.close()
 
 
+def stop_all(procs):
+    """Ends the processes, the last started first; one that does not go within 5 s is killed."""
+    for proc in reversed(procs):
+        if proc.poll() is None:
+            proc.terminate()
+    for proc in procs:
+        try:
+            proc.wait(5)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+
+
 class Desktop:
     """Xvfb with openbox and, optionally, trayer."""
 
@@ -249,13 +262,7 @@ class Desktop:
         return width, height, pixel
 
     def close(self):
-        for proc in reversed(self.procs):
-            proc.terminate()
-        for proc in self.procs:
-            try:
-                proc.wait(5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
+        stop_all(self.procs)
 
 
 class Keepwire:

@@ -16,7 +16,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import wait_for
+from harness import stop_all, wait_for
 
 USER, GROUP = "nobody", "nogroup"
 AS_USER = ["setpriv", "--reuid=" + USER, "--regid=" + GROUP, "--clear-groups"]
@@ -226,13 +226,5 @@ class SwayDesktop:
         os.unlink(shot)
 
     def close(self):
-        for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
-        for proc in self.procs:
-            try:
-                proc.wait(5)
-            except subprocess.TimeoutExpired:
-                proc.kill()
-                proc.wait()
+        stop_all(self.procs)
         shutil.rmtree(self.root, True)
