@@ -257,6 +257,7 @@ private:
 
     QTimer m_applyPollTimer;
     QFileDialog* m_cueFileDialog = nullptr;
+    LowerCaseLineEdit* m_cuePathBeingPicked = nullptr;
     QString m_lastPickedCue;
     std::unique_ptr<UpdateProgressDialog> m_updateDialog;
     std::unique_ptr<VersionCheck> m_versionCheck;

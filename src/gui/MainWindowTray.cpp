@@ -126,6 +126,14 @@ QFileDialog& MainWindow::cueFileDialog()
         m_cueFileDialog->setObjectName(QStringLiteral("cueFileDialog"));
         m_cueFileDialog->setNameFilter(QStringLiteral("Wave Files (*.wav)"));
         m_cueFileDialog->setFileMode(QFileDialog::ExistingFile);
+        // Window-modal and answered by signal: no nested event loop holds
+        // the ping cycle while the user looks for a file.
+        m_cueFileDialog->setWindowModality(Qt::WindowModal);
+        connect(m_cueFileDialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
+            m_lastPickedCue = file;
+            if (m_cuePathBeingPicked)
+                m_cuePathBeingPicked->setText(file);
+        });
     }
     return *m_cueFileDialog;
 }
@@ -133,16 +141,16 @@ QFileDialog& MainWindow::cueFileDialog()
 void MainWindow::browseCue(LowerCaseLineEdit* pathEdit)
 {
     QFileDialog& dialog = cueFileDialog();
+    if (dialog.isVisible())
+        return;
+    m_cuePathBeingPicked = pathEdit;
     // A browse that was cancelled leaves the dialog elsewhere; it opens on
     // the file picked last all the same.
     if (!m_lastPickedCue.isEmpty()) {
         dialog.setDirectory(QFileInfo(m_lastPickedCue).path());
         dialog.selectFile(m_lastPickedCue);
     }
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        m_lastPickedCue = dialog.selectedFiles().constFirst();
-        pathEdit->setText(m_lastPickedCue);
-    }
+    dialog.open();
     markChanged();
 }
 

@@ -360,6 +360,20 @@ private slots:
         QVERIFY(!fx.tray().flashTimer().isActive());
     }
 
+    // The picker waits for its answer without a loop of its own: the ping
+    // timer's steps run as usual while it is open.
+    void pingsGoOnWhileThePickerIsOpen()
+    {
+        Fixture fx;
+        MainWindow& f = fx.start(fx.loopback());
+        f.browseSuccessCue();
+        QVERIFY(f.cueFileDialog().isVisible());
+        fx.timerTick();
+        fx.timerTick();
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("2"));
+        f.cueFileDialog().reject();
+    }
+
     void pickersShareOneDialog()
     {
         Fixture fx;
@@ -391,6 +405,7 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         f.browseSuccessCue();
+        QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(f.successCuePathEdit()->text(), picked.toLower());
         f.setSettingsChanged(false);
         const QString before = f.errorCuePathEdit()->text();
@@ -402,6 +417,7 @@ private slots:
             dialog->reject();
         });
         f.browseErrorCue();
+        QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(openedOn, QStringList{picked});
         QCOMPARE(f.errorCuePathEdit()->text(), before);
         QVERIFY(f.settingsChanged());
@@ -410,6 +426,7 @@ private slots:
             dialog->reject();
         });
         f.browseStartupCue();
+        QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(openedOn, QStringList{picked});
     }
 };
