@@ -10,8 +10,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -32,8 +30,7 @@ void endOnIcmpError(const QString& message)
 
 KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     : m_cues(m_cuePlayer, MessageBoxes::showBackgroundReport), m_controller(platform, endOnIcmpError, m_cues),
-      m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store),
-      m_desktopMinimizing(detectDesktopMinimizing())
+      m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store)
 {
     // The echo socket first: without it the program ends before it has
     // touched its settings. Then one instance per settings directory, and
@@ -52,7 +49,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     m_controller.setView(*this);
     connectLinkNotices();
     reportErrors([this] { loadSettings(); });
-    m_mainWindow.setDesktopMinimizing(m_desktopMinimizing);
+    m_mainWindow.setDesktopMinimizing(detectDesktopMinimizing());
     connectTray();
     connect(&m_trayHostWatcher, &TrayHostWatcher::trayAppeared, this, [this] { useTray(); });
     m_trayHostWatcher.start();
@@ -106,7 +103,7 @@ void KeepwireApp::connectTray()
         m_trayIcon.showActive(m_controller.active());
     });
     connect(&m_mainWindow, &MainWindow::leftTray, this, [this] {
-        if (m_desktopMinimizing == DesktopMinimizing::Reported)
+        if (m_mainWindow.desktopMinimizing() == DesktopMinimizing::Reported)
             m_trayIcon.hide();
     });
     // The tray's picture, tool tip and menu follow pinging on every change.
@@ -176,7 +173,6 @@ void KeepwireApp::startMinimizedNow()
 
 void KeepwireApp::useTray(DesktopMinimizing minimizing)
 {
-    m_desktopMinimizing = minimizing;
     m_mainWindow.setDesktopMinimizing(minimizing);
     m_trayIcon.attach();
     if (minimizing == DesktopMinimizing::Unreported) {

@@ -76,7 +76,6 @@ private:
     MainWindow m_mainWindow;
     TrayIcon m_trayIcon;
     TrayHostWatcher m_trayHostWatcher;
-    DesktopMinimizing m_desktopMinimizing;
     DesktopNotifier m_notifier;
     LinkNotices m_linkNotices{m_notifier};
     bool m_handedOver = false;

@@ -90,6 +90,7 @@ public:
     // Whether the desktop says when the window is minimized and restored;
     // where it does not, a minimize it was asked for waits for the tray.
     void setDesktopMinimizing(DesktopMinimizing minimizing) { m_desktopMinimizing = minimizing; }
+    DesktopMinimizing desktopMinimizing() const { return m_desktopMinimizing; }
     // Hidden into the tray, the Main page selected.
     void goToTray();
     // Back from the tray, when the window went there.
