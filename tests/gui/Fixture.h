@@ -83,8 +83,11 @@ public:
     TrayIcon& tray() { return app->trayIcon(); }
     // One tick now, and its echo's outcome shown: the echo runs on a thread
     // of its own and comes back through the event loop.
+    // A ping the timer started first is waited for, so this one is not
+    // skipped as a second ping in flight.
     void pingNow()
     {
+        waitForPing();
         controller().pingNow();
         waitForPing();
     }
@@ -92,6 +95,7 @@ public:
     // One tick as the timer runs it, its errors shown by the standard report.
     void tick()
     {
+        waitForPing();
         reportErrors([this] { controller().pingNow(); });
         waitForPing();
     }
