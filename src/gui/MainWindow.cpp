@@ -84,9 +84,7 @@ void MainWindow::build()
     m_pages->setAccessibleName(QStringLiteral("Pages"));
     buildMainPage();
     buildSettingsPage();
-    buildOptionsPage();
-    buildHostsPage();
-    buildAboutPage();
+    addLatePages();
 
     m_applyButton = new QPushButton(QStringLiteral("&Apply"));
     m_applyButton->setObjectName(QStringLiteral("applyButton"));
@@ -103,17 +101,75 @@ void MainWindow::build()
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
-    // One size for every page, fixed, as large as the largest page needs.
+    // One size for every page, fixed: the Main page is the tallest and the
+    // Settings page the widest.
     setFixedSize(sizeHint());
-    m_programIconLabel->setPixmap(windowIcon().pixmap(32, 32));
-    m_versionLabel->setText(QStringLiteral("Version ") + QStringLiteral(KEEPWIRE_VERSION));
     // The values kept so far, before any control reacts to a change.
     placeKeptValues();
     connectControls();
+    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::buildPageShown);
     // Placed before the first show, so a window first shown from the tray is
     // centred as well.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+void MainWindow::ensurePage(LatePage page) const
+{
+    ensureBuilt();
+    if (!isPageBuilt(page))
+        const_cast<MainWindow*>(this)->buildPage(page);
+}
+
+QWidget* MainWindow::pageWidget(LatePage page) const
+{
+    switch (page) {
+    case LatePage::Options:
+        return m_optionsPage;
+    case LatePage::Hosts:
+        return m_hostsPage;
+    case LatePage::About:
+        return m_aboutPage;
+    }
+    return nullptr;
+}
+
+void MainWindow::buildPageShown(int index)
+{
+    for (LatePage page : {LatePage::Options, LatePage::Hosts, LatePage::About}) {
+        if (m_pages->widget(index) == pageWidget(page))
+            ensurePage(page);
+    }
+}
+
+void MainWindow::buildPage(LatePage page)
+{
+    m_latePageBuilt[static_cast<size_t>(page)] = true;
+    const bool changed = m_settingsChanged;
+    switch (page) {
+    case LatePage::Options:
+        buildOptionsPage();
+        placeOptionsValues();
+        connectOptionsPage();
+        break;
+    case LatePage::Hosts:
+        buildHostsPage();
+        showInHostsPage(m_settings);
+        connectHostsPage();
+        break;
+    case LatePage::About:
+        buildAboutPage();
+        break;
+    }
+    m_settingsChanged = changed;
+    // Made while on screen: its controls show with it at once.
+    QWidget* w = pageWidget(page);
+    if (w->isVisible()) {
+        for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            control->show();
+    }
+    // A font that makes this page the largest makes the window larger.
+    setFixedSize(size().expandedTo(sizeHint()));
 }
 
 std::array<std::pair<QCheckBox*, LowerCaseLineEdit*>, 3> MainWindow::cueControls() const
@@ -123,28 +179,23 @@ std::array<std::pair<QCheckBox*, LowerCaseLineEdit*>, 3> MainWindow::cueControls
              {m_errorCueCheckBox, m_errorCuePathEdit}}};
 }
 
+template <typename Sender, typename Signal>
+void MainWindow::on(Sender* sender, Signal signal, void (MainWindow::*handler)())
+{
+    connect(sender, signal, this, [this, handler] { reportErrors([this, handler] { (this->*handler)(); }); });
+}
+
+template <typename Sender, typename Signal>
+void MainWindow::marks(Sender* sender, Signal signal)
+{
+    connect(sender, signal, this, [this] { markChanged(); });
+}
+
 void MainWindow::connectControls()
 {
-    // Each handler runs as the toolkit dispatches it: what it lets through
-    // is shown by the standard report.
-    auto on = [this](auto* sender, auto signal, void (MainWindow::*handler)()) {
-        connect(sender, signal, this, [this, handler] { reportErrors([this, handler] { (this->*handler)(); }); });
-    };
-    auto marks = [this](auto* sender, auto signal) { connect(sender, signal, this, [this] { markChanged(); }); };
-    auto handsOver = [this](auto* sender, auto signal) {
-        connect(sender, signal, this, [this] { handSettingsOver(); });
-    };
-
     on(m_applyButton, &QPushButton::clicked, &MainWindow::applySettings);
     on(m_exitButton, &QPushButton::clicked, &MainWindow::closeWindow);
     on(m_clearLogButton, &QPushButton::clicked, &MainWindow::clearLog);
-    on(m_addHostButton, &QPushButton::clicked, &MainWindow::addHost);
-    on(m_newHostEdit, &QLineEdit::returnPressed, &MainWindow::addHost);
-    on(m_deleteHostButton, &QPushButton::clicked, &MainWindow::deleteHost);
-    on(m_checkButton, &QPushButton::clicked, &MainWindow::checkForLatestVersion);
-    on(m_browseStartupCueButton, &QToolButton::clicked, &MainWindow::browseStartupCue);
-    on(m_browseSuccessCueButton, &QToolButton::clicked, &MainWindow::browseSuccessCue);
-    on(m_browseErrorCueButton, &QToolButton::clicked, &MainWindow::browseErrorCue);
 
     connect(m_activeCheckBox, &QCheckBox::toggled, this, [this](bool active) {
         markChanged();
@@ -152,11 +203,6 @@ void MainWindow::connectControls()
         emit activeChanged(active);
     });
     connect(m_hostCycleCheckBox, &QCheckBox::toggled, m_hostEdit, &QWidget::setDisabled);
-    for (const auto& [checkBox, pathEdit] : cueControls()) {
-        connect(checkBox, &QCheckBox::toggled, pathEdit, &QWidget::setEnabled);
-        marks(checkBox, &QCheckBox::toggled);
-        marks(pathEdit, &LowerCaseLineEdit::keyTyped);
-    }
     for (QCheckBox* box : {m_randomIntervalCheckBox, m_logToFileCheckBox, m_startMinimizedCheckBox,
                            m_tenFailuresCheckBox, m_restoreOnFailureCheckBox, m_randomHostsCheckBox})
         marks(box, &QCheckBox::toggled);
@@ -171,21 +217,51 @@ void MainWindow::connectControls()
 
     // The ping cycle reads the settings as they stand, Apply or not; the
     // time-out alone waits for Apply.
-    for (QCheckBox* box : findChildren<QCheckBox*>())
-        handsOver(box, &QCheckBox::toggled);
-    for (QRadioButton* radio : {m_disableRadio, m_quitRadio})
-        handsOver(radio, &QRadioButton::toggled);
-    for (QLineEdit* edit :
-         std::initializer_list<QLineEdit*>{m_hostEdit, m_intervalEdit, m_logFileEdit, m_randomMaxEdit,
-                                           m_startupCuePathEdit, m_successCuePathEdit, m_errorCuePathEdit})
-        handsOver(edit, &QLineEdit::textChanged);
+    handOverChangesOf(m_mainPage, {m_hostEdit, m_intervalEdit});
+    handOverChangesOf(m_settingsPage, {m_logFileEdit, m_randomMaxEdit});
 
-    // Character keys in the two plain text fields, Enter on the host list,
-    // and the focus colour of every text field.
-    for (QWidget* w : std::initializer_list<QWidget*>{m_hostEdit, m_logFileEdit, m_hostList, m_intervalEdit,
-                                                      m_timeOutEdit, m_randomMaxEdit, m_startupCuePathEdit,
-                                                      m_successCuePathEdit, m_errorCuePathEdit})
+    // Character keys in the two plain text fields, and the focus colour of
+    // every text field.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_hostEdit, m_logFileEdit, m_intervalEdit, m_timeOutEdit, m_randomMaxEdit})
         w->installEventFilter(this);
+}
+
+void MainWindow::connectOptionsPage()
+{
+    on(m_checkButton, &QPushButton::clicked, &MainWindow::checkForLatestVersion);
+    on(m_browseStartupCueButton, &QToolButton::clicked, &MainWindow::browseStartupCue);
+    on(m_browseSuccessCueButton, &QToolButton::clicked, &MainWindow::browseSuccessCue);
+    on(m_browseErrorCueButton, &QToolButton::clicked, &MainWindow::browseErrorCue);
+    for (const auto& [checkBox, pathEdit] : cueControls()) {
+        connect(checkBox, &QCheckBox::toggled, pathEdit, &QWidget::setEnabled);
+        marks(checkBox, &QCheckBox::toggled);
+        marks(pathEdit, &LowerCaseLineEdit::keyTyped);
+        pathEdit->installEventFilter(this);
+    }
+    handOverChangesOf(m_optionsPage, {m_startupCuePathEdit, m_successCuePathEdit, m_errorCuePathEdit});
+}
+
+void MainWindow::connectHostsPage()
+{
+    on(m_addHostButton, &QPushButton::clicked, &MainWindow::addHost);
+    on(m_newHostEdit, &QLineEdit::returnPressed, &MainWindow::addHost);
+    on(m_deleteHostButton, &QPushButton::clicked, &MainWindow::deleteHost);
+    // Enter and Delete on the host list.
+    m_hostList->installEventFilter(this);
+}
+
+void MainWindow::handOverChangesOf(QWidget* page, std::initializer_list<QLineEdit*> edits)
+{
+    auto handsOver = [this](auto* sender, auto signal) {
+        connect(sender, signal, this, [this] { handSettingsOver(); });
+    };
+    for (QCheckBox* box : page->findChildren<QCheckBox*>())
+        handsOver(box, &QCheckBox::toggled);
+    for (QRadioButton* radio : page->findChildren<QRadioButton*>())
+        handsOver(radio, &QRadioButton::toggled);
+    for (QLineEdit* edit : edits)
+        handsOver(edit, &QLineEdit::textChanged);
 }
 
 void MainWindow::handSettingsOver()

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -39,6 +40,8 @@ class MainWindow : public QWidget, private VersionView {
     Q_OBJECT
 public:
     enum class Page { Main, Options, About };
+    // The pages made when first selected or first needed.
+    enum class LatePage { Options, Hosts, About };
 
     MainWindow(PingController& controller, const SettingsStore& store);
     ~MainWindow() override;
@@ -110,10 +113,10 @@ public:
     void endApplication(int exitCode) { m_endApplication(exitCode); }
 
     // The controls, for the program's tests and the browse buttons; each
-    // builds the window first.
+    // builds the window, and its page, first.
     QTabWidget* pages() const { return built(&MainWindow::m_pages); }
-    QWidget* optionsPage() const { return built(&MainWindow::m_optionsPage); }
-    QWidget* aboutPage() const { return built(&MainWindow::m_aboutPage); }
+    QWidget* optionsPage() const { return onPage(LatePage::Options, &MainWindow::m_optionsPage); }
+    QWidget* aboutPage() const { return onPage(LatePage::About, &MainWindow::m_aboutPage); }
     QLineEdit* hostEdit() const { return built(&MainWindow::m_hostEdit); }
     QCheckBox* hostCycleCheckBox() const { return built(&MainWindow::m_hostCycleCheckBox); }
     WholeNumberLineEdit* intervalEdit() const { return built(&MainWindow::m_intervalEdit); }
@@ -129,18 +132,24 @@ public:
     QCheckBox* tenFailuresCheckBox() const { return built(&MainWindow::m_tenFailuresCheckBox); }
     QRadioButton* quitRadio() const { return built(&MainWindow::m_quitRadio); }
     WholeNumberLineEdit* randomMaxEdit() const { return built(&MainWindow::m_randomMaxEdit); }
-    QCheckBox* startupCueCheckBox() const { return built(&MainWindow::m_startupCueCheckBox); }
-    QCheckBox* linkNoticesCheckBox() const { return built(&MainWindow::m_linkNoticesCheckBox); }
-    LowerCaseLineEdit* startupCuePathEdit() const { return built(&MainWindow::m_startupCuePathEdit); }
-    LowerCaseLineEdit* successCuePathEdit() const { return built(&MainWindow::m_successCuePathEdit); }
-    LowerCaseLineEdit* errorCuePathEdit() const { return built(&MainWindow::m_errorCuePathEdit); }
-    QLineEdit* latestVersionEdit() const { return built(&MainWindow::m_latestVersionEdit); }
-    QLineEdit* newHostEdit() const { return built(&MainWindow::m_newHostEdit); }
-    QListWidget* hostList() const { return built(&MainWindow::m_hostList); }
-    QPushButton* deleteHostButton() const { return built(&MainWindow::m_deleteHostButton); }
-    QLabel* versionLabel() const { return built(&MainWindow::m_versionLabel); }
+    QCheckBox* startupCueCheckBox() const { return onPage(LatePage::Options, &MainWindow::m_startupCueCheckBox); }
+    QCheckBox* linkNoticesCheckBox() const { return onPage(LatePage::Options, &MainWindow::m_linkNoticesCheckBox); }
+    LowerCaseLineEdit* startupCuePathEdit() const
+    {
+        return onPage(LatePage::Options, &MainWindow::m_startupCuePathEdit);
+    }
+    LowerCaseLineEdit* successCuePathEdit() const
+    {
+        return onPage(LatePage::Options, &MainWindow::m_successCuePathEdit);
+    }
+    LowerCaseLineEdit* errorCuePathEdit() const { return onPage(LatePage::Options, &MainWindow::m_errorCuePathEdit); }
+    QLineEdit* latestVersionEdit() const { return onPage(LatePage::Options, &MainWindow::m_latestVersionEdit); }
+    QLineEdit* newHostEdit() const { return onPage(LatePage::Hosts, &MainWindow::m_newHostEdit); }
+    QListWidget* hostList() const { return onPage(LatePage::Hosts, &MainWindow::m_hostList); }
+    QPushButton* deleteHostButton() const { return onPage(LatePage::Hosts, &MainWindow::m_deleteHostButton); }
+    QLabel* versionLabel() const { return onPage(LatePage::About, &MainWindow::m_versionLabel); }
     QPushButton* applyButton() const { return built(&MainWindow::m_applyButton); }
-    QCheckBox* startAtLoginCheckBox() const { return built(&MainWindow::m_startAtLoginCheckBox); }
+    QCheckBox* startAtLoginCheckBox() const { return onPage(LatePage::Options, &MainWindow::m_startAtLoginCheckBox); }
     QPushButton* exitButton() const { return built(&MainWindow::m_exitButton); }
     const QTimer& applyPollTimer() const { return m_applyPollTimer; }
     VersionCheck& versionCheck() const { return *m_versionCheck; }
@@ -148,8 +157,10 @@ public:
     void setVersionCheck(std::unique_ptr<VersionCheck> check) { m_versionCheck = std::move(check); }
     VersionView& versionView() { return *this; }
     UpdateProgressDialog& updateDialog();
-    // Whether the pages exist yet (they are made at the first show).
+    // Whether the window exists yet (made at the first show, with the Main
+    // and Settings pages; the other pages are made when first selected).
     bool isBuilt() const { return m_built; }
+    bool isPageBuilt(LatePage page) const { return m_latePageBuilt[static_cast<size_t>(page)]; }
 
     void setVisible(bool visible) override;
 
@@ -182,17 +193,42 @@ private:
         ensureBuilt();
         return this->*control;
     }
+    void ensurePage(LatePage page) const;
+    template <typename Control>
+    Control* onPage(LatePage page, Control* MainWindow::*control) const
+    {
+        ensurePage(page);
+        return this->*control;
+    }
     void build();
+    void buildPage(LatePage page);
+    void buildPageShown(int index);
+    QWidget* pageWidget(LatePage page) const;
     void placeKeptValues();
+    void placeOptionsValues();
     // Each cue's box and the path it enables.
     std::array<std::pair<QCheckBox*, LowerCaseLineEdit*>, 3> cueControls() const;
     void showInControls(const Settings& settings);
+    void showInOptionsPage(const Settings& settings);
+    void showInHostsPage(const Settings& settings);
     void buildMainPage();
     void buildSettingsPage();
+    void addLatePages();
     void buildOptionsPage();
     void buildHostsPage();
     void buildAboutPage();
     void connectControls();
+    void connectOptionsPage();
+    void connectHostsPage();
+    // Each handler runs as the toolkit dispatches it: what it lets through
+    // is shown by the standard report.
+    template <typename Sender, typename Signal>
+    void on(Sender* sender, Signal signal, void (MainWindow::*handler)());
+    template <typename Sender, typename Signal>
+    void marks(Sender* sender, Signal signal);
+    // Every box and radio button of the page, and the fields given, hand
+    // the settings over at each change.
+    void handOverChangesOf(QWidget* page, std::initializer_list<QLineEdit*> edits);
     void handSettingsOver();
     void markChanged() { m_settingsChanged = true; }
     void tellNoTray();
@@ -202,59 +238,59 @@ private:
     PingController& m_controller;
     const SettingsStore& m_store;
 
-    QTabWidget* m_pages;
-    QWidget* m_mainPage;
-    QWidget* m_settingsPage;
-    QWidget* m_optionsPage;
-    QWidget* m_hostsPage;
-    QWidget* m_aboutPage;
+    QTabWidget* m_pages = nullptr;
+    QWidget* m_mainPage = nullptr;
+    QWidget* m_settingsPage = nullptr;
+    QWidget* m_optionsPage = nullptr;
+    QWidget* m_hostsPage = nullptr;
+    QWidget* m_aboutPage = nullptr;
 
-    QLineEdit* m_hostEdit;
-    QCheckBox* m_hostCycleCheckBox;
-    WholeNumberLineEdit* m_intervalEdit;
-    QCheckBox* m_activeCheckBox;
-    QCheckBox* m_randomIntervalCheckBox;
-    QLabel* m_sentCountLabel;
-    QLabel* m_failuresInARowLabel;
-    StatusWindow* m_statusWindow;
-    QCheckBox* m_logToFileCheckBox;
-    QPushButton* m_clearLogButton;
+    QLineEdit* m_hostEdit = nullptr;
+    QCheckBox* m_hostCycleCheckBox = nullptr;
+    WholeNumberLineEdit* m_intervalEdit = nullptr;
+    QCheckBox* m_activeCheckBox = nullptr;
+    QCheckBox* m_randomIntervalCheckBox = nullptr;
+    QLabel* m_sentCountLabel = nullptr;
+    QLabel* m_failuresInARowLabel = nullptr;
+    StatusWindow* m_statusWindow = nullptr;
+    QCheckBox* m_logToFileCheckBox = nullptr;
+    QPushButton* m_clearLogButton = nullptr;
 
-    QLineEdit* m_logFileEdit;
-    WholeNumberLineEdit* m_timeOutEdit;
-    QCheckBox* m_tenFailuresCheckBox;
-    QRadioButton* m_disableRadio;
-    QRadioButton* m_quitRadio;
-    QCheckBox* m_restoreOnFailureCheckBox;
-    QCheckBox* m_randomHostsCheckBox;
-    WholeNumberLineEdit* m_randomMaxEdit;
-    QCheckBox* m_startMinimizedCheckBox;
-    QCheckBox* m_startAtLoginCheckBox;
+    QLineEdit* m_logFileEdit = nullptr;
+    WholeNumberLineEdit* m_timeOutEdit = nullptr;
+    QCheckBox* m_tenFailuresCheckBox = nullptr;
+    QRadioButton* m_disableRadio = nullptr;
+    QRadioButton* m_quitRadio = nullptr;
+    QCheckBox* m_restoreOnFailureCheckBox = nullptr;
+    QCheckBox* m_randomHostsCheckBox = nullptr;
+    WholeNumberLineEdit* m_randomMaxEdit = nullptr;
+    QCheckBox* m_startMinimizedCheckBox = nullptr;
+    QCheckBox* m_startAtLoginCheckBox = nullptr;
 
-    QCheckBox* m_startupCueCheckBox;
-    QCheckBox* m_successCueCheckBox;
-    QCheckBox* m_errorCueCheckBox;
-    LowerCaseLineEdit* m_startupCuePathEdit;
-    LowerCaseLineEdit* m_successCuePathEdit;
-    LowerCaseLineEdit* m_errorCuePathEdit;
-    QToolButton* m_browseStartupCueButton;
-    QToolButton* m_browseSuccessCueButton;
-    QToolButton* m_browseErrorCueButton;
-    QCheckBox* m_linkNoticesCheckBox;
-    QPushButton* m_checkButton;
-    QLineEdit* m_latestVersionEdit;
+    QCheckBox* m_startupCueCheckBox = nullptr;
+    QCheckBox* m_successCueCheckBox = nullptr;
+    QCheckBox* m_errorCueCheckBox = nullptr;
+    LowerCaseLineEdit* m_startupCuePathEdit = nullptr;
+    LowerCaseLineEdit* m_successCuePathEdit = nullptr;
+    LowerCaseLineEdit* m_errorCuePathEdit = nullptr;
+    QToolButton* m_browseStartupCueButton = nullptr;
+    QToolButton* m_browseSuccessCueButton = nullptr;
+    QToolButton* m_browseErrorCueButton = nullptr;
+    QCheckBox* m_linkNoticesCheckBox = nullptr;
+    QPushButton* m_checkButton = nullptr;
+    QLineEdit* m_latestVersionEdit = nullptr;
 
-    QLineEdit* m_newHostEdit;
-    QPushButton* m_addHostButton;
-    QListWidget* m_hostList;
-    QPushButton* m_deleteHostButton;
+    QLineEdit* m_newHostEdit = nullptr;
+    QPushButton* m_addHostButton = nullptr;
+    QListWidget* m_hostList = nullptr;
+    QPushButton* m_deleteHostButton = nullptr;
 
-    QLabel* m_programIconLabel;
-    QLabel* m_productNameLabel;
-    QLabel* m_versionLabel;
+    QLabel* m_programIconLabel = nullptr;
+    QLabel* m_productNameLabel = nullptr;
+    QLabel* m_versionLabel = nullptr;
 
-    QPushButton* m_applyButton;
-    QPushButton* m_exitButton;
+    QPushButton* m_applyButton = nullptr;
+    QPushButton* m_exitButton = nullptr;
 
     QTimer m_applyPollTimer;
     QFileDialog* m_cueFileDialog = nullptr;
@@ -263,14 +299,16 @@ private:
     std::unique_ptr<UpdateProgressDialog> m_updateDialog;
     std::unique_ptr<VersionCheck> m_versionCheck;
 
-    // Until the window is built, what its controls would hold.
+    // Until the window or a page is built, what its controls would hold.
     bool m_built = false;
+    std::array<bool, 3> m_latePageBuilt{};
     Settings m_settings;
     QString m_intervalEntry;
     QString m_randomMaxEntry;
     int64_t m_sentCount = 0;
     int64_t m_failuresInARow = 0;
     bool m_linkNotices = false;
+    QString m_latestVersion = QStringLiteral("????");
     std::unique_ptr<StatusWindow> m_keptStatusWindow;
 
     bool m_inTray = false;

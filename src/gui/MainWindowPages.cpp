@@ -2,6 +2,7 @@
 // The main window's pages and controls.
 #include "gui/MainWindow.h"
 
+#include "core/Version.h"
 #include "core/settings/SettingsFile.h"
 #include "gui/Colours.h"
 #include "gui/LowerCaseLineEdit.h"
@@ -226,9 +227,16 @@ void MainWindow::buildSettingsPage()
     box->addStretch(1);
 }
 
+void MainWindow::addLatePages()
+{
+    // Empty until first selected: most runs never open them.
+    m_optionsPage = page(m_pages, QStringLiteral("Options"), QStringLiteral("optionsPage"));
+    m_hostsPage = page(m_pages, QStringLiteral("Hosts"), QStringLiteral("hostsPage"));
+    m_aboutPage = page(m_pages, QStringLiteral("About"), QStringLiteral("aboutPage"));
+}
+
 void MainWindow::buildOptionsPage()
 {
-    m_optionsPage = page(m_pages, QStringLiteral("Options"), QStringLiteral("optionsPage"));
     auto* box = new QVBoxLayout(m_optionsPage);
     box->addWidget(label(QStringLiteral("Play sounds on..")));
 
@@ -291,7 +299,6 @@ void MainWindow::buildOptionsPage()
 
 void MainWindow::buildHostsPage()
 {
-    m_hostsPage = page(m_pages, QStringLiteral("Hosts"), QStringLiteral("hostsPage"));
     auto* box = new QVBoxLayout(m_hostsPage);
     auto* explain = label(QStringLiteral("This is your list of Hosts that Keepwire will use to keep you connected."));
     explain->setWordWrap(true);
@@ -320,9 +327,9 @@ void MainWindow::buildHostsPage()
 
 void MainWindow::buildAboutPage()
 {
-    m_aboutPage = page(m_pages, QStringLiteral("About"), QStringLiteral("aboutPage"));
     auto* box = new QVBoxLayout(m_aboutPage);
     m_programIconLabel = new QLabel;
+    m_programIconLabel->setPixmap(windowIcon().pixmap(32, 32));
     m_programIconLabel->setObjectName(QStringLiteral("programIconLabel"));
     m_programIconLabel->setAccessibleName(QStringLiteral("Keepwire icon"));
     m_productNameLabel = new QLabel(QStringLiteral("Keepwire"));
@@ -330,7 +337,7 @@ void MainWindow::buildAboutPage()
     QFont bold = m_productNameLabel->font();
     bold.setBold(true);
     m_productNameLabel->setFont(bold);
-    m_versionLabel = new QLabel;
+    m_versionLabel = new QLabel(QStringLiteral("Version ") + QStringLiteral(KEEPWIRE_VERSION));
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     auto* head = new QHBoxLayout;
     head->addWidget(m_programIconLabel);

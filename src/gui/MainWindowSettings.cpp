@@ -19,13 +19,13 @@
 
 Settings MainWindow::settings() const
 {
+    // What a page not built yet would hold.
+    Settings s = m_settings;
     if (!m_built) {
-        Settings s = m_settings;
         s.pingInterval = WholeNumberLineEdit::valueOf(m_intervalEntry);
         s.randomMax = WholeNumberLineEdit::valueOf(m_randomMaxEntry);
         return s;
     }
-    Settings s;
     s.randomInterval = m_randomIntervalCheckBox->isChecked();
     s.enabled = m_activeCheckBox->isChecked();
     s.host = m_hostEdit->text();
@@ -42,22 +42,26 @@ Settings MainWindow::settings() const
     s.randomHosts = m_randomHostsCheckBox->isChecked();
     s.randomMax = m_randomMaxEdit->value();
     s.startMinimized = m_startMinimizedCheckBox->isChecked();
-    s.startupCue = {m_startupCueCheckBox->isChecked(), m_startupCuePathEdit->text()};
-    s.successCue = {m_successCueCheckBox->isChecked(), m_successCuePathEdit->text()};
-    s.errorCue = {m_errorCueCheckBox->isChecked(), m_errorCuePathEdit->text()};
-    s.hosts.clear();
-    for (int i = 0; i < m_hostList->count(); ++i)
-        s.hosts << m_hostList->item(i)->text();
+    if (isPageBuilt(LatePage::Options)) {
+        s.startupCue = {m_startupCueCheckBox->isChecked(), m_startupCuePathEdit->text()};
+        s.successCue = {m_successCueCheckBox->isChecked(), m_successCuePathEdit->text()};
+        s.errorCue = {m_errorCueCheckBox->isChecked(), m_errorCuePathEdit->text()};
+    }
+    if (isPageBuilt(LatePage::Hosts)) {
+        s.hosts.clear();
+        for (int i = 0; i < m_hostList->count(); ++i)
+            s.hosts << m_hostList->item(i)->text();
+    }
     return s;
 }
 
 void MainWindow::showSettings(const Settings& s)
 {
+    m_settings = s;
+    // As the cue path fields take them.
+    for (Cue* cue : {&m_settings.startupCue, &m_settings.successCue, &m_settings.errorCue})
+        cue->path = cue->path.toLower();
     if (!m_built) {
-        m_settings = s;
-        // As the cue path fields take them.
-        for (Cue* cue : {&m_settings.startupCue, &m_settings.successCue, &m_settings.errorCue})
-            cue->path = cue->path.toLower();
         m_intervalEntry = QString::number(s.pingInterval);
         m_randomMaxEntry = QString::number(s.randomMax);
         // As the "A&ctive" box tells it when set.
@@ -67,7 +71,8 @@ void MainWindow::showSettings(const Settings& s)
         return;
     }
     showInControls(s);
-    m_startAtLoginCheckBox->setChecked(AutostartEntry::isEnabled());
+    if (isPageBuilt(LatePage::Options))
+        m_startAtLoginCheckBox->setChecked(AutostartEntry::isEnabled());
     handSettingsOver();
 }
 
@@ -77,14 +82,20 @@ void MainWindow::placeKeptValues()
     showInControls(m_settings);
     m_intervalEdit->setText(m_intervalEntry);
     m_randomMaxEdit->setText(m_randomMaxEntry);
+    showCounters(m_sentCount, m_failuresInARow);
+    // What the box's change would have set, had it been connected.
+    m_hostEdit->setDisabled(m_settings.hostCycle);
+    m_settingsChanged = changed;
+}
+
+void MainWindow::placeOptionsValues()
+{
+    showInOptionsPage(m_settings);
     m_startAtLoginCheckBox->setChecked(AutostartEntry::isEnabled());
     m_linkNoticesCheckBox->setChecked(m_linkNotices);
-    showCounters(m_sentCount, m_failuresInARow);
-    // What the boxes' changes would have set, had they been connected.
-    m_hostEdit->setDisabled(m_settings.hostCycle);
+    m_latestVersionEdit->setText(m_latestVersion);
     for (const auto& [checkBox, pathEdit] : cueControls())
         pathEdit->setEnabled(checkBox->isChecked());
-    m_settingsChanged = changed;
 }
 
 void MainWindow::showInControls(const Settings& s)
@@ -103,12 +114,24 @@ void MainWindow::showInControls(const Settings& s)
     m_randomHostsCheckBox->setChecked(s.randomHosts);
     m_randomMaxEdit->setText(QString::number(s.randomMax));
     m_startMinimizedCheckBox->setChecked(s.startMinimized);
+    if (isPageBuilt(LatePage::Options))
+        showInOptionsPage(s);
+    if (isPageBuilt(LatePage::Hosts))
+        showInHostsPage(s);
+}
+
+void MainWindow::showInOptionsPage(const Settings& s)
+{
     m_startupCueCheckBox->setChecked(s.startupCue.on);
     m_startupCuePathEdit->setText(s.startupCue.path);
     m_successCueCheckBox->setChecked(s.successCue.on);
     m_successCuePathEdit->setText(s.successCue.path);
     m_errorCueCheckBox->setChecked(s.errorCue.on);
     m_errorCuePathEdit->setText(s.errorCue.path);
+}
+
+void MainWindow::showInHostsPage(const Settings& s)
+{
     m_hostList->clear();
     m_hostList->addItems(s.hosts);
 }
@@ -116,20 +139,24 @@ void MainWindow::showInControls(const Settings& s)
 void MainWindow::showLinkNotices(bool on)
 {
     m_linkNotices = on;
-    if (m_built)
+    if (isPageBuilt(LatePage::Options))
         m_linkNoticesCheckBox->setChecked(on);
     // Handed over even when the box already showed it.
     emit linkNoticesChanged(on);
 }
 
-bool MainWindow::linkNotices() const { return m_built ? m_linkNoticesCheckBox->isChecked() : m_linkNotices; }
+bool MainWindow::linkNotices() const
+{
+    return isPageBuilt(LatePage::Options) ? m_linkNoticesCheckBox->isChecked() : m_linkNotices;
+}
 
 void MainWindow::applySettings()
 {
     ensureBuilt();
     m_store.save(settings());
-    AutostartEntry::setEnabled(m_startAtLoginCheckBox->isChecked(),
-                               AutostartEntry::programToStart(QCoreApplication::applicationFilePath()));
+    const bool startAtLogin =
+        isPageBuilt(LatePage::Options) ? m_startAtLoginCheckBox->isChecked() : AutostartEntry::isEnabled();
+    AutostartEntry::setEnabled(startAtLogin, AutostartEntry::programToStart(QCoreApplication::applicationFilePath()));
     LinkNoticeSetting::save(m_store.dir(), linkNotices());
     m_settingsChanged = false;
     if (m_timeOutEdit->value() <= 0)
@@ -141,7 +168,7 @@ void MainWindow::applySettings()
 
 void MainWindow::addHost()
 {
-    ensureBuilt();
+    ensurePage(LatePage::Hosts);
     if (!m_newHostEdit->text().isEmpty()) {
         m_hostList->addItem(m_newHostEdit->text());
         handSettingsOver();
@@ -152,7 +179,7 @@ void MainWindow::addHost()
 
 void MainWindow::deleteHost()
 {
-    ensureBuilt();
+    ensurePage(LatePage::Hosts);
     if (m_hostList->count() == 0)
         return;
     const int current = m_hostList->currentRow();

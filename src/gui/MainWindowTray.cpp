@@ -173,9 +173,11 @@ void MainWindow::showCheckStatus(const QString& status) { updateDialog().setStat
 
 void MainWindow::showLatestVersion(const QString& text)
 {
-    ensureBuilt();
-    m_latestVersionEdit->clear();
-    m_latestVersionEdit->setText(text);
+    m_latestVersion = text;
+    if (isPageBuilt(LatePage::Options)) {
+        m_latestVersionEdit->clear();
+        m_latestVersionEdit->setText(text);
+    }
 }
 
 void MainWindow::closeCheck() { updateDialog().close(); }

@@ -62,6 +62,14 @@ public:
         f.write(bytes);
     }
 
+    // Each page selected once, as a user looking through the window does,
+    // and the Main page again: every control exists after.
+    static void openEveryPage(MainWindow& window)
+    {
+        for (int page = window.pages()->count() - 1; page >= 0; --page)
+            window.pages()->setCurrentIndex(page);
+    }
+
     MainWindow& start(const Settings& s) { return start(SettingsFile::saveBytes(s)); }
     MainWindow& start(const QByteArray& settingsFile)
     {

@@ -43,6 +43,7 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         fx.pingNow();
+        Fixture::openEveryPage(f);
         QStringList unnamed;
         for (QWidget* w : f.findChildren<QWidget*>()) {
             if (w->window() != &f)
@@ -86,7 +87,7 @@ private slots:
         QFETCH(QString, name);
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        f.show();  // the pages are made at the first show
+        Fixture::openEveryPage(f);
         auto* w = f.findChild<QWidget*>(control);
         QVERIFY(w);
         QCOMPARE(spokenName(w), name);

@@ -71,7 +71,8 @@ private slots:
             const qsizetype at = text.indexOf(QLatin1Char('&'));
             return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toLower() : QChar();
         };
-        // The window's own controls, not those of the dialogs it owns.
+        // The window's own controls, on every page, not those of the dialogs it owns.
+        Fixture::openEveryPage(*m_window);
         for (const QAbstractButton* b : m_window->findChildren<QAbstractButton*>())
             if (b->window() == m_window && keyOf(b->text()) == QLatin1Char('n'))
                 holders << b->objectName();

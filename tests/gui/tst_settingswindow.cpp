@@ -61,6 +61,49 @@ private slots:
         QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
     }
 
+    // Options, Hosts and About are made when first selected. Until then
+    // Apply saves what they would hold; made, they show it at once, and the
+    // window keeps its size.
+    void latePagesHoldTheirValuesUntilFirstSelected()
+    {
+        using Late = MainWindow::LatePage;
+        for (Late page : {Late::Options, Late::Hosts, Late::About})
+            QVERIFY(!m_window->isPageBuilt(page));
+        QVERIFY(!m_window->findChild<QListWidget*>());
+        // As read, the cue paths in lower case as their fields hold them.
+        Settings expected = m_fixture->loopback();
+        expected.enabled = false;
+        for (Cue* cue : {&expected.startupCue, &expected.successCue, &expected.errorCue})
+            cue->path = cue->path.toLower();
+        const QByteArray saved = SettingsFile::saveBytes(expected);
+        m_window->showLinkNotices(true);
+        m_window->versionView().showLatestVersion(QStringLiteral("2.3"));
+        m_window->applySettings();
+        QCOMPARE(m_fixture->readFile(m_fixture->settingsPath()), saved);
+
+        const QSize size = m_window->size();
+        m_window->pages()->setCurrentIndex(3);
+        QVERIFY(m_window->isPageBuilt(Late::Hosts));
+        QVERIFY(m_window->hostList()->isVisible());
+        QStringList hosts;
+        for (int i = 0; i < m_window->hostList()->count(); ++i)
+            hosts << m_window->hostList()->item(i)->text();
+        QCOMPARE(hosts, expected.hosts);
+        m_window->pages()->setCurrentIndex(2);
+        QVERIFY(m_window->startupCueCheckBox()->isVisible());
+        QCOMPARE(m_window->startupCueCheckBox()->isChecked(), expected.startupCue.on);
+        QVERIFY(!m_window->startupCuePathEdit()->isEnabled());
+        QCOMPARE(m_window->startupCuePathEdit()->text(), expected.startupCue.path);
+        QVERIFY(m_window->linkNoticesCheckBox()->isChecked());
+        QCOMPARE(m_window->latestVersionEdit()->text(), QStringLiteral("2.3"));
+        m_window->pages()->setCurrentIndex(4);
+        QVERIFY(m_window->versionLabel()->isVisible());
+        QCOMPARE(m_window->size(), size);
+        QVERIFY(!m_window->settingsChanged());
+        m_window->applySettings();
+        QCOMPARE(m_fixture->readFile(m_fixture->settingsPath()), saved);
+    }
+
     void keyInTheHostFieldLightsApplyAndApplyDarkensIt()
     {
         QCOMPARE(m_window->applyPollTimer().interval(), 100);
@@ -87,6 +130,7 @@ private slots:
     {
         QFETCH(QString, control);
         QFETCH(bool, marks);
+        Fixture::openEveryPage(*m_window);
         auto* box = m_window->findChild<QCheckBox*>(control);
         QVERIFY(box);
         m_window->pages()->setCurrentWidget(box->parentWidget());

@@ -134,7 +134,11 @@ public:
         MessageBoxes::setHook(nullptr);
         QDir::setCurrent(m_oldCurrent);
     }
-    void clickCheck() { QTest::mouseClick(window.findChild<QPushButton*>("checkButton"), Qt::LeftButton); }
+    void clickCheck()
+    {
+        window.showPage(MainWindow::Page::Options);
+        QTest::mouseClick(window.findChild<QPushButton*>("checkButton"), Qt::LeftButton);
+    }
 
 private:
     QTemporaryDir m_settings;
