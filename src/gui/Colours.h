@@ -12,7 +12,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Colours {
 
@@ -24,11 +23,28 @@ inline void setLive(QWidget* w, QPalette::ColorRole role, const QColor& colour)
     w->setPalette(p);
 }
 
+// x to the power 2.4, for x in (0, 1]: x squared times the fifth root of x
+// squared, the root by Newton's method from above, which falls until it
+// stops falling. Calling libm's pow instead would keep some 200 KiB of that library
+// in memory for this one use.
+inline double powerTwoPointFour(double x)
+{
+    const double square = x * x;
+    double root = 1.0;
+    for (;;) {
+        const double fourth = root * root * root * root;
+        const double next = (4.0 * root + square / fourth) / 5.0;
+        if (!(next < root))
+            return square * root;
+        root = next;
+    }
+}
+
 // WCAG 2 relative luminance, and the contrast of two colours: 1 for the same,
 // 21 for black on white.
 inline double luminance(const QColor& c)
 {
-    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : powerTwoPointFour((v + 0.055) / 1.055); };
     return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
 }
 

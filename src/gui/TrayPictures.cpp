@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/TrayPictures.h"
 
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QList>
 #include <QPainter>
@@ -10,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace TrayPictures {
 
@@ -61,7 +64,7 @@ struct Layout {
 Layout layoutOf(int size)
 {
     const double cell = size / 16.0;
-    const auto cells = [cell](double n) { return std::max(1, static_cast<int>(std::lround(n * cell))); };
+    const auto cells = [cell](double n) { return std::max(1, qRound(n * cell)); };
     // Rounds down below 1.75 cells, so 22 and 24 px keep a one pixel outline.
     const int stroke = std::max(1, static_cast<int>(std::floor(cell + 0.25)));
 
@@ -133,13 +136,62 @@ QByteArray svgRect(const QRect& r, const QByteArray& fill)
 
 QByteArray hex(const QColor& c) { return c.name(QColor::HexRgb).toLatin1(); }
 
-QIcon iconOf(Kind kind)
-{
-    QIcon icon;
-    for (int size : traySizes)
-        icon.addPixmap(QPixmap::fromImage(draw(kind, size)));
-    return icon;
-}
+// Each size is drawn when first asked for: a run shows a few sizes of a few
+// of the pictures, and every size held costs its pixels and a paint engine.
+class PictureEngine : public QIconEngine {
+public:
+    explicit PictureEngine(Kind kind) : m_kind(kind) {}
+
+    QIconEngine* clone() const override { return new PictureEngine(m_kind); }
+    bool isNull() override { return false; }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int size : traySizes)
+            sizes << QSize(size, size);
+        return sizes;
+    }
+
+    // As an icon of pixmaps does: the least size that covers the one asked
+    // for (or the largest), scaled down to fit it.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int fit = std::min({drawnSize(size), size.width(), size.height()});
+        return {fit, fit};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int drawn = drawnSize(size);
+        QPixmap& picture = m_pictures[drawn];
+        if (picture.isNull())
+            picture = QPixmap::fromImage(draw(m_kind, drawn));
+        const int fit = std::min({drawn, size.width(), size.height()});
+        return fit == drawn ? picture : picture.scaled(fit, fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPaintDevice* device = painter->device();
+        const qreal ratio = device ? device->devicePixelRatio() : qApp->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+private:
+    static int drawnSize(const QSize& size)
+    {
+        const int wanted = std::max(size.width(), size.height());
+        const auto* covering =
+            std::find_if(traySizes.begin(), traySizes.end(), [wanted](int s) { return s >= wanted; });
+        return covering == traySizes.end() ? traySizes.back() : *covering;
+    }
+
+    Kind m_kind;
+    std::map<int, QPixmap> m_pictures;
+};
+
+QIcon iconOf(Kind kind) { return QIcon(new PictureEngine(kind)); }
 
 }
 

@@ -4,6 +4,7 @@
 // the desktop.
 #include "Fixture.h"
 #include "NetSandbox.h"
+#include "gui/Colours.h"
 #include "gui/WholeNumberLineEdit.h"
 
 #include <QAbstractButton>
@@ -113,6 +114,24 @@ private slots:
 
     // A dark theme may be there from the start or be switched to (and away
     // from) while the window is open.
+    // The window's own contrast is the WCAG one, to the last digits.
+    void contrastAsWcagDefinesIt_data()
+    {
+        QTest::addColumn<QColor>("a");
+        QTest::addColumn<QColor>("b");
+        QTest::newRow("black on white") << QColor(Qt::black) << QColor(Qt::white);
+        QTest::newRow("dark blue on Fusion grey") << QColor(0, 0, 160) << QColor(239, 239, 239);
+        QTest::newRow("red on black") << QColor(Qt::red) << QColor(Qt::black);
+        QTest::newRow("at the knee") << QColor(10, 11, 12) << QColor(254, 1, 128);
+        QTest::newRow("sixteen-bit channels") << QColor::fromRgbF(0.123456f, 0.5f, 0.987654f) << QColor(53, 53, 53);
+    }
+    void contrastAsWcagDefinesIt()
+    {
+        QFETCH(QColor, a);
+        QFETCH(QColor, b);
+        QVERIFY(std::abs(Colours::contrast(a, b) - contrast(a, b)) < 1e-12);
+    }
+
     void everyTextTheWindowColoursIsReadable_data()
     {
         QTest::addColumn<Scheme>("atStart");
