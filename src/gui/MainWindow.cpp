@@ -162,6 +162,15 @@ void MainWindow::buildPage(LatePage page)
         break;
     }
     m_settingsChanged = changed;
+    // Its controls joined the end of the focus chain: Apply and Exit go
+    // last again, as on the pages made with the window.
+    QWidget* last = previousInFocusChain();
+    while (last->focusPolicy() == Qt::NoFocus)
+        last = last->previousInFocusChain();
+    if (last != m_exitButton) {
+        setTabOrder(last, m_applyButton);
+        setTabOrder(m_applyButton, m_exitButton);
+    }
     // Made while on screen: its controls show with it at once.
     QWidget* w = pageWidget(page);
     if (w->isVisible()) {

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 namespace TrayPictures {
 
@@ -136,8 +135,9 @@ QByteArray svgRect(const QRect& r, const QByteArray& fill)
 
 QByteArray hex(const QColor& c) { return c.name(QColor::HexRgb).toLatin1(); }
 
-// Each size is drawn when first asked for: a run shows a few sizes of a few
-// of the pictures, and every size held costs its pixels and a paint engine.
+// Each picture is drawn when asked for and not kept: drawing one takes
+// microseconds, and every size held would cost its pixels and a paint engine
+// for the whole run.
 class PictureEngine : public QIconEngine {
 public:
     explicit PictureEngine(Kind kind) : m_kind(kind) {}
@@ -164,9 +164,7 @@ public:
     QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
     {
         const int drawn = drawnSize(size);
-        QPixmap& picture = m_pictures[drawn];
-        if (picture.isNull())
-            picture = QPixmap::fromImage(draw(m_kind, drawn));
+        const QPixmap picture = QPixmap::fromImage(draw(m_kind, drawn));
         const int fit = std::min({drawn, size.width(), size.height()});
         return fit == drawn ? picture : picture.scaled(fit, fit, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
@@ -188,7 +186,6 @@ private:
     }
 
     Kind m_kind;
-    std::map<int, QPixmap> m_pictures;
 };
 
 QIcon iconOf(Kind kind) { return QIcon(new PictureEngine(kind)); }

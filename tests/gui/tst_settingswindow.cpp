@@ -99,6 +99,14 @@ private slots:
         m_window->pages()->setCurrentIndex(4);
         QVERIFY(m_window->versionLabel()->isVisible());
         QCOMPARE(m_window->size(), size);
+        // Tab reaches Apply and Exit after the page's controls, as on the
+        // pages made with the window.
+        QWidgetList chain;
+        for (QWidget* w = m_window->nextInFocusChain(); w != m_window; w = w->nextInFocusChain()) {
+            if (w->focusPolicy() & Qt::TabFocus)
+                chain << w;
+        }
+        QCOMPARE(chain.mid(chain.size() - 2), (QWidgetList{m_window->applyButton(), m_window->exitButton()}));
         QVERIFY(!m_window->settingsChanged());
         m_window->applySettings();
         QCOMPARE(m_fixture->readFile(m_fixture->settingsPath()), saved);
