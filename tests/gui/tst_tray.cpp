@@ -301,6 +301,10 @@ private slots:
         fx.app->start();
         f.showMinimized();
         QTRY_VERIFY(f.isInTray());
+        // The platform's own word of the minimize is an event of its own: let
+        // it in first, as a desktop's is long before the next ping. Left for
+        // later, it would minimize the window again after the restore.
+        QCoreApplication::processEvents();
         f.hostEdit()->setText(QStringLiteral("nowhere.invalid"));
         fx.pingNow();
         QVERIFY(!f.isInTray());
