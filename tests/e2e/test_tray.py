@@ -10,6 +10,12 @@ from harness import E2ECase, loopback_settings, main, wait_for
 PYFTPD = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "core", "update", "pyftpd.py")
 
 
+def ignore_echoes(ignore):
+    """Whether loopback answers echo requests in this namespace."""
+    with open("/proc/sys/net/ipv4/icmp_echo_ignore_all", "w") as f:
+        f.write("1" if ignore else "0")
+
+
 class Tray(E2ECase):
     def tray_icon(self):
         """The tray icon's window: the program's small window inside the tray."""
@@ -96,6 +102,29 @@ class Tray(E2ECase):
         self.menu("x")  # E&xit
         self.assertEqual(run.wait(), 1, run.errors())
         self.assertIn(b"\r\nEnabled=0\r\n", run.read("KEEPWIRE.INI"))
+
+    def test_window_answers_during_an_unanswered_ping(self):
+        # Loopback leaves echoes unanswered in this namespace, for this test.
+        ignore_echoes(True)
+        self.addCleanup(ignore_echoes, False)
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config, TimeOut="30"))
+        run.start()
+        window = run.window()
+        wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
+        sent = self.watcher.list()[0][0]
+
+        # While the echo waits out its 30 s, the window goes into the tray,
+        # comes back at a click on the icon, and Exit ends the program.
+        self.desktop.xdotool("windowminimize", window)
+        wait_for(lambda: not self.main_window_visible(), 5, what="the window to go into the tray")
+        icon, _ = self.tray_icon()
+        self.desktop.xdotool("mousemove", "--window", icon, "8", "8", "click", "1")
+        wait_for(self.main_window_visible, 5, what="the window to come back")
+        run.keys("alt+x")
+        self.assertEqual(run.wait(5), 0, run.errors())
+        self.assertLess(time.monotonic() - sent, 15, "the window waited for the echo")
+        self.assertEqual(self.watcher.count(), 1)
 
     def test_no_sound_device_never_stops_the_record(self):
         no_cards = os.path.join(self.home, "alsa.conf")  # an ALSA without any card
