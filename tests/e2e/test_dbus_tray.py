@@ -93,7 +93,8 @@ class DBusTray(E2ECase):
         # Started minimized with nowhere to hide: an ordinary minimized window, once no tray came
         # within a moment.
         wait_for(self.window_known, 10, what="the minimized window")
-        self.assertIn("no system tray yet", run.errors())
+        # Written just after the window is made, so it may come a moment after X knows the window.
+        wait_for(lambda: "no system tray yet" in run.errors(), 5, what="the note on standard error")
         self.desktop.xdotool("windowactivate", self.desktop.search("--name", "^Keepwire 2.2$")[0])
         wait_for(self.main_window_visible, 10, what="the window")
         run.keys("alt+x")
