@@ -23,14 +23,14 @@ inline void setLive(QWidget* w, QPalette::ColorRole role, const QColor& colour)
     w->setPalette(p);
 }
 
-// x to the power 2.4, for x in (0, 1]: x squared times the fifth root of x
-// squared, the root by Newton's method from above, which falls until it
-// stops falling. Calling libm's pow instead would keep some 200 KiB of that library
+// x to the power 2.4, for x > 0: x squared times the fifth root of x
+// squared, the root by Newton's method from above (1 or more is above it),
+// which falls until it stops falling. Calling libm's pow instead would keep some 200 KiB of that library
 // in memory for this one use.
 inline double powerTwoPointFour(double x)
 {
     const double square = x * x;
-    double root = 1.0;
+    double root = std::max(1.0, square);
     for (;;) {
         const double fourth = root * root * root * root;
         const double next = (4.0 * root + square / fourth) / 5.0;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/LowerCaseLineEdit.h"
 
+#include "gui/TypedKeys.h"
+
 #include <QKeyEvent>
 #include <QValidator>
 
@@ -30,7 +32,7 @@ LowerCaseLineEdit::LowerCaseLineEdit(QWidget* parent) : QLineEdit(parent)
 
 void LowerCaseLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->text().isEmpty()) {
+    if (!TypedKeys::bringsCharacter(event)) {
         QLineEdit::keyPressEvent(event);
         return;
     }

@@ -12,6 +12,7 @@
 #include "gui/MessageBoxes.h"
 #include "gui/StatusWindow.h"
 #include "gui/TrayPictures.h"
+#include "gui/TypedKeys.h"
 #include "gui/UpdateProgressDialog.h"
 #include "gui/WholeNumberLineEdit.h"
 
@@ -101,8 +102,8 @@ void MainWindow::build()
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
-    // One size for every page, fixed: the Main page is the tallest and the
-    // Settings page the widest.
+    // One size for every page, fixed: at the usual font sizes the Main page
+    // is the tallest and the Settings page the widest.
     setFixedSize(sizeHint());
     // The values kept so far, before any control reacts to a change.
     placeKeptValues();
@@ -171,13 +172,24 @@ void MainWindow::buildPage(LatePage page)
         setTabOrder(last, m_applyButton);
         setTabOrder(m_applyButton, m_exitButton);
     }
-    // Made while on screen: its controls show with it at once.
+    // Made while on screen: its controls show with it at once, and the focus,
+    // which came over to the page while it was empty, goes on to its first
+    // control as on a page made before.
     QWidget* w = pageWidget(page);
     if (w->isVisible()) {
         for (QWidget* control : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             control->show();
     }
-    // A font that makes this page the largest makes the window larger.
+    if (w->hasFocus()) {
+        for (QWidget* next = w->nextInFocusChain(); next != w; next = next->nextInFocusChain()) {
+            if ((next->focusPolicy() & Qt::TabFocus) && next->isVisible() && next->isEnabled()
+                && w->isAncestorOf(next)) {
+                next->setFocus();
+                break;
+            }
+        }
+    }
+    // A large font can make a page made later larger still: the window grows.
     setFixedSize(size().expandedTo(sizeHint()));
 }
 
@@ -286,9 +298,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        // Tab only moves the focus; it is no character typed into the field.
-        const bool focusKey = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if ((watched == m_hostEdit || watched == m_logFileEdit) && !key->text().isEmpty() && !focusKey)
+        if ((watched == m_hostEdit || watched == m_logFileEdit) && TypedKeys::bringsCharacter(key))
             markChanged();
         if (watched == m_hostList && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             reportErrors([this] { addHost(); });

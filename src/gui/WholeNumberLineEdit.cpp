@@ -2,6 +2,7 @@
 #include "gui/WholeNumberLineEdit.h"
 
 #include "core/settings/WholeNumber.h"
+#include "gui/TypedKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,14 +26,12 @@ bool isNumberText(const QString& text)
     return c == text.cend();
 }
 
-bool isCharacter(const QKeyEvent* event) { return !event->text().isEmpty(); }
-
 // A key whose character goes into the text, as opposed to a shortcut such
 // as Ctrl+V, whose event may carry the plain letter.
 bool insertsCharacter(const QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
-    return isCharacter(event) && event->text().at(0).isPrint() && mods != Qt::ControlModifier;
+    return TypedKeys::bringsCharacter(event) && event->text().at(0).isPrint() && mods != Qt::ControlModifier;
 }
 
 }
@@ -102,7 +101,7 @@ void WholeNumberLineEdit::keyPressEvent(QKeyEvent* event)
         }
     }
     QLineEdit::keyPressEvent(event);
-    if (isCharacter(event))
+    if (TypedKeys::bringsCharacter(event))
         emit keyTyped();
 }
 

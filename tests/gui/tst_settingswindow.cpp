@@ -159,6 +159,26 @@ private slots:
         QVERIFY(!m_window->settingsChanged());
     }
 
+    // Ctrl+Tab from a field turns the page and counts as no typing; on a page
+    // seen for the first time the focus is on its first control.
+    void controlTabTurnsThePageAndMarksNothing()
+    {
+        showPage(1);
+        m_window->timeOutEdit()->setFocus();
+        QTest::keyClick(m_window->timeOutEdit(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_window->pages()->currentIndex(), 2);
+        QCOMPARE(QApplication::focusWidget(), m_window->startupCueCheckBox());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_window->pages()->currentIndex(), 3);
+        QCOMPARE(QApplication::focusWidget(), m_window->newHostEdit());
+        m_window->pages()->setCurrentIndex(2);
+        m_window->successCuePathEdit()->setEnabled(true);
+        m_window->successCuePathEdit()->setFocus();
+        QTest::keyClick(m_window->successCuePathEdit(), Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(m_window->pages()->currentIndex(), 3);
+        QVERIFY(!m_window->settingsChanged());
+    }
+
     void hostCycleDisablesTheHostFieldAndLeavesApplyDark()
     {
         QTest::mouseClick(m_window->hostCycleCheckBox(), Qt::LeftButton, {},

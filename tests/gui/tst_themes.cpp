@@ -112,8 +112,6 @@ private slots:
     void initTestCase() { m_original = QApplication::palette(); }
     void cleanup() { QApplication::setPalette(m_original); }
 
-    // A dark theme may be there from the start or be switched to (and away
-    // from) while the window is open.
     // The window's own contrast is the WCAG one, to the last digits.
     void contrastAsWcagDefinesIt_data()
     {
@@ -124,6 +122,7 @@ private slots:
         QTest::newRow("red on black") << QColor(Qt::red) << QColor(Qt::black);
         QTest::newRow("at the knee") << QColor(10, 11, 12) << QColor(254, 1, 128);
         QTest::newRow("sixteen-bit channels") << QColor::fromRgbF(0.123456f, 0.5f, 0.987654f) << QColor(53, 53, 53);
+        QTest::newRow("beyond white") << QColor::fromRgbF(1.25f, 0.5f, 2.0f) << QColor(Qt::white);
     }
     void contrastAsWcagDefinesIt()
     {
@@ -132,6 +131,8 @@ private slots:
         QVERIFY(std::abs(Colours::contrast(a, b) - contrast(a, b)) < 1e-12);
     }
 
+    // A dark theme may be there from the start or be switched to (and away
+    // from) while the window is open.
     void everyTextTheWindowColoursIsReadable_data()
     {
         QTest::addColumn<Scheme>("atStart");
