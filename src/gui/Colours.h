@@ -25,8 +25,8 @@ inline void setLive(QWidget* w, QPalette::ColorRole role, const QColor& colour)
 
 // x to the power 2.4, for x > 0: x squared times the fifth root of x
 // squared, the root by Newton's method from above (1 or more is above it),
-// which falls until it stops falling. Calling libm's pow instead would keep some 200 KiB of that library
-// in memory for this one use.
+// which falls until it stops falling. libm's pow would keep about 100 KiB
+// more of that library resident (its code and tables) for this one use.
 inline double powerTwoPointFour(double x)
 {
     const double square = x * x;
