@@ -3,8 +3,10 @@
 
 #include "core/cues/CuePath.h"
 #include "core/cues/CueRules.h"
+#include "core/desktop/AutostartEntry.h"
 #include "core/ping/LinkNoticeSetting.h"
 #include "core/settings/AtomicFile.h"
+#include "core/settings/ConfFile.h"
 #include "core/settings/SettingsDir.h"
 #include "gui/MessageBoxes.h"
 
@@ -40,6 +42,8 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
         return;
     }
     AtomicFile::removeLeftovers(m_store.path());
+    ConfFile::removeLeftovers(m_store.dir());
+    AtomicFile::removeLeftovers(AutostartEntry::path());
     connect(&m_controller, &PingController::cueSettingsChanged, this, [this] { m_cues.cueSettingsChanged(); });
     connect(&m_instance, &SingleInstance::showRequested, this, [this] {
         // Asked for by a second start: the window shows, whatever the start meant.
@@ -61,7 +65,7 @@ void KeepwireApp::loadSettings()
     // Read once: the file as it stands, or the defaults written in its place.
     const SettingsStore::Loaded loaded = m_store.loadAtStart(MessageBoxes::showErrorReport);
     m_mainWindow.showSettings(loaded.settings);
-    m_mainWindow.showLinkNotices(LinkNoticeSetting::load(m_store.dir()));
+    m_mainWindow.showLinkNotices(LinkNoticeSetting::load(m_store.dir(), MessageBoxes::showErrorReport));
     m_trayIcon.showActive(m_controller.active());
     m_mainWindow.setSettingsChanged(false);
     if (loaded.damaged) {

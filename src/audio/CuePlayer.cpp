@@ -3,8 +3,7 @@
 
 #include "audio/SdlLibrary.h"
 #include "core/cues/CuePath.h"
-
-#include <QFile>
+#include "core/files/RegularFile.h"
 
 #include <memory>
 #include <stdexcept>
@@ -15,6 +14,8 @@ namespace {
 // Closing a device waits for the buffers still in it, so small buffers let a
 // new cue cut the last one off at once (about 25 ms instead of 250).
 constexpr Uint16 BufferSamples = 512;
+// Minutes of CD-quality sound: more than any cue.
+constexpr qint64 MaxWaveBytes = 64 << 20;
 
 std::string sdlErrorText()
 {
@@ -88,7 +89,13 @@ void CuePlayer::play(const QString& path)
     SDL_AudioSpec spec;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!sdl.loadWavRw(sdl.rwFromFile(QFile::encodeName(CuePath::resolve(path)).constData(), "rb"), 1, &spec, &data,
+    // Read here, not by SDL, which would wait for good on a named pipe.
+    const QString file = CuePath::resolve(path);
+    const RegularFile::Contents wave = RegularFile::read(file, MaxWaveBytes);
+    if (!wave.isRead())
+        throw std::runtime_error(
+            QStringLiteral("Cannot read the sound file %1: %2").arg(file, wave.reason()).toStdString());
+    if (!sdl.loadWavRw(sdl.rwFromConstMem(wave.bytes.constData(), static_cast<int>(wave.bytes.size())), 1, &spec, &data,
                        &length))
         throw std::runtime_error(sdlErrorText());
     const std::unique_ptr<Uint8, FreeWav> samples(data);

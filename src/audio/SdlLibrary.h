@@ -16,7 +16,7 @@ public:
     decltype(&SDL_SetHint) setHint = nullptr;
     decltype(&SDL_InitSubSystem) initSubSystem = nullptr;
     decltype(&SDL_QuitSubSystem) quitSubSystem = nullptr;
-    decltype(&SDL_RWFromFile) rwFromFile = nullptr;
+    decltype(&SDL_RWFromConstMem) rwFromConstMem = nullptr;
     decltype(&SDL_LoadWAV_RW) loadWavRw = nullptr;
     decltype(&SDL_FreeWAV) freeWav = nullptr;
     decltype(&SDL_OpenAudioDevice) openAudioDevice = nullptr;

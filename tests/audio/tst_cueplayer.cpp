@@ -274,6 +274,10 @@ void TestCuePlayer::refusals_data()
     QTest::newRow("text file") << QByteArray("dummy") << QByteArray("not a sound\n")
                                << "Could not find RIFF or WAVE identifiers (not a Waveform file)";
     QTest::newRow("no such audio driver") << QByteArray("nosuch") << wave << "Audio target 'nosuch' not available";
+    // Opened to read, a pipe nobody writes would hold the player for good.
+    QTest::newRow("named pipe") << QByteArray("dummy") << QByteArray()
+                                << QStringLiteral(
+                                       "Cannot read the sound file %1/keepwire/cue.wav: it is not a regular file");
 }
 
 void TestCuePlayer::refusals()
@@ -281,7 +285,12 @@ void TestCuePlayer::refusals()
     QFETCH(QByteArray, driver);
     QFETCH(QByteArray, content);
     QFETCH(QString, error);
-    writeFile(QStringLiteral("cue.wav"), content);
+    QFile::remove(QStringLiteral("cue.wav"));
+    if (content.isNull())
+        QCOMPARE(::mkfifo("cue.wav", 0600), 0);
+    else
+        writeFile(QStringLiteral("cue.wav"), content);
+    error.replace(QStringLiteral("%1"), m_dir.path());
     qputenv("SDL_AUDIODRIVER", driver);
 
     CuePlayer player;

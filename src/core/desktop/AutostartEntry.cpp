@@ -2,6 +2,7 @@
 #include "core/desktop/AutostartEntry.h"
 
 #include "core/UserError.h"
+#include "core/files/RegularFile.h"
 #include "core/settings/AtomicFile.h"
 
 #include <QDir>
@@ -11,10 +12,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
 namespace {
+
+// A desktop entry is a few lines.
+constexpr qint64 MaxBytes = 1 << 20;
 
 // The Exec key's quoting: a path with characters the key reserves is quoted
 // and its quotes, backslashes, dollars and backticks escaped.
@@ -46,12 +51,15 @@ QString AutostartEntry::path()
 
 bool AutostartEntry::isEnabled()
 {
-    QFile file(path());
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile::Contents entry = RegularFile::read(path(), MaxBytes);
+    if (!entry.isRead()) {
+        if (entry.outcome != RegularFile::Outcome::Missing)
+            std::fprintf(stderr, "keepwire: cannot read %s: %s\n", qPrintable(path()), qPrintable(entry.reason()));
         return false;
+    }
     bool inEntry = false;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine().trimmed();
+    for (const QByteArray& raw : entry.bytes.split('\n')) {
+        const QByteArray line = raw.trimmed();
         if (line.startsWith('['))
             inEntry = line == "[Desktop Entry]";
         else if (inEntry && (line == "Hidden=true" || line == "Hidden = true"))

@@ -1,26 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ping/LinkNoticeSetting.h"
 
-#include "core/UserError.h"
-
-#include <QSettings>
+#include "core/settings/ConfFile.h"
 
 namespace {
 const QString Key = QStringLiteral("Notices/LinkDownAndUp");
 }
 
-QString LinkNoticeSetting::path(const QString& dir) { return dir + QStringLiteral("/keepwire.conf"); }
-
-bool LinkNoticeSetting::load(const QString& dir)
+bool LinkNoticeSetting::load(const QString& dir, const std::function<void(const QString& error)>& report)
 {
-    return QSettings(path(dir), QSettings::IniFormat).value(Key, false).toBool();
+    const ConfFile::Loaded loaded = ConfFile::load(dir);
+    if (!loaded.error.isEmpty())
+        report(loaded.error);
+    const auto found = loaded.values.find(Key);
+    return found != loaded.values.end() && found->second == QStringLiteral("true");
 }
 
 void LinkNoticeSetting::save(const QString& dir, bool on)
 {
-    QSettings settings(path(dir), QSettings::IniFormat);
-    settings.setValue(Key, on);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        throw UserError(QStringLiteral("Cannot save %1.").arg(path(dir)));
+    // A file that could not be read is replaced: what it held is lost already.
+    ConfFile::Values values = ConfFile::load(dir).values;
+    values[Key] = on ? QStringLiteral("true") : QStringLiteral("false");
+    ConfFile::save(dir, values);
 }

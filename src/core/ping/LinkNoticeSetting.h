@@ -5,12 +5,14 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace LinkNoticeSetting {
 
-QString path(const QString& dir);
-// Off when the file or the key is missing.
-bool load(const QString& dir);
-// Throws UserError when the file cannot be written.
+// Off when the file or the key is missing; a file that cannot be read goes
+// to report, and the notices stay off.
+bool load(const QString& dir, const std::function<void(const QString& error)>& report);
+// Keeps what else the file holds. Throws UserError when it cannot be written.
 void save(const QString& dir, bool on);
 
 }

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/SettingsStore.h"
 
+#include "core/files/RegularFile.h"
 #include "core/settings/AtomicFile.h"
 #include "core/settings/SettingsFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cstdio>
 #include <exception>
 
 namespace {
+
+// Far beyond any list of hosts a person keeps.
+constexpr qint64 MaxBytes = 16 << 20;
 
 void tellKeptCopy(const QString& kept)
 {
@@ -24,11 +27,12 @@ QString SettingsStore::path() const { return m_dir + QLatin1Char('/') + Settings
 
 SettingsStore::Loaded SettingsStore::loadAtStart(const std::function<void(const QString& error)>& report) const
 {
-    QFile file(path());
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-    } else {
+    const RegularFile::Contents contents = RegularFile::read(path(), MaxBytes);
+    // A pipe or a folder in the file's place is set aside as a damaged file
+    // is; opening it to read would wait for good.
+    const bool notAFile =
+        contents.outcome == RegularFile::Outcome::NotRegular || contents.outcome == RegularFile::Outcome::TooLarge;
+    if (!contents.isRead() && !notAFile) {
         try {
             if (QFileInfo::exists(path()))
                 tellKeptCopy(AtomicFile::keepAside(path()));
@@ -36,11 +40,11 @@ SettingsStore::Loaded SettingsStore::loadAtStart(const std::function<void(const 
         } catch (const std::exception& e) {
             report(QString::fromStdString(e.what()));
         }
-        bytes = SettingsFile::defaultBytes(m_dir);
     }
     Loaded loaded;
     loaded.settings.hosts.clear();
-    loaded.damaged = SettingsFile::load(bytes, loaded.settings);
+    const QByteArray bytes = contents.isRead() ? contents.bytes : SettingsFile::defaultBytes(m_dir);
+    loaded.damaged = SettingsFile::load(bytes, loaded.settings) || notAFile;
     return loaded;
 }
 

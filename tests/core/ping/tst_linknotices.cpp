@@ -139,12 +139,12 @@ private slots:
     void settingKeptInItsOwnFile()
     {
         QTemporaryDir dir;
-        QVERIFY(!LinkNoticeSetting::load(dir.path()));
+        QVERIFY(!LinkNoticeSetting::load(dir.path(), [](const QString& error) { QFAIL(qPrintable(error)); }));
         LinkNoticeSetting::save(dir.path(), true);
-        QVERIFY(LinkNoticeSetting::load(dir.path()));
+        QVERIFY(LinkNoticeSetting::load(dir.path(), [](const QString& error) { QFAIL(qPrintable(error)); }));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keepwire.conf"});
         LinkNoticeSetting::save(dir.path(), false);
-        QVERIFY(!LinkNoticeSetting::load(dir.path()));
+        QVERIFY(!LinkNoticeSetting::load(dir.path(), [](const QString& error) { QFAIL(qPrintable(error)); }));
     }
 
     void settingThatCannotBeSavedIsReported()
