@@ -12,6 +12,9 @@
 
 namespace {
 
+// A closed terminal (SIGHUP) ends the session as a log-out does.
+constexpr int QuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 // The handler may only write to a descriptor; the event loop reads it.
 int signalFds[2] = {-1, -1};
 
@@ -23,6 +26,28 @@ void onSignal(int)
     errno = savedErrno;
 }
 
+void doNothing(int) {}
+
+// Started under nohup, a hang-up stays ignored as asked.
+bool ignoredAtStart(int signal)
+{
+    struct sigaction current {};
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
+}
+
+void QuitOnSignals::surviveClosedPipes()
+{
+    // A handler that does nothing, not SIG_IGN, which programs started from
+    // here would inherit: a write to a pipe nobody reads then fails with
+    // EPIPE, and is reported as any failed write is.
+    struct sigaction action {};
+    action.sa_handler = doNothing;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (::sigaction(SIGPIPE, &action, nullptr) != 0)
+        std::fprintf(stderr, "keepwire: cannot catch SIGPIPE: %s\n", std::strerror(errno));
 }
 
 QuitOnSignals::QuitOnSignals(QObject* parent) : QObject(parent)
@@ -43,8 +68,8 @@ QuitOnSignals::QuitOnSignals(QObject* parent) : QObject(parent)
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (const int signal : {SIGTERM, SIGINT})
-        if (::sigaction(signal, &action, nullptr) != 0)
+    for (const int signal : QuitSignals)
+        if (!ignoredAtStart(signal) && ::sigaction(signal, &action, nullptr) != 0)
             std::fprintf(stderr, "keepwire: cannot watch for signal %d: %s\n", signal, std::strerror(errno));
 }
 
@@ -54,7 +79,7 @@ QuitOnSignals::~QuitOnSignals()
         return;
     struct sigaction defaults {};
     defaults.sa_handler = SIG_DFL;
-    for (const int signal : {SIGTERM, SIGINT})
+    for (const int signal : QuitSignals)
         ::sigaction(signal, &defaults, nullptr);
     m_notifier.reset();
     ::close(signalFds[0]);

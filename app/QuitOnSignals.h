@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// SIGTERM (a log-out, a service manager, kill) and SIGINT (Ctrl+C in a
-// terminal) end the program as the end of a session does: through the event
-// loop, so the ping stops cleanly and the instance lock is let go of.
+// SIGTERM (a log-out, a service manager, kill), SIGINT (Ctrl+C in a
+// terminal) and SIGHUP (the terminal closed) end the program as the end of a
+// session does: through the event loop, so the ping stops cleanly and the
+// instance lock is let go of.
 #pragma once
 
 #include <QObject>
@@ -11,6 +12,10 @@
 
 class QuitOnSignals : public QObject {
 public:
+    // A standard error or log that is a pipe whose reader has gone must not
+    // end the program; called first thing, before anything is written.
+    static void surviveClosedPipes();
+
     explicit QuitOnSignals(QObject* parent = nullptr);
     ~QuitOnSignals() override;
     QuitOnSignals(const QuitOnSignals&) = delete;

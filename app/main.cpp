@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     // One malloc arena for every thread: the few the program runs allocate
     // little, and an arena each would keep its own pages for the whole run.
     mallopt(M_ARENA_MAX, 1);
+    QuitOnSignals::surviveClosedPipes();
 
     // Until the rights the program may have been given are gone, nothing but
     // the arguments is read: no settings, display, plugin or name lookup,

@@ -2,7 +2,6 @@
 #include "gui/MessageBoxes.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QList>
 #include <QMessageBox>
 #include <QPointer>
@@ -100,10 +99,21 @@ void MessageBoxes::showIcmpError(const QString& text)
 void MessageBoxes::waitForOpenBoxes()
 {
     openBoxes().removeAll(nullptr);
-    while (!openBoxes().isEmpty()) {
-        QEventLoop loop;
-        QObject::connect(openBoxes().constFirst(), &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-        openBoxes().removeAll(nullptr);
-    }
+    if (openBoxes().isEmpty())
+        return;
+    // The application's own loop, so that a quit (SIGTERM, the session's
+    // end) ends the wait as it would end the program.
+    for (const QPointer<QMessageBox>& box : std::as_const(openBoxes()))
+        QObject::connect(box, &QObject::destroyed, qApp, [] {
+            // Queued: the box being destroyed may still be counted now.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    openBoxes().removeAll(nullptr);
+                    if (openBoxes().isEmpty())
+                        QCoreApplication::exit(0);
+                },
+                Qt::QueuedConnection);
+        });
+    QCoreApplication::exec();
 }

@@ -47,8 +47,8 @@ void showErrorDialog(const QString& text);
 // The one box that waits: the program ends after it.
 void showIcmpError(const QString& text);
 
-// Runs the event loop until every box shown is closed; for a program about
-// to end, so its last messages are read.
+// Runs the event loop until every box shown is closed or the program is
+// asked to quit; for a program about to end, so its last messages are read.
 void waitForOpenBoxes();
 
 }

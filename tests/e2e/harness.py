@@ -304,10 +304,12 @@ class Keepwire:
         with open(os.path.join(self.config, name), "rb") as f:
             return f.read()
 
-    def start(self):
+    def start(self, stderr=None):
+        """stderr: a descriptor of the test's in place of the captured standard error."""
         self.started = time.monotonic()
-        self.stderr = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen(self.prefix + [KEEPWIRE], env=self.env, cwd=self.cwd, stderr=self.stderr)
+        self.stderr = tempfile.TemporaryFile() if stderr is None else None
+        self.proc = subprocess.Popen(self.prefix + [KEEPWIRE], env=self.env, cwd=self.cwd,
+                                     stderr=self.stderr if stderr is None else stderr)
         return self
 
     def window(self, timeout=15, visible=True):
@@ -331,6 +333,8 @@ class Keepwire:
             raise AssertionError("Keepwire did not end within %ss" % timeout)
 
     def errors(self):
+        if self.stderr is None:
+            return "(standard error not captured)"
         self.stderr.seek(0)
         return self.stderr.read().decode(errors="replace")
 
@@ -338,7 +342,7 @@ class Keepwire:
         if self.proc and self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
-        if self.proc:
+        if self.proc and self.stderr:
             self.stderr.close()
 
 

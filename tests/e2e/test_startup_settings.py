@@ -2,6 +2,7 @@
 """First start, a setting changed with Apply, Exit; a settings file of another version; no socket for echoes."""
 import os
 import signal
+import stat
 import subprocess
 import re
 
@@ -131,6 +132,41 @@ class StartupAndSettings(E2ECase):
         self.assertEqual(run.read("KEEPWIRE.INI"), default_file(run.config))
         self.assertIn("KEEPWIRE.INI.bad", run.errors())
         self.assertEqual(self.desktop.search("--name", "^Keepwire"), [])
+        self.assertEqual(self.watcher.count(), 0)
+
+    def test_standard_error_nobody_reads_then_a_hang_up(self):
+        # A launcher gone from the other end of standard error: the next note must not end the run,
+        # and a closed terminal's SIGHUP ends it as SIGTERM does.
+        read_end, write_end = os.pipe()
+        os.close(read_end)
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config))
+        run.start(stderr=write_end)
+        os.close(write_end)
+        window = run.window()
+        # Minimized with no tray: the program says so on standard error.
+        self.desktop.xdotool("windowminimize", window)
+        wait_for(lambda: not self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"), 10,
+                 what="the window minimized")
+        self.desktop.xdotool("windowactivate", window)
+        run.window(10)
+        self.assertIsNone(run.proc.poll())
+        os.kill(run.proc.pid, signal.SIGHUP)
+        self.assertEqual(run.wait(5), 0)
+        self.assertNotIn("keepwire.lock", os.listdir(run.config))
+
+    def test_settings_file_that_is_a_pipe_is_set_aside_and_sigterm_ends_the_box(self):
+        run = self.keepwire()
+        os.makedirs(run.config)
+        os.mkfifo(run.settings_path)
+        run.start()
+        wait_for(lambda: self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"), 15,
+                 what="the message about the settings file")
+        self.assertIsNone(run.proc.poll())
+        os.kill(run.proc.pid, signal.SIGTERM)
+        self.assertEqual(run.wait(5), 0, run.errors())
+        self.assertTrue(stat.S_ISFIFO(os.stat(run.settings_path + ".bad").st_mode))
+        self.assertEqual(run.read("KEEPWIRE.INI"), default_file(run.config))
         self.assertEqual(self.watcher.count(), 0)
 
     def test_no_socket_for_echoes_shows_the_icmp_error_and_ends(self):
