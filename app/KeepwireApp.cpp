@@ -50,7 +50,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
         m_startMinimizedPending = false;
         m_mainWindow.bringToFront();
     });
-    m_controller.setView(*this);
+    m_controller.setView(m_mainWindow, *this);
     connectLinkNotices();
     reportErrors([this] { loadSettings(); });
     m_mainWindow.setDesktopMinimizing(detectDesktopMinimizing());
@@ -148,8 +148,6 @@ void KeepwireApp::exitFromTray()
     m_trayIcon.hide();
     m_mainWindow.endApplication(1);
 }
-
-void KeepwireApp::restoreWindow() { m_mainWindow.restoreFromTray(); }
 
 void KeepwireApp::reportError(const QString& text) { MessageBoxes::showBackgroundReport(text); }
 

@@ -8,7 +8,7 @@
 #include "core/instance/SingleInstance.h"
 #include "core/ping/LinkNotices.h"
 #include "core/ping/PingController.h"
-#include "core/ping/PingView.h"
+#include "core/ping/PingFeedback.h"
 #include "core/settings/SettingsStore.h"
 #include "gui/DesktopNotifier.h"
 #include "gui/MainWindow.h"
@@ -20,7 +20,7 @@
 
 class IcmpPlatform;
 
-class KeepwireApp : public QObject, private PingView {
+class KeepwireApp : public QObject, private PingFeedback {
 public:
     explicit KeepwireApp(IcmpPlatform& platform);
 
@@ -54,17 +54,9 @@ private:
     void toggleActiveFromTray();
     void exitFromTray();
 
-    // PingView: the window shows most, the tray flashes.
-    void showStatusLine(const QString& line, LineKind kind) override { m_mainWindow.showStatusLine(line, kind); }
-    void showCounters(int64_t sent, int64_t failures) override { m_mainWindow.showCounters(sent, failures); }
-    void showHost(const QString& host) override { m_mainWindow.showHost(host); }
-    void showIntervalEntry(const QString& minutes) override { m_mainWindow.showIntervalEntry(minutes); }
-    void showRandomMaxEntry(const QString& minutes) override { m_mainWindow.showRandomMaxEntry(minutes); }
-    void showActive(bool active) override { m_mainWindow.setActive(active); }
+    // PingFeedback: the window shows the rest itself.
     void flashTray(Flash flash) override { m_trayIcon.flash(flash); }
     void endFlashSoon() override { m_trayIcon.endFlashSoon(); }
-    void restoreWindow() override;
-    void quit() override { m_mainWindow.closeWindow(); }
     void reportError(const QString& text) override;
     void reportActionError(const QString& text) override { MessageBoxes::showErrorReport(text); }
 

@@ -12,7 +12,6 @@
 #include "gui/MessageBoxes.h"
 #include "gui/StatusWindow.h"
 #include "gui/TrayPictures.h"
-#include "gui/TypedKeys.h"
 #include "gui/UpdateProgressDialog.h"
 #include "gui/WholeNumberLineEdit.h"
 
@@ -44,8 +43,6 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     MessageBoxes::setApplicationTitle(windowTitle());
     MessageBoxes::setOwner(this);
 
-    // The status window keeps every line from the start; it is placed on
-    // its page when the window is built.
     m_keptStatusWindow = std::make_unique<StatusWindow>();
     m_statusWindow = m_keptStatusWindow.get();
     m_statusWindow->setObjectName(QStringLiteral("statusWindow"));
@@ -105,8 +102,9 @@ void MainWindow::build()
     // One size for every page, fixed: at the usual font sizes the Main page
     // is the tallest and the Settings page the widest.
     setFixedSize(sizeHint());
-    // The values kept so far, before any control reacts to a change.
-    placeKeptValues();
+    bindMainPage();
+    bindSettingsPage();
+    m_binder.project([this](const FormState& form) { m_applyButton->setEnabled(form.changed); });
     connectControls();
     connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::buildPageShown);
     // Placed before the first show, so a window first shown from the tray is
@@ -146,23 +144,21 @@ void MainWindow::buildPageShown(int index)
 void MainWindow::buildPage(LatePage page)
 {
     m_latePageBuilt[static_cast<size_t>(page)] = true;
-    const bool changed = m_settingsChanged;
     switch (page) {
     case LatePage::Options:
         buildOptionsPage();
-        placeOptionsValues();
+        bindOptionsPage();
         connectOptionsPage();
         break;
     case LatePage::Hosts:
         buildHostsPage();
-        showInHostsPage(m_settings);
+        bindHostsPage();
         connectHostsPage();
         break;
     case LatePage::About:
         buildAboutPage();
         break;
     }
-    m_settingsChanged = changed;
     // Its controls joined the end of the focus chain: Apply and Exit go
     // last again, as on the pages made with the window.
     QWidget* last = previousInFocusChain();
@@ -206,43 +202,15 @@ void MainWindow::on(Sender* sender, Signal signal, void (MainWindow::*handler)()
     connect(sender, signal, this, [this, handler] { reportErrors([this, handler] { (this->*handler)(); }); });
 }
 
-template <typename Sender, typename Signal>
-void MainWindow::marks(Sender* sender, Signal signal)
-{
-    connect(sender, signal, this, [this] { markChanged(); });
-}
-
 void MainWindow::connectControls()
 {
     on(m_applyButton, &QPushButton::clicked, &MainWindow::applySettings);
     on(m_exitButton, &QPushButton::clicked, &MainWindow::closeWindow);
     on(m_clearLogButton, &QPushButton::clicked, &MainWindow::clearLog);
+    connect(&m_binder, &FormBinder::marked, this, [this] { markChanged(); });
+    connect(&m_binder, &FormBinder::edited, this, [this] { handSettingsOver(); });
 
-    connect(m_activeCheckBox, &QCheckBox::toggled, this, [this](bool active) {
-        markChanged();
-        m_controller.setActive(active);
-        emit activeChanged(active);
-    });
-    connect(m_hostCycleCheckBox, &QCheckBox::toggled, m_hostEdit, &QWidget::setDisabled);
-    for (QCheckBox* box : {m_randomIntervalCheckBox, m_logToFileCheckBox, m_startMinimizedCheckBox,
-                           m_tenFailuresCheckBox, m_restoreOnFailureCheckBox, m_randomHostsCheckBox})
-        marks(box, &QCheckBox::toggled);
-    for (QRadioButton* radio : {m_disableRadio, m_quitRadio})
-        connect(radio, &QRadioButton::toggled, this, [this](bool chosen) {
-            if (chosen)
-                markChanged();
-        });
-    marks(m_randomMaxEdit, &QLineEdit::textChanged);
-    for (WholeNumberLineEdit* number : {m_intervalEdit, m_timeOutEdit})
-        marks(number, &WholeNumberLineEdit::keyTyped);
-
-    // The ping cycle reads the settings as they stand, Apply or not; the
-    // time-out alone waits for Apply.
-    handOverChangesOf(m_mainPage, {m_hostEdit, m_intervalEdit});
-    handOverChangesOf(m_settingsPage, {m_logFileEdit, m_randomMaxEdit});
-
-    // Character keys in the two plain text fields, and the focus colour of
-    // every text field.
+    // The focus colour of every text field.
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_hostEdit, m_logFileEdit, m_intervalEdit, m_timeOutEdit, m_randomMaxEdit})
         w->installEventFilter(this);
@@ -254,13 +222,8 @@ void MainWindow::connectOptionsPage()
     on(m_browseStartupCueButton, &QToolButton::clicked, &MainWindow::browseStartupCue);
     on(m_browseSuccessCueButton, &QToolButton::clicked, &MainWindow::browseSuccessCue);
     on(m_browseErrorCueButton, &QToolButton::clicked, &MainWindow::browseErrorCue);
-    for (const auto& [checkBox, pathEdit] : cueControls()) {
-        connect(checkBox, &QCheckBox::toggled, pathEdit, &QWidget::setEnabled);
-        marks(checkBox, &QCheckBox::toggled);
-        marks(pathEdit, &LowerCaseLineEdit::keyTyped);
-        pathEdit->installEventFilter(this);
-    }
-    handOverChangesOf(m_optionsPage, {m_startupCuePathEdit, m_successCuePathEdit, m_errorCuePathEdit});
+    for (const auto& cue : cueControls())
+        cue.second->installEventFilter(this);
 }
 
 void MainWindow::connectHostsPage()
@@ -272,24 +235,11 @@ void MainWindow::connectHostsPage()
     m_hostList->installEventFilter(this);
 }
 
-void MainWindow::handOverChangesOf(QWidget* page, std::initializer_list<QLineEdit*> edits)
-{
-    auto handsOver = [this](auto* sender, auto signal) {
-        connect(sender, signal, this, [this] { handSettingsOver(); });
-    };
-    for (QCheckBox* box : page->findChildren<QCheckBox*>())
-        handsOver(box, &QCheckBox::toggled);
-    for (QRadioButton* radio : page->findChildren<QRadioButton*>())
-        handsOver(radio, &QRadioButton::toggled);
-    for (QLineEdit* edit : edits)
-        handsOver(edit, &QLineEdit::textChanged);
-}
-
 void MainWindow::handSettingsOver()
 {
     m_controller.setSettings(settings());
-    m_controller.setIntervalEntry(m_built ? m_intervalEdit->text() : m_intervalEntry);
-    m_controller.setRandomMaxEntry(m_built ? m_randomMaxEdit->text() : m_randomMaxEntry);
+    m_controller.setIntervalEntry(m_form.intervalEntry);
+    m_controller.setRandomMaxEntry(m_form.randomMaxEntry);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -298,8 +248,6 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
-        if ((watched == m_hostEdit || watched == m_logFileEdit) && TypedKeys::bringsCharacter(key))
-            markChanged();
         if (watched == m_hostList && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
             reportErrors([this] { addHost(); });
             return true;
@@ -343,63 +291,54 @@ void MainWindow::showStatusLine(const QString& line, PingView::LineKind kind)
 
 void MainWindow::showCounters(int64_t sentCount, int64_t failuresInARow)
 {
-    m_sentCount = sentCount;
-    m_failuresInARow = failuresInARow;
-    if (!m_built)
-        return;
-    m_sentCountLabel->setText(QString::number(sentCount));
-    m_failuresInARowLabel->setText(QString::number(failuresInARow));
-    // A screen reader says what each number counts.
-    m_sentCountLabel->setAccessibleName(QStringLiteral("Sent pings: ") + m_sentCountLabel->text());
-    m_failuresInARowLabel->setAccessibleName(QStringLiteral("Failed pings in a row: ") + m_failuresInARowLabel->text());
+    m_form.sentCount = sentCount;
+    m_form.failuresInARow = failuresInARow;
+    formWritten();
 }
 
-// Unbuilt, each does what its control's change would: the controller hears
-// of it, and the settings count as changed where the control counts them.
+// The cycle changed these itself and knows them already: nothing is handed
+// back to it.
 void MainWindow::showHost(const QString& host)
 {
-    if (m_built) {
-        m_hostEdit->setText(host);
-        return;
-    }
-    m_settings.host = host;
-    handSettingsOver();
+    m_form.values.host = host;
+    formWritten();
 }
 
 void MainWindow::showIntervalEntry(const QString& minutes)
 {
-    if (m_built) {
-        m_intervalEdit->setText(minutes);
-        return;
-    }
-    m_intervalEntry = minutes;
-    handSettingsOver();
+    m_form.intervalEntry = minutes;
+    formWritten();
 }
 
 void MainWindow::showRandomMaxEntry(const QString& minutes)
 {
-    if (m_built) {
-        m_randomMaxEdit->setText(minutes);
-        return;
-    }
-    m_randomMaxEntry = minutes;
+    // A number forced into the field counts as the user's change would.
+    m_form.randomMaxEntry = minutes;
     markChanged();
-    handSettingsOver();
+    formWritten();
 }
 
 void MainWindow::setActive(bool active)
 {
-    if (m_built) {
-        m_activeCheckBox->setChecked(active);
+    if (active == m_form.values.enabled)
         return;
-    }
-    if (active == m_settings.enabled)
-        return;
-    m_settings.enabled = active;
+    m_form.values.enabled = active;
     markChanged();
+    activeSet(active);
+    formWritten();
+    handSettingsOver();
+}
+
+void MainWindow::activeSet(bool active)
+{
     m_controller.setActive(active);
     emit activeChanged(active);
-    handSettingsOver();
+}
+
+void MainWindow::setSettingsChanged(bool changed)
+{
+    m_form.changed = changed;
+    formWritten();
 }
 
 void MainWindow::clearLog() { m_statusWindow->clear(); }

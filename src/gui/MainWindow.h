@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: five pages of settings and status, built from and read
-// back into Settings. Its controls hand every change to the ping cycle, and
-// its buttons forward to it.
+// The main window: five pages of settings and status over one FormState,
+// which holds what the window shows whether its pages are made yet or not.
+// Its controls hand every change to the ping cycle, and its buttons forward
+// to it.
 #pragma once
 
 #include "core/ping/PingView.h"
@@ -9,13 +10,14 @@
 #include "core/update/VersionCheck.h"
 #include "core/update/VersionView.h"
 #include "gui/DesktopMinimizing.h"
+#include "gui/FormBinder.h"
+#include "gui/FormState.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
-#include <initializer_list>
 #include <memory>
 #include <utility>
 
@@ -36,7 +38,7 @@ class UpdateProgressDialog;
 class VersionCheck;
 class WholeNumberLineEdit;
 
-class MainWindow : public QWidget, private VersionView {
+class MainWindow : public QWidget, public PingView, private VersionView {
     Q_OBJECT
 public:
     enum class Page { Main, Options, About };
@@ -53,17 +55,19 @@ public:
     void endBeforeStart();
     bool endedBeforeStart() const { return m_settingsDamaged; }
     // The settings as the controls hold them.
-    Settings settings() const;
+    Settings settings() const { return m_form.settings(); }
     // Link notices are kept apart from Settings: they have no place in its file.
     void showLinkNotices(bool on);
-    bool linkNotices() const;
 
-    // What the ping cycle shows.
-    void showStatusLine(const QString& line, PingView::LineKind kind);
-    void showCounters(int64_t sentCount, int64_t failuresInARow);
-    void showHost(const QString& host);
-    void showIntervalEntry(const QString& minutes);
-    void showRandomMaxEntry(const QString& minutes);
+    // PingView: what the ping cycle shows.
+    void showStatusLine(const QString& line, PingView::LineKind kind) override;
+    void showCounters(int64_t sentCount, int64_t failuresInARow) override;
+    void showHost(const QString& host) override;
+    void showIntervalEntry(const QString& minutes) override;
+    void showRandomMaxEntry(const QString& minutes) override;
+    void showActive(bool active) override { setActive(active); }
+    void restoreWindow() override { restoreFromTray(); }
+    void quit() override { closeWindow(); }
     // As a click on the "A&ctive" box.
     void setActive(bool active);
 
@@ -106,8 +110,8 @@ public:
     // without the close handling.
     void endSession();
 
-    bool settingsChanged() const { return m_settingsChanged; }
-    void setSettingsChanged(bool changed) { m_settingsChanged = changed; }
+    bool settingsChanged() const { return m_form.changed; }
+    void setSettingsChanged(bool changed);
     // Tells the event loop to end with this exit code; tests record it.
     void setEndApplication(std::function<void(int exitCode)> end) { m_endApplication = std::move(end); }
     void endApplication(int exitCode) { m_endApplication(exitCode); }
@@ -204,19 +208,19 @@ private:
     void buildPage(LatePage page);
     void buildPageShown(int index);
     QWidget* pageWidget(LatePage page) const;
-    void placeKeptValues();
-    void placeOptionsValues();
     // Each cue's box and the path it enables.
     std::array<std::pair<QCheckBox*, LowerCaseLineEdit*>, 3> cueControls() const;
-    void showInControls(const Settings& settings);
-    void showInOptionsPage(const Settings& settings);
-    void showInHostsPage(const Settings& settings);
     void buildMainPage();
     void buildSettingsPage();
     void addLatePages();
     void buildOptionsPage();
     void buildHostsPage();
     void buildAboutPage();
+    // The rows that tie each page's controls to the form.
+    void bindMainPage();
+    void bindSettingsPage();
+    void bindOptionsPage();
+    void bindHostsPage();
     void connectControls();
     void connectOptionsPage();
     void connectHostsPage();
@@ -224,13 +228,13 @@ private:
     // is shown by the standard report.
     template <typename Sender, typename Signal>
     void on(Sender* sender, Signal signal, void (MainWindow::*handler)());
-    template <typename Sender, typename Signal>
-    void marks(Sender* sender, Signal signal);
-    // Every box and radio button of the page, and the fields given, hand
-    // the settings over at each change.
-    void handOverChangesOf(QWidget* page, std::initializer_list<QLineEdit*> edits);
+    // The ping cycle reads the settings as they stand, Apply or not.
     void handSettingsOver();
-    void markChanged() { m_settingsChanged = true; }
+    // Pinging switched on or off in the form: the cycle and the tray follow.
+    void activeSet(bool active);
+    void markChanged() { m_form.changed = true; }
+    // After the program itself wrote the form: the controls show it.
+    void formWritten() { m_binder.refresh(); }
     void tellNoTray();
     void saveAndWriteClosingLine();
     void browseCue(LowerCaseLineEdit* pathEdit);
@@ -299,22 +303,17 @@ private:
     std::unique_ptr<UpdateProgressDialog> m_updateDialog;
     std::unique_ptr<VersionCheck> m_versionCheck;
 
-    // Until the window or a page is built, what its controls would hold.
+    FormState m_form;
+    FormBinder m_binder{m_form};
     bool m_built = false;
     std::array<bool, 3> m_latePageBuilt{};
-    Settings m_settings;
-    QString m_intervalEntry;
-    QString m_randomMaxEntry;
-    int64_t m_sentCount = 0;
-    int64_t m_failuresInARow = 0;
-    bool m_linkNotices = false;
-    QString m_latestVersion = QStringLiteral("????");
+    // The status window keeps every line from the start; it is placed on its
+    // page when the window is built.
     std::unique_ptr<StatusWindow> m_keptStatusWindow;
 
     bool m_inTray = false;
     bool m_closing = false;
     bool m_settingsDamaged = false;
-    bool m_settingsChanged = false;
     bool m_noTrayReported = false;
     bool m_trayAvailable = false;
     bool m_minimizedWithoutTray = false;

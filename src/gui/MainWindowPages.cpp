@@ -267,15 +267,10 @@ void MainWindow::buildOptionsPage()
 
     m_linkNoticesCheckBox = checkBox(QStringLiteral("&Notify when the link goes down and comes back"),
                                      QStringLiteral("linkNoticesCheckBox"));
-    connect(m_linkNoticesCheckBox, &QCheckBox::toggled, this, [this](bool on) {
-        markChanged();
-        emit linkNoticesChanged(on);
-    });
     box->addWidget(m_linkNoticesCheckBox);
     // Lives in the desktop's autostart entry, not in the settings file.
     m_startAtLoginCheckBox =
         checkBox(QStringLiteral("&Start Keepwire at login"), QStringLiteral("startAtLoginCheckBox"));
-    connect(m_startAtLoginCheckBox, &QCheckBox::toggled, this, [this] { markChanged(); });
     box->addWidget(m_startAtLoginCheckBox);
 
     auto* explain = label(

@@ -173,11 +173,8 @@ void MainWindow::showCheckStatus(const QString& status) { updateDialog().setStat
 
 void MainWindow::showLatestVersion(const QString& text)
 {
-    m_latestVersion = text;
-    if (isPageBuilt(LatePage::Options)) {
-        m_latestVersionEdit->clear();
-        m_latestVersionEdit->setText(text);
-    }
+    m_form.latestVersion = text;
+    formWritten();
 }
 
 void MainWindow::closeCheck() { updateDialog().close(); }

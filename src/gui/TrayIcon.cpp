@@ -88,9 +88,9 @@ void TrayIcon::showActive(bool active)
     m_activeAction->setChecked(active);
 }
 
-void TrayIcon::flash(PingView::Flash flash)
+void TrayIcon::flash(PingFeedback::Flash flash)
 {
-    setPicture(flash == PingView::Flash::Green ? m_greenPicture : m_redPicture);
+    setPicture(flash == PingFeedback::Flash::Green ? m_greenPicture : m_redPicture);
 }
 
 void TrayIcon::endFlashSoon()

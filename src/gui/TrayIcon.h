@@ -6,7 +6,7 @@
 // picture, tool tip and visibility are kept and put on it when it is made.
 #pragma once
 
-#include "core/ping/PingView.h"
+#include "core/ping/PingFeedback.h"
 
 #include <QIcon>
 #include <QMenu>
@@ -37,7 +37,7 @@ public:
     // The green or red picture after a ping; the resting one (normal while
     // active, red while not) comes back about a second after endFlashSoon(),
     // which does not restart a flash under way.
-    void flash(PingView::Flash flash);
+    void flash(PingFeedback::Flash flash);
     void endFlashSoon();
 
     const QIcon& picture() const { return *m_picture; }

@@ -45,11 +45,11 @@ void PingController::runReportingErrors(Step&& step)
     } catch (const std::exception& e) {
         // A ping the user asked for always says why it came to nothing.
         if (m_userAsked)
-            m_view->reportActionError(QString::fromStdString(e.what()));
+            m_feedback->reportActionError(QString::fromStdString(e.what()));
         else if (dynamic_cast<const AlreadyReported*>(&e))
             qWarning("keepwire: %s", e.what());
         else
-            m_view->reportError(QString::fromStdString(e.what()));
+            m_feedback->reportError(QString::fromStdString(e.what()));
     }
 }
 
@@ -165,7 +165,7 @@ void PingController::finishStep()
 {
     if (m_settings.hostCycle)
         rotateHost();
-    m_view->endFlashSoon();
+    m_feedback->endFlashSoon();
 }
 
 void PingController::echoReturned(bool replied)
@@ -235,7 +235,7 @@ void PingController::appendStepLogLine()
 void PingController::pingSucceeded()
 {
     CueRules::playIfPresent(m_settings.successCue, m_cues);
-    m_view->flashTray(PingView::Flash::Green);
+    m_feedback->flashTray(PingFeedback::Flash::Green);
     ++m_sentCount;
     showCounters();
 }
@@ -243,7 +243,7 @@ void PingController::pingSucceeded()
 void PingController::pingFailed()
 {
     CueRules::playIfPresent(m_settings.errorCue, m_cues);
-    m_view->flashTray(PingView::Flash::Red);
+    m_feedback->flashTray(PingFeedback::Flash::Red);
     ++m_failuresInARow;
     showCounters();
     if (m_settings.restoreOnFailure)

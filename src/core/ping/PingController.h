@@ -9,6 +9,7 @@
 
 #include "core/icmp/EchoThread.h"
 #include "core/icmp/IcmpPinger.h"
+#include "core/ping/PingFeedback.h"
 #include "core/ping/PingRules.h"
 #include "core/ping/PingView.h"
 #include "core/settings/Settings.h"
@@ -25,7 +26,11 @@ public:
     PingController(IcmpPlatform& platform, IcmpPinger::FatalHandler fatal, CueOutput& cues);
 
     // Set once, before the first tick.
-    void setView(PingView& view) { m_view = &view; }
+    void setView(PingView& view, PingFeedback& feedback)
+    {
+        m_view = &view;
+        m_feedback = &feedback;
+    }
 
     // The settings as the window holds them.
     void setSettings(const Settings& settings);
@@ -92,6 +97,7 @@ private:
     EchoThread m_echoThread{m_pinger};
     CueOutput& m_cues;
     PingView* m_view = nullptr;
+    PingFeedback* m_feedback = nullptr;
     Settings m_settings;
     QString m_intervalEntry;
     QString m_randomMaxEntry;

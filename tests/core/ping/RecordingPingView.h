@@ -4,11 +4,12 @@
 // the lines and reports on their own for the checks that only read those.
 #pragma once
 
+#include "core/ping/PingFeedback.h"
 #include "core/ping/PingView.h"
 
 #include <QStringList>
 
-class RecordingPingView : public PingView {
+class RecordingPingView : public PingView, public PingFeedback {
 public:
     void showStatusLine(const QString& line, LineKind kind) override
     {

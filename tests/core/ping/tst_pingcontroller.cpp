@@ -68,7 +68,7 @@ struct Cycle {
         settings.startupCue.on = settings.successCue.on = settings.errorCue.on = false;
         settings.actOnTenFailures = false;
         settings.restoreOnFailure = false;
-        controller.setView(view);
+        controller.setView(view, view);
         apply();
         controller.setIntervalEntry(QStringLiteral("10"));
         controller.setRandomMaxEntry(QStringLiteral("15"));

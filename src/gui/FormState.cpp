@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "gui/FormState.h"
+
+#include "core/settings/SettingsFile.h"
+#include "gui/WholeNumberLineEdit.h"
+
+#include <algorithm>
+
+Settings FormState::settings() const
+{
+    Settings s = values;
+    s.pingInterval = WholeNumberLineEdit::valueOf(intervalEntry);
+    s.randomMax = WholeNumberLineEdit::valueOf(randomMaxEntry);
+    // As the field shows it once left: Apply by its access key leaves no
+    // field, so a value still being typed is saved as it would show.
+    s.timeOut =
+        std::clamp(WholeNumberLineEdit::valueOf(timeOutEntry), SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
+    return s;
+}
+
+void FormState::setSettings(const Settings& s)
+{
+    values = s;
+    // As the cue path fields take them.
+    for (Cue* cue : {&values.startupCue, &values.successCue, &values.errorCue})
+        cue->path = cue->path.toLower();
+    intervalEntry = QString::number(s.pingInterval);
+    randomMaxEntry = QString::number(s.randomMax);
+    timeOutEntry = QString::number(s.timeOut);
+}

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the main window holds, whether its pages are made yet or not: the one
+// truth its controls show and edit.
+#pragma once
+
+#include "core/settings/Settings.h"
+
+#include <QString>
+
+#include <cstdint>
+
+struct FormState {
+    // Every setting but the three numbers, whose fields' texts below are
+    // their truth (a text on its way to a number is kept as typed).
+    Settings values;
+    QString intervalEntry;
+    QString randomMaxEntry;
+    QString timeOutEntry;
+
+    int64_t sentCount = 0;
+    int64_t failuresInARow = 0;
+    // Kept apart from the settings file: in keepwire.conf and the desktop's
+    // autostart entry.
+    bool linkNotices = false;
+    bool startAtLogin = false;
+    QString latestVersion = QStringLiteral("????");
+    // Edited since the last save: Apply is enabled while it is set.
+    bool changed = false;
+
+    // The settings as the fields hold them.
+    Settings settings() const;
+    // Takes s, the numbers as their fields would show them.
+    void setSettings(const Settings& s);
+};
