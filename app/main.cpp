@@ -52,6 +52,7 @@ int main(int argc, char** argv)
         return 0;
     }
     const int code = app.exec();
+    MessageBoxes::waitForLastReports();
     // Everything is saved and logged by now. A ping held up in a name lookup
     // cannot be cut short, so the program ends without waiting for it.
     if (!keepwire.controller().letGoOfPing(std::chrono::milliseconds(200))) {

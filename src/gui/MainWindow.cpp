@@ -363,9 +363,16 @@ void MainWindow::saveAndWriteClosingLine()
 {
     if (m_settingsDamaged)
         return;
-    // A failed save is reported, and the close goes on.
-    reportErrors([this] { m_store.save(settings()); });
-    m_controller.writeClosingRule();
+    // A failed save or closing line is reported, and the close goes on: the
+    // program ends once the report is read.
+    try {
+        m_store.save(settings());
+    } catch (const std::exception& e) {
+        MessageBoxes::showLastReport(QString::fromStdString(e.what()));
+    }
+    const QString logFault = m_controller.writeClosingRule();
+    if (!logFault.isEmpty())
+        MessageBoxes::showLastReport(logFault);
 }
 
 void MainWindow::closeWindow()

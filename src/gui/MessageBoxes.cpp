@@ -31,17 +31,23 @@ QList<QPointer<QMessageBox>>& openBoxes()
     return boxes;
 }
 
+QList<QPointer<QMessageBox>>& lastReports()
+{
+    static QList<QPointer<QMessageBox>> boxes;
+    return boxes;
+}
+
 bool isOpen(const QString& text)
 {
     return std::any_of(openBoxes().cbegin(), openBoxes().cend(),
                        [&](const QPointer<QMessageBox>& box) { return box && box->text() == text; });
 }
 
-void show(MessageBoxes::Kind kind, QMessageBox::Icon icon, const QString& caption, const QString& text)
+QMessageBox* show(MessageBoxes::Kind kind, QMessageBox::Icon icon, const QString& caption, const QString& text)
 {
     if (hook()) {
         hook()({kind, caption, text});
-        return;
+        return nullptr;
     }
     // Over the window it concerns, so the desktop keeps it above that window
     // even while the window is being raised (shown again, activated).
@@ -54,6 +60,7 @@ void show(MessageBoxes::Kind kind, QMessageBox::Icon icon, const QString& captio
     openBoxes().removeAll(nullptr);
     openBoxes().append(box);
     box->show();
+    return box;
 }
 }
 
@@ -96,24 +103,38 @@ void MessageBoxes::showIcmpError(const QString& text)
     box.exec();
 }
 
-void MessageBoxes::waitForOpenBoxes()
+namespace {
+
+void waitFor(QList<QPointer<QMessageBox>>& boxes)
 {
-    openBoxes().removeAll(nullptr);
-    if (openBoxes().isEmpty())
+    boxes.removeAll(nullptr);
+    if (boxes.isEmpty())
         return;
     // The application's own loop, so that a quit (SIGTERM, the session's
     // end) ends the wait as it would end the program.
-    for (const QPointer<QMessageBox>& box : std::as_const(openBoxes()))
-        QObject::connect(box, &QObject::destroyed, qApp, [] {
+    for (const QPointer<QMessageBox>& box : std::as_const(boxes))
+        QObject::connect(box, &QObject::destroyed, qApp, [&boxes] {
             // Queued: the box being destroyed may still be counted now.
             QMetaObject::invokeMethod(
                 qApp,
-                [] {
-                    openBoxes().removeAll(nullptr);
-                    if (openBoxes().isEmpty())
+                [&boxes] {
+                    boxes.removeAll(nullptr);
+                    if (boxes.isEmpty())
                         QCoreApplication::exit(0);
                 },
                 Qt::QueuedConnection);
         });
     QCoreApplication::exec();
+}
+
+}
+
+void MessageBoxes::waitForOpenBoxes() { waitFor(openBoxes()); }
+
+void MessageBoxes::waitForLastReports() { waitFor(lastReports()); }
+
+void MessageBoxes::showLastReport(const QString& text)
+{
+    if (QMessageBox* box = show(Kind::ErrorReport, QMessageBox::Critical, applicationTitle(), withFullStop(text)))
+        lastReports().append(box);
 }

@@ -44,12 +44,17 @@ void showErrorReport(const QString& text);
 // box with the same text is still open.
 void showBackgroundReport(const QString& text);
 void showErrorDialog(const QString& text);
+// A report of the program's last steps: it ends once the report is read
+// (waitForLastReports), not at once.
+void showLastReport(const QString& text);
 // The one box that waits: the program ends after it.
 void showIcmpError(const QString& text);
 
 // Runs the event loop until every box shown is closed or the program is
 // asked to quit; for a program about to end, so its last messages are read.
 void waitForOpenBoxes();
+// The same for the boxes of showLastReport only.
+void waitForLastReports();
 
 }
 

@@ -169,6 +169,25 @@ class StartupAndSettings(E2ECase):
         self.assertEqual(run.read("KEEPWIRE.INI"), default_file(run.config))
         self.assertEqual(self.watcher.count(), 0)
 
+    def test_exit_with_the_log_folder_gone_tells_once_and_ends(self):
+        run = self.keepwire()
+        log = os.path.join(self.home, "gone", "Keepwire.log")
+        run.write_settings(loopback_settings(run.config, LogFile=log))
+        echoes = self.watcher.count()
+        run.start()
+        run.window()
+        wait_for(lambda: self.watcher.count() == echoes + 1, 6, what="the first echo")
+        # Logging switched on with its folder gone, then Exit: the closing line cannot be written.
+        run.keys("alt+l", "alt+x")
+        box = wait_for(lambda: self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"), 10,
+                       what="the report of the log")
+        self.assertEqual(len(box), 1)
+        self.desktop.xdotool("windowactivate", "--sync", box[0])
+        self.desktop.xdotool("key", "Return")
+        self.assertEqual(run.wait(10), 0, run.errors())
+        self.assertIn("Cannot create log file %s" % log, run.errors())
+        self.assertIn(b"LogToFile=1", run.read("KEEPWIRE.INI"))
+
     def test_no_socket_for_echoes_shows_the_icmp_error_and_ends(self):
         # Neither kind of ICMP socket allowed: no ping sockets for any group,
         # and no CAP_NET_RAW for the program.

@@ -221,11 +221,12 @@ private slots:
         // The rest of the step was skipped: no host step, no flash.
         QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.1"));
         QVERIFY(!fx.tray().flashTimer().isActive());
-        // A close that cannot log its rule is abandoned; the program runs on.
-        QVERIFY(!f.close());
-        QCOMPARE(fx.reports().size(), 3);
-        QVERIFY(fx.exitCodes.isEmpty());
-        QVERIFY(fx.controller().pingTimer().isActive());
+        // A close that cannot log its rule ends all the same, the fault
+        // told already.
+        QVERIFY(f.close());
+        QCOMPARE(fx.reports().size(), 2);
+        QCOMPARE(fx.exitCodes, QList<int>{0});
+        QVERIFY(!fx.controller().pingTimer().isActive());
     }
 
     void logThatCannotBeWrittenIsLeftIntact_data()

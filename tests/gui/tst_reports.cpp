@@ -222,8 +222,8 @@ private slots:
     }
 
     // What the user just did is always answered, even with the same text
-    // already on screen: Apply pings at once and its log line fails, and an
-    // Exit whose closing line cannot be logged does not happen.
+    // already on screen: Apply pings at once and its log line fails; an Exit
+    // whose closing line cannot be logged ends all the same, the fault told.
     void userActionsAlwaysReported()
     {
         Fixture fx;
@@ -238,9 +238,9 @@ private slots:
         fx.waitForPing();
         QCOMPARE(openBoxes().size(), 2);
         window.show();
-        QVERIFY(!window.close());
-        QCOMPARE(openBoxes().size(), 3);
-        QVERIFY(fx.exitCodes.isEmpty());
+        QVERIFY(window.close());
+        QCOMPARE(openBoxes().size(), 2);
+        QCOMPARE(fx.exitCodes, QList<int>{0});
     }
 };
 

@@ -340,7 +340,7 @@ private slots:
         QCOMPARE(fx.shown.constFirst().title, QStringLiteral("Error"));
     }
 
-    void cueTheDeviceRefusesEndsThePingStep()
+    void cueTheSoundSystemRefusesLeavesTheStepWhole()
     {
         Fixture fx;
         QDir().mkpath(fx.settingsDir());
@@ -356,12 +356,17 @@ private slots:
         MainWindow& f = fx.start(s);
         fx.tray().flashTimer().stop();
         fx.tick();
-        QCOMPARE(fx.reports(), QStringList{"Could not find RIFF or WAVE identifiers (not a Waveform file)"});
-        QCOMPARE(f.statusWindow()->lines().size(), 5);  // the line is there
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("0"));
-        QVERIFY(!QFile::exists(fx.logPath()));
-        QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.1"));
-        QVERIFY(!fx.tray().flashTimer().isActive());
+        QCOMPARE(fx.reports(),
+                 QStringList{QStringLiteral("The success sound %1 cannot be played: Could not find RIFF or WAVE "
+                                            "identifiers (not a Waveform file).\nChoose another file for it, or "
+                                            "switch it off, on the Options page.")
+                                 .arg(notWave)});
+        QCOMPARE(f.statusWindow()->lines().size(), 5);
+        // The rest of the step: count, log line, next host, flash.
+        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("1"));
+        QVERIFY(QFile::exists(fx.logPath()));
+        QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.2"));
+        QVERIFY(fx.tray().flashTimer().isActive());
     }
 
     // The picker waits for its answer without a loop of its own: the ping

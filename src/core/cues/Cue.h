@@ -4,6 +4,10 @@
 
 #include <QString>
 
+// Which of the three cues; the order of the Options page.
+enum class CueRole { Startup, Success, Error };
+inline constexpr int CueRoleCount = 3;
+
 struct Cue {
     bool on = false;
     QString path;

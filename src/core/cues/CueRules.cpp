@@ -41,4 +41,16 @@ void playIfPresent(const Cue& cue, CueOutput& output)
         output.play(cue.path);
 }
 
+QString cannotPlay(CueRole role, const QString& path, const QString& reason)
+{
+    static const std::array<QString, CueRoleCount> names{QStringLiteral("startup"), QStringLiteral("success"),
+                                                         QStringLiteral("error")};
+    QString why = reason;
+    if (!why.endsWith(QLatin1Char('.')))
+        why += QLatin1Char('.');
+    return QStringLiteral("The %1 sound %2 cannot be played: %3\nChoose another file for it, or switch it off, on "
+                          "the Options page.")
+        .arg(names[static_cast<size_t>(role)], CuePath::resolve(path), why);
+}
+
 }

@@ -27,4 +27,8 @@ void checkAtStartup(const StartupCues& cues, const ShowMessage& showError, CueOu
 // passed over in silence, an error of play is let through.
 void playIfPresent(const Cue& cue, CueOutput& output);
 
+// What to tell of a cue whose file the sound system refused: which cue, which
+// file, why, and what the user can do.
+QString cannotPlay(CueRole role, const QString& path, const QString& reason);
+
 }

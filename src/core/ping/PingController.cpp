@@ -10,6 +10,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -58,8 +59,13 @@ void PingController::setSettings(const Settings& settings)
     // A log fault is reported again once the log settings change.
     if (settings.logToFile != m_settings.logToFile || settings.logFile != m_settings.logFile)
         m_logFaultReported = false;
-    const bool cuesChanged = settings.startupCue != m_settings.startupCue
-        || settings.successCue != m_settings.successCue || settings.errorCue != m_settings.errorCue;
+    const std::array<bool, CueRoleCount> cueChanged{settings.startupCue != m_settings.startupCue,
+                                                    settings.successCue != m_settings.successCue,
+                                                    settings.errorCue != m_settings.errorCue};
+    for (int role = 0; role < CueRoleCount; ++role)
+        if (cueChanged[size_t(role)])
+            m_cueFaultReported[size_t(role)] = false;
+    const bool cuesChanged = std::find(cueChanged.begin(), cueChanged.end(), true) != cueChanged.end();
     m_settings = settings;
     if (cuesChanged)
         emit cueSettingsChanged();
@@ -234,7 +240,7 @@ void PingController::appendStepLogLine()
 
 void PingController::pingSucceeded()
 {
-    CueRules::playIfPresent(m_settings.successCue, m_cues);
+    playCue(CueRole::Success, m_settings.successCue);
     m_feedback->flashTray(PingFeedback::Flash::Green);
     ++m_sentCount;
     showCounters();
@@ -242,7 +248,7 @@ void PingController::pingSucceeded()
 
 void PingController::pingFailed()
 {
-    CueRules::playIfPresent(m_settings.errorCue, m_cues);
+    playCue(CueRole::Error, m_settings.errorCue);
     m_feedback->flashTray(PingFeedback::Flash::Red);
     ++m_failuresInARow;
     showCounters();
@@ -264,12 +270,36 @@ void PingController::actOnTenFailures()
     }
 }
 
-void PingController::writeClosingRule()
+void PingController::playCue(CueRole role, const Cue& cue)
+{
+    bool& reported = m_cueFaultReported[static_cast<size_t>(role)];
+    try {
+        CueRules::playIfPresent(cue, m_cues);
+        reported = false;
+    } catch (const std::exception& e) {
+        const QString fault = CueRules::cannotPlay(role, cue.path, QString::fromUtf8(e.what()));
+        if (reported) {
+            qWarning("keepwire: %s", qUtf8Printable(fault));
+            return;
+        }
+        reported = true;
+        m_feedback->reportError(fault);
+    }
+}
+
+QString PingController::writeClosingRule()
 {
     if (!m_settings.logToFile)
-        return;
+        return {};
     addLine(StatusLine::rule(), PingView::LineKind::Normal);
-    appendLogLine();
+    try {
+        appendLogLine();
+    } catch (const UserError& e) {
+        qWarning("keepwire: %s", e.what());
+        if (!m_logFaultReported)
+            return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 void PingController::addLine(const QString& line, PingView::LineKind kind)

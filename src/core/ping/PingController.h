@@ -17,6 +17,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <array>
+
 class CueOutput;
 class IcmpPlatform;
 
@@ -59,7 +61,9 @@ public:
     void restartInterval();
 
     // The line the program ends with in the status window and the log.
-    void writeClosingRule();
+    // Returns a log fault not reported before, for the program's last
+    // report; the end goes on whatever it is.
+    QString writeClosingRule();
 
     bool active() const { return m_settings.enabled; }
     const QString& lastLine() const { return m_lastLine; }
@@ -87,6 +91,9 @@ private:
     void pingSucceeded();
     void pingFailed();
     void actOnTenFailures();
+    // A cue that cannot be played never ends the step: it is reported once,
+    // and again after its setting changed or it played.
+    void playCue(CueRole role, const Cue& cue);
     void rotateHost();
     void addLine(const QString& line, PingView::LineKind kind);
     void appendLogLine();
@@ -109,6 +116,7 @@ private:
     int m_hostIndex = 1;
     QString m_lastLine;
     bool m_logFaultReported = false;
+    std::array<bool, CueRoleCount> m_cueFaultReported{};
     bool m_inFlight = false;
     bool m_abandoned = false;
     bool m_userAsked = false;  // the ping in flight came from pingNow()
