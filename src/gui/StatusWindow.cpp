@@ -2,9 +2,10 @@
 #include "gui/StatusWindow.h"
 
 #include "gui/Colours.h"
+#include "gui/LineScrollBar.h"
+#include "gui/StatusWindowAccessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -13,12 +14,11 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -30,201 +30,12 @@ constexpr int StartsEvery = 256;
 // Room around the text, as a text field leaves it.
 constexpr int Margin = 4;
 
-int clampToInt(qint64 v) { return static_cast<int>(std::clamp<qint64>(v, 0, std::numeric_limits<int>::max())); }
-
-// What a screen reader gets: the lines as text, their colours and weights as
-// attributes, and the selection.
-class StatusWindowAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit StatusWindowAccessible(StatusWindow* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
-
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        s.editable = false;
-        s.multiLine = true;
-        s.selectableText = true;
-        return s;
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return view()->text(0, view()->characterCount());
-        return QAccessibleWidget::text(t);
-    }
-
-    void selection(int index, int* start, int* end) const override
-    {
-        *start = *end = 0;
-        if (index == 0 && view()->hasSelection()) {
-            *start = clampToInt(std::min(view()->selectionAnchor(), view()->cursorPosition()));
-            *end = clampToInt(std::max(view()->selectionAnchor(), view()->cursorPosition()));
-        }
-    }
-    int selectionCount() const override { return view()->hasSelection() ? 1 : 0; }
-    void addSelection(int start, int end) override { view()->setSelection(start, end); }
-    void removeSelection(int index) override
-    {
-        if (index == 0)
-            view()->setSelection(view()->cursorPosition(), view()->cursorPosition());
-    }
-    void setSelection(int index, int start, int end) override
-    {
-        if (index == 0)
-            view()->setSelection(start, end);
-    }
-    int cursorPosition() const override { return clampToInt(view()->cursorPosition()); }
-    void setCursorPosition(int position) override { view()->setSelection(position, position); }
-    QString text(int start, int end) const override { return view()->text(start, end); }
-    int characterCount() const override { return clampToInt(view()->characterCount()); }
-
-    QRect characterRect(int offset) const override
-    {
-        const QRect r = view()->characterRect(offset);
-        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        return clampToInt(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
-    }
-    void scrollToSubstring(int start, int) override { view()->scrollToLine(view()->lineAt(start)); }
-
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        *start = *end = offset;
-        if (view()->lineCount() == 0 || offset < 0 || offset > characterCount())
-            return QString();
-        const int line = view()->lineAt(offset);
-        *start = clampToInt(view()->lineStart(line));
-        *end = clampToInt(view()->lineStart(line) + view()->line(line).size());
-        const QColor c = view()->shownColour(line);
-        const QColor base = view()->viewport()->palette().color(QPalette::Base);
-        return QStringLiteral("background-color:rgb(%1,%2,%3);color:rgb(%4,%5,%6);font-weight:%7;")
-            .arg(base.red())
-            .arg(base.green())
-            .arg(base.blue())
-            .arg(c.red())
-            .arg(c.green())
-            .arg(c.blue())
-            .arg(view()->lineFont(line).weight());
-    }
-
-    // Lines straight from the records; words and the rest the usual way.
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
-    {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
-        return lineAround(offset, 0, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
-    {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
-        return lineAround(offset, -1, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
-    {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
-        return lineAround(offset, 1, start, end);
-    }
-
-private:
-    StatusWindow* view() const { return static_cast<StatusWindow*>(widget()); }
-
-    // The line at the offset, or the one before or after it, with its newline.
-    QString lineAround(int offset, int step, int* start, int* end) const
-    {
-        *start = *end = -1;
-        const StatusWindow* w = view();
-        if (w->lineCount() == 0 || offset < 0 || offset > characterCount())
-            return QString();
-        const int line = w->lineAt(offset) + step;
-        if (line < 0 || line >= w->lineCount())
-            return QString();
-        *start = clampToInt(w->lineStart(line));
-        const qint64 to = line + 1 < w->lineCount() ? w->lineStart(line + 1) : w->characterCount();
-        *end = clampToInt(to);
-        return w->text(*start, to);
-    }
-};
-
-// Repainted only when its slider moves by a pixel or reaches an end: at a
-// line a ping, or thousands of them, most appends leave it as it was drawn.
-class LineScrollBar : public QScrollBar {
-public:
-    LineScrollBar() : QScrollBar(Qt::Vertical) {}
-
-    // Both at once, so the step between (a longer range, the old value) is
-    // never taken for a change worth painting.
-    void setMaximumAndValue(int maximum, int value)
-    {
-        m_holding = true;
-        setRange(0, maximum);
-        setValue(value);
-        m_holding = false;
-        if (drawn() != m_painted)
-            update();
-    }
-
-protected:
-    void sliderChange(SliderChange change) override
-    {
-        if ((change == SliderValueChange || change == SliderRangeChange) && (m_holding || drawn() == m_painted))
-            return;
-        QScrollBar::sliderChange(change);
-    }
-
-    void paintEvent(QPaintEvent* event) override
-    {
-        m_painted = drawn();
-        QScrollBar::paintEvent(event);
-    }
-
-private:
-    struct Drawn {
-        QRect slider;
-        bool atStart = false;
-        bool atEnd = false;
-        bool operator==(const Drawn& o) const { return slider == o.slider && atStart == o.atStart && atEnd == o.atEnd; }
-        bool operator!=(const Drawn& o) const { return !(*this == o); }
-    };
-
-    Drawn drawn() const
-    {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-                value() == minimum(), value() == maximum()};
-    }
-
-    Drawn m_painted;
-    bool m_holding = false;
-};
-
-QAccessibleInterface* accessibleStatusWindow(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("StatusWindow"))
-        if (auto* w = qobject_cast<StatusWindow*>(object))
-            return new StatusWindowAccessible(w);
-    return nullptr;
-}
-
 }
 
 StatusWindow::StatusWindow(QWidget* parent) : QAbstractScrollArea(parent)
 {
     static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(accessibleStatusWindow);
+        QAccessible::installFactory(StatusWindowAccessible::create);
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
@@ -381,19 +192,12 @@ void StatusWindow::addLine(const QString& line, const QColor& colour, Emphasis e
         if (bar->value() == was)
             viewport()->update(rowRect(lineCount() - 1));
     }
-    if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent inserted(this, clampToInt(first ? 0 : start - 1),
-                                            first ? line : QLatin1Char('\n') + line);
-        QAccessible::updateAccessibility(&inserted);
-    }
+    StatusWindowAccessible::lineAdded(this);
 }
 
 void StatusWindow::clear()
 {
-    if (QAccessible::isActive() && m_characters > 0) {
-        QAccessibleTextRemoveEvent removed(this, 0, text(0, m_characters));
-        QAccessible::updateAccessibility(&removed);
-    }
+    StatusWindowAccessible::clearing(this);
     // Handed back, not kept for lines to come.
     std::deque<Record>().swap(m_records);
     std::vector<qint64>().swap(m_blockStarts);
@@ -563,17 +367,7 @@ void StatusWindow::setSelection(qint64 anchor, qint64 cursor)
     m_anchor = anchor;
     m_cursor = cursor;
     viewport()->update();
-    notifySelectionChanged();
-}
-
-void StatusWindow::notifySelectionChanged()
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleTextSelectionEvent changed(this, clampToInt(std::min(m_anchor, m_cursor)),
-                                          clampToInt(std::max(m_anchor, m_cursor)));
-    changed.setCursorPosition(clampToInt(m_cursor));
-    QAccessible::updateAccessibility(&changed);
+    StatusWindowAccessible::selectionChanged(this);
 }
 
 QString StatusWindow::selectedText() const { return text(std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor)); }

@@ -100,7 +100,6 @@ private:
     int lineHeight() const;
     int visibleRows() const;
     QRect rowRect(int index) const;
-    void notifySelectionChanged();
 
     std::deque<Record> m_records;
     std::vector<Shape> m_shapes;
