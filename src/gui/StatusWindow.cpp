@@ -22,13 +22,21 @@
 
 namespace {
 
-// Where a digit was in a shape; a noncharacter, so no real text has it.
-constexpr char16_t DigitSlot = u'\uFDD0';
-// As many digits as a 64-bit number holds whatever they are.
-constexpr int MostDigits = 19;
-constexpr int StartsEvery = 256;
 // Room around the text, as a text field leaves it.
 constexpr int Margin = 4;
+
+// One line laid out as it is painted, for positions within it.
+void layOut(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    l.setPosition(QPointF(0, 0));
+    layout.endLayout();
+}
 
 }
 
@@ -132,52 +140,9 @@ quint16 StatusWindow::styleFor(const QColor& colour, Emphasis emphasis)
     return static_cast<quint16>(m_styles.size() - 1);
 }
 
-quint32 StatusWindow::shapeFor(const QString& line, quint64* digits)
-{
-    // Lines differ mostly in their time stamp: the digits go into the record,
-    // the rest is kept once.
-    QString shape = line;
-    quint64 value = 0;
-    int count = 0;
-    bool literal = false;
-    for (QChar& c : shape) {
-        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
-            if (++count > MostDigits)
-                break;
-            value = value * 10 + (c.unicode() - u'0');
-            c = QChar(DigitSlot);
-        } else if (c.unicode() == DigitSlot) {
-            literal = true;
-            break;
-        }
-    }
-    if (literal || count > MostDigits) {
-        *digits = 0;
-        auto found = m_literalIndex.constFind(line);
-        if (found != m_literalIndex.constEnd())
-            return *found;
-        m_shapes.push_back({line, true});
-        return m_literalIndex[line] = static_cast<quint32>(m_shapes.size() - 1);
-    }
-    *digits = value;
-    auto found = m_shapeIndex.constFind(shape);
-    if (found != m_shapeIndex.constEnd())
-        return *found;
-    m_shapes.push_back({shape, false});
-    return m_shapeIndex[shape] = static_cast<quint32>(m_shapes.size() - 1);
-}
-
 void StatusWindow::addLine(const QString& line, const QColor& colour, Emphasis emphasis)
 {
-    const bool first = m_records.empty();
-    if (m_records.size() % StartsEvery == 0)
-        m_blockStarts.push_back(first ? 0 : m_characters + 1);
-    Record r{};
-    r.shape = shapeFor(line, &r.digits);
-    r.style = styleFor(colour, emphasis);
-    m_records.push_back(r);
-    const qint64 start = first ? 0 : m_characters + 1;
-    m_characters = start + line.size();
+    m_log.append(line, styleFor(colour, emphasis));
     // A hidden window sets its scroll bar once it is shown again.
     if (!isVisible()) {
         m_scrollStale = true;
@@ -198,133 +163,32 @@ void StatusWindow::addLine(const QString& line, const QColor& colour, Emphasis e
 void StatusWindow::clear()
 {
     StatusWindowAccessible::clearing(this);
-    // Handed back, not kept for lines to come.
-    std::deque<Record>().swap(m_records);
-    std::vector<qint64>().swap(m_blockStarts);
-    std::vector<Shape>().swap(m_shapes);
-    m_shapeIndex = {};
-    m_literalIndex = {};
-    m_characters = 0;
+    m_log.clear();
     m_anchor = m_cursor = 0;
     m_selecting = false;
     updateScrollRange();
     viewport()->update();
 }
 
-QString StatusWindow::line(int index) const
-{
-    if (index < 0 || index >= lineCount())
-        return QString();
-    const Record& r = m_records[static_cast<size_t>(index)];
-    const Shape& shape = m_shapes[r.shape];
-    if (shape.literal)
-        return shape.text;
-    QString text = shape.text;
-    quint64 digits = r.digits;
-    for (qsizetype i = text.size() - 1; i >= 0; --i)
-        if (text[i].unicode() == DigitSlot) {
-            text[i] = QChar(u'0' + static_cast<char16_t>(digits % 10));
-            digits /= 10;
-        }
-    return text;
-}
-
-QString StatusWindow::lastLine() const { return line(lineCount() - 1); }
-
-QStringList StatusWindow::lines() const
-{
-    QStringList all;
-    all.reserve(lineCount());
-    for (int i = 0; i < lineCount(); ++i)
-        all << line(i);
-    return all;
-}
-
 QColor StatusWindow::lineColour(int index) const
 {
     if (index < 0 || index >= lineCount())
         return Qt::black;
-    return m_styles[m_records[static_cast<size_t>(index)].style].meant;
+    return styleOf(index).meant;
 }
 
 QColor StatusWindow::shownColour(int index) const
 {
     if (index < 0 || index >= lineCount())
         return palette().color(QPalette::Active, QPalette::Text);
-    return m_styles[m_records[static_cast<size_t>(index)].style].shown;
+    return styleOf(index).shown;
 }
 
 QFont StatusWindow::lineFont(int index) const
 {
-    if (index >= 0 && index < lineCount()
-        && m_styles[m_records[static_cast<size_t>(index)].style].emphasis == Emphasis::Strong)
+    if (index >= 0 && index < lineCount() && styleOf(index).emphasis == Emphasis::Strong)
         return m_boldFont;
     return font();
-}
-
-qint64 StatusWindow::lineStart(int index) const
-{
-    if (index <= 0 || lineCount() == 0)
-        return 0;
-    index = std::min(index, lineCount() - 1);
-    const int block = index / StartsEvery;
-    qint64 start = m_blockStarts[static_cast<size_t>(block)];
-    for (int i = block * StartsEvery; i < index; ++i)
-        start += shapeLength(m_records[static_cast<size_t>(i)]) + 1;
-    return start;
-}
-
-int StatusWindow::lineAt(qint64 offset) const
-{
-    if (lineCount() == 0 || offset <= 0)
-        return 0;
-    const auto after = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), offset);
-    const int block = static_cast<int>(after - m_blockStarts.begin()) - 1;
-    qint64 start = m_blockStarts[static_cast<size_t>(block)];
-    int i = block * StartsEvery;
-    for (; i < lineCount() - 1; ++i) {
-        const qint64 next = start + shapeLength(m_records[static_cast<size_t>(i)]) + 1;
-        if (next > offset)
-            break;
-        start = next;
-    }
-    return i;
-}
-
-QString StatusWindow::text(qint64 from, qint64 to) const
-{
-    from = std::clamp<qint64>(from, 0, m_characters);
-    to = std::clamp<qint64>(to, from, m_characters);
-    if (from == to)
-        return QString();
-    QString text;
-    text.reserve(static_cast<qsizetype>(to - from));
-    int index = lineAt(from);
-    qint64 start = lineStart(index);
-    while (start < to && index < lineCount()) {
-        const QString l = line(index) + QLatin1Char('\n');
-        const qint64 a = std::max(from, start) - start;
-        const qint64 b = std::min(to, start + l.size()) - start;
-        text += QStringView(l).mid(static_cast<qsizetype>(a), static_cast<qsizetype>(b - a));
-        start += l.size();
-        ++index;
-    }
-    return text;
-}
-
-namespace {
-// One line laid out as it is painted, for positions within it.
-void layOut(QTextLayout& layout)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine l = layout.createLine();
-    l.setPosition(QPointF(0, 0));
-    layout.endLayout();
-}
 }
 
 qint64 StatusWindow::offsetAt(const QPoint& p) const
@@ -336,7 +200,7 @@ qint64 StatusWindow::offsetAt(const QPoint& p) const
     if (index < 0)
         return 0;
     if (index >= lineCount())
-        return m_characters;
+        return characterCount();
     QTextLayout layout(line(index), lineFont(index));
     layOut(layout);
     const int column = layout.lineAt(0).xToCursor(p.x() - Margin);
@@ -345,7 +209,7 @@ qint64 StatusWindow::offsetAt(const QPoint& p) const
 
 QRect StatusWindow::characterRect(qint64 offset) const
 {
-    if (lineCount() == 0 || offset < 0 || offset >= m_characters + 1)
+    if (lineCount() == 0 || offset < 0 || offset >= characterCount() + 1)
         return QRect();
     const int index = lineAt(offset);
     const QString text = line(index);
@@ -360,8 +224,8 @@ QRect StatusWindow::characterRect(qint64 offset) const
 
 void StatusWindow::setSelection(qint64 anchor, qint64 cursor)
 {
-    anchor = std::clamp<qint64>(anchor, 0, m_characters);
-    cursor = std::clamp<qint64>(cursor, 0, m_characters);
+    anchor = std::clamp<qint64>(anchor, 0, characterCount());
+    cursor = std::clamp<qint64>(cursor, 0, characterCount());
     if (anchor == m_anchor && cursor == m_cursor)
         return;
     m_anchor = anchor;
@@ -372,7 +236,7 @@ void StatusWindow::setSelection(qint64 anchor, qint64 cursor)
 
 QString StatusWindow::selectedText() const { return text(std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor)); }
 
-void StatusWindow::selectAll() { setSelection(0, m_characters); }
+void StatusWindow::selectAll() { setSelection(0, characterCount()); }
 
 void StatusWindow::copy() const
 {
