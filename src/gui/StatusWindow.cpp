@@ -2,9 +2,10 @@
 #include "gui/StatusWindow.h"
 
 #include "gui/Colours.h"
+#include "gui/LineScrollBar.h"
+#include "gui/StatusWindowAccessible.h"
 
 #include <QAccessible>
-#include <QAccessibleWidget>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -13,210 +14,28 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionSlider>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
-// Where a digit was in a shape; a noncharacter, so no real text has it.
-constexpr char16_t DigitSlot = u'\uFDD0';
-// As many digits as a 64-bit number holds whatever they are.
-constexpr int MostDigits = 19;
-constexpr int StartsEvery = 256;
 // Room around the text, as a text field leaves it.
 constexpr int Margin = 4;
 
-int clampToInt(qint64 v) { return static_cast<int>(std::clamp<qint64>(v, 0, std::numeric_limits<int>::max())); }
-
-// What a screen reader gets: the lines as text, their colours and weights as
-// attributes, and the selection.
-class StatusWindowAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
-public:
-    explicit StatusWindowAccessible(StatusWindow* w) : QAccessibleWidget(w, QAccessible::EditableText) {}
-
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.readOnly = true;
-        s.editable = false;
-        s.multiLine = true;
-        s.selectableText = true;
-        return s;
-    }
-
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return view()->text(0, view()->characterCount());
-        return QAccessibleWidget::text(t);
-    }
-
-    void selection(int index, int* start, int* end) const override
-    {
-        *start = *end = 0;
-        if (index == 0 && view()->hasSelection()) {
-            *start = clampToInt(std::min(view()->selectionAnchor(), view()->cursorPosition()));
-            *end = clampToInt(std::max(view()->selectionAnchor(), view()->cursorPosition()));
-        }
-    }
-    int selectionCount() const override { return view()->hasSelection() ? 1 : 0; }
-    void addSelection(int start, int end) override { view()->setSelection(start, end); }
-    void removeSelection(int index) override
-    {
-        if (index == 0)
-            view()->setSelection(view()->cursorPosition(), view()->cursorPosition());
-    }
-    void setSelection(int index, int start, int end) override
-    {
-        if (index == 0)
-            view()->setSelection(start, end);
-    }
-    int cursorPosition() const override { return clampToInt(view()->cursorPosition()); }
-    void setCursorPosition(int position) override { view()->setSelection(position, position); }
-    QString text(int start, int end) const override { return view()->text(start, end); }
-    int characterCount() const override { return clampToInt(view()->characterCount()); }
-
-    QRect characterRect(int offset) const override
-    {
-        const QRect r = view()->characterRect(offset);
-        return QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        return clampToInt(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
-    }
-    void scrollToSubstring(int start, int) override { view()->scrollToLine(view()->lineAt(start)); }
-
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        *start = *end = offset;
-        if (view()->lineCount() == 0 || offset < 0 || offset > characterCount())
-            return QString();
-        const int line = view()->lineAt(offset);
-        *start = clampToInt(view()->lineStart(line));
-        *end = clampToInt(view()->lineStart(line) + view()->line(line).size());
-        const QColor c = view()->shownColour(line);
-        const QColor base = view()->viewport()->palette().color(QPalette::Base);
-        return QStringLiteral("background-color:rgb(%1,%2,%3);color:rgb(%4,%5,%6);font-weight:%7;")
-            .arg(base.red())
-            .arg(base.green())
-            .arg(base.blue())
-            .arg(c.red())
-            .arg(c.green())
-            .arg(c.blue())
-            .arg(view()->lineFont(line).weight());
-    }
-
-    // Lines straight from the records; words and the rest the usual way.
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
-    {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
-        return lineAround(offset, 0, start, end);
-    }
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
-    {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
-        return lineAround(offset, -1, start, end);
-    }
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
-    {
-        if (type != QAccessible::LineBoundary)
-            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
-        return lineAround(offset, 1, start, end);
-    }
-
-private:
-    StatusWindow* view() const { return static_cast<StatusWindow*>(widget()); }
-
-    // The line at the offset, or the one before or after it, with its newline.
-    QString lineAround(int offset, int step, int* start, int* end) const
-    {
-        *start = *end = -1;
-        const StatusWindow* w = view();
-        if (w->lineCount() == 0 || offset < 0 || offset > characterCount())
-            return QString();
-        const int line = w->lineAt(offset) + step;
-        if (line < 0 || line >= w->lineCount())
-            return QString();
-        *start = clampToInt(w->lineStart(line));
-        const qint64 to = line + 1 < w->lineCount() ? w->lineStart(line + 1) : w->characterCount();
-        *end = clampToInt(to);
-        return w->text(*start, to);
-    }
-};
-
-// Repainted only when its slider moves by a pixel or reaches an end: at a
-// line a ping, or thousands of them, most appends leave it as it was drawn.
-class LineScrollBar : public QScrollBar {
-public:
-    LineScrollBar() : QScrollBar(Qt::Vertical) {}
-
-    // Both at once, so the step between (a longer range, the old value) is
-    // never taken for a change worth painting.
-    void setMaximumAndValue(int maximum, int value)
-    {
-        m_holding = true;
-        setRange(0, maximum);
-        setValue(value);
-        m_holding = false;
-        if (drawn() != m_painted)
-            update();
-    }
-
-protected:
-    void sliderChange(SliderChange change) override
-    {
-        if ((change == SliderValueChange || change == SliderRangeChange) && (m_holding || drawn() == m_painted))
-            return;
-        QScrollBar::sliderChange(change);
-    }
-
-    void paintEvent(QPaintEvent* event) override
-    {
-        m_painted = drawn();
-        QScrollBar::paintEvent(event);
-    }
-
-private:
-    struct Drawn {
-        QRect slider;
-        bool atStart = false;
-        bool atEnd = false;
-        bool operator==(const Drawn& o) const { return slider == o.slider && atStart == o.atStart && atEnd == o.atEnd; }
-        bool operator!=(const Drawn& o) const { return !(*this == o); }
-    };
-
-    Drawn drawn() const
-    {
-        QStyleOptionSlider option;
-        initStyleOption(&option);
-        return {style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
-                value() == minimum(), value() == maximum()};
-    }
-
-    Drawn m_painted;
-    bool m_holding = false;
-};
-
-QAccessibleInterface* accessibleStatusWindow(const QString& className, QObject* object)
+// One line laid out as it is painted, for positions within it.
+void layOut(QTextLayout& layout)
 {
-    if (className == QLatin1String("StatusWindow"))
-        if (auto* w = qobject_cast<StatusWindow*>(object))
-            return new StatusWindowAccessible(w);
-    return nullptr;
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine l = layout.createLine();
+    l.setPosition(QPointF(0, 0));
+    layout.endLayout();
 }
 
 }
@@ -224,7 +43,7 @@ QAccessibleInterface* accessibleStatusWindow(const QString& className, QObject* 
 StatusWindow::StatusWindow(QWidget* parent) : QAbstractScrollArea(parent)
 {
     static const bool accessibleInstalled = [] {
-        QAccessible::installFactory(accessibleStatusWindow);
+        QAccessible::installFactory(StatusWindowAccessible::create);
         return true;
     }();
     Q_UNUSED(accessibleInstalled);
@@ -321,52 +140,9 @@ quint16 StatusWindow::styleFor(const QColor& colour, Emphasis emphasis)
     return static_cast<quint16>(m_styles.size() - 1);
 }
 
-quint32 StatusWindow::shapeFor(const QString& line, quint64* digits)
-{
-    // Lines differ mostly in their time stamp: the digits go into the record,
-    // the rest is kept once.
-    QString shape = line;
-    quint64 value = 0;
-    int count = 0;
-    bool literal = false;
-    for (QChar& c : shape) {
-        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
-            if (++count > MostDigits)
-                break;
-            value = value * 10 + (c.unicode() - u'0');
-            c = QChar(DigitSlot);
-        } else if (c.unicode() == DigitSlot) {
-            literal = true;
-            break;
-        }
-    }
-    if (literal || count > MostDigits) {
-        *digits = 0;
-        auto found = m_literalIndex.constFind(line);
-        if (found != m_literalIndex.constEnd())
-            return *found;
-        m_shapes.push_back({line, true});
-        return m_literalIndex[line] = static_cast<quint32>(m_shapes.size() - 1);
-    }
-    *digits = value;
-    auto found = m_shapeIndex.constFind(shape);
-    if (found != m_shapeIndex.constEnd())
-        return *found;
-    m_shapes.push_back({shape, false});
-    return m_shapeIndex[shape] = static_cast<quint32>(m_shapes.size() - 1);
-}
-
 void StatusWindow::addLine(const QString& line, const QColor& colour, Emphasis emphasis)
 {
-    const bool first = m_records.empty();
-    if (m_records.size() % StartsEvery == 0)
-        m_blockStarts.push_back(first ? 0 : m_characters + 1);
-    Record r{};
-    r.shape = shapeFor(line, &r.digits);
-    r.style = styleFor(colour, emphasis);
-    m_records.push_back(r);
-    const qint64 start = first ? 0 : m_characters + 1;
-    m_characters = start + line.size();
+    m_log.append(line, styleFor(colour, emphasis));
     // A hidden window sets its scroll bar once it is shown again.
     if (!isVisible()) {
         m_scrollStale = true;
@@ -381,146 +157,38 @@ void StatusWindow::addLine(const QString& line, const QColor& colour, Emphasis e
         if (bar->value() == was)
             viewport()->update(rowRect(lineCount() - 1));
     }
-    if (QAccessible::isActive()) {
-        QAccessibleTextInsertEvent inserted(this, clampToInt(first ? 0 : start - 1),
-                                            first ? line : QLatin1Char('\n') + line);
-        QAccessible::updateAccessibility(&inserted);
-    }
+    StatusWindowAccessible::lineAdded(this);
 }
 
 void StatusWindow::clear()
 {
-    if (QAccessible::isActive() && m_characters > 0) {
-        QAccessibleTextRemoveEvent removed(this, 0, text(0, m_characters));
-        QAccessible::updateAccessibility(&removed);
-    }
-    // Handed back, not kept for lines to come.
-    std::deque<Record>().swap(m_records);
-    std::vector<qint64>().swap(m_blockStarts);
-    std::vector<Shape>().swap(m_shapes);
-    m_shapeIndex = {};
-    m_literalIndex = {};
-    m_characters = 0;
+    StatusWindowAccessible::clearing(this);
+    m_log.clear();
     m_anchor = m_cursor = 0;
     m_selecting = false;
     updateScrollRange();
     viewport()->update();
 }
 
-QString StatusWindow::line(int index) const
-{
-    if (index < 0 || index >= lineCount())
-        return QString();
-    const Record& r = m_records[static_cast<size_t>(index)];
-    const Shape& shape = m_shapes[r.shape];
-    if (shape.literal)
-        return shape.text;
-    QString text = shape.text;
-    quint64 digits = r.digits;
-    for (qsizetype i = text.size() - 1; i >= 0; --i)
-        if (text[i].unicode() == DigitSlot) {
-            text[i] = QChar(u'0' + static_cast<char16_t>(digits % 10));
-            digits /= 10;
-        }
-    return text;
-}
-
-QString StatusWindow::lastLine() const { return line(lineCount() - 1); }
-
-QStringList StatusWindow::lines() const
-{
-    QStringList all;
-    all.reserve(lineCount());
-    for (int i = 0; i < lineCount(); ++i)
-        all << line(i);
-    return all;
-}
-
 QColor StatusWindow::lineColour(int index) const
 {
     if (index < 0 || index >= lineCount())
         return Qt::black;
-    return m_styles[m_records[static_cast<size_t>(index)].style].meant;
+    return styleOf(index).meant;
 }
 
 QColor StatusWindow::shownColour(int index) const
 {
     if (index < 0 || index >= lineCount())
         return palette().color(QPalette::Active, QPalette::Text);
-    return m_styles[m_records[static_cast<size_t>(index)].style].shown;
+    return styleOf(index).shown;
 }
 
 QFont StatusWindow::lineFont(int index) const
 {
-    if (index >= 0 && index < lineCount()
-        && m_styles[m_records[static_cast<size_t>(index)].style].emphasis == Emphasis::Strong)
+    if (index >= 0 && index < lineCount() && styleOf(index).emphasis == Emphasis::Strong)
         return m_boldFont;
     return font();
-}
-
-qint64 StatusWindow::lineStart(int index) const
-{
-    if (index <= 0 || lineCount() == 0)
-        return 0;
-    index = std::min(index, lineCount() - 1);
-    const int block = index / StartsEvery;
-    qint64 start = m_blockStarts[static_cast<size_t>(block)];
-    for (int i = block * StartsEvery; i < index; ++i)
-        start += shapeLength(m_records[static_cast<size_t>(i)]) + 1;
-    return start;
-}
-
-int StatusWindow::lineAt(qint64 offset) const
-{
-    if (lineCount() == 0 || offset <= 0)
-        return 0;
-    const auto after = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), offset);
-    const int block = static_cast<int>(after - m_blockStarts.begin()) - 1;
-    qint64 start = m_blockStarts[static_cast<size_t>(block)];
-    int i = block * StartsEvery;
-    for (; i < lineCount() - 1; ++i) {
-        const qint64 next = start + shapeLength(m_records[static_cast<size_t>(i)]) + 1;
-        if (next > offset)
-            break;
-        start = next;
-    }
-    return i;
-}
-
-QString StatusWindow::text(qint64 from, qint64 to) const
-{
-    from = std::clamp<qint64>(from, 0, m_characters);
-    to = std::clamp<qint64>(to, from, m_characters);
-    if (from == to)
-        return QString();
-    QString text;
-    text.reserve(static_cast<qsizetype>(to - from));
-    int index = lineAt(from);
-    qint64 start = lineStart(index);
-    while (start < to && index < lineCount()) {
-        const QString l = line(index) + QLatin1Char('\n');
-        const qint64 a = std::max(from, start) - start;
-        const qint64 b = std::min(to, start + l.size()) - start;
-        text += QStringView(l).mid(static_cast<qsizetype>(a), static_cast<qsizetype>(b - a));
-        start += l.size();
-        ++index;
-    }
-    return text;
-}
-
-namespace {
-// One line laid out as it is painted, for positions within it.
-void layOut(QTextLayout& layout)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    QTextLine l = layout.createLine();
-    l.setPosition(QPointF(0, 0));
-    layout.endLayout();
-}
 }
 
 qint64 StatusWindow::offsetAt(const QPoint& p) const
@@ -532,7 +200,7 @@ qint64 StatusWindow::offsetAt(const QPoint& p) const
     if (index < 0)
         return 0;
     if (index >= lineCount())
-        return m_characters;
+        return characterCount();
     QTextLayout layout(line(index), lineFont(index));
     layOut(layout);
     const int column = layout.lineAt(0).xToCursor(p.x() - Margin);
@@ -541,7 +209,7 @@ qint64 StatusWindow::offsetAt(const QPoint& p) const
 
 QRect StatusWindow::characterRect(qint64 offset) const
 {
-    if (lineCount() == 0 || offset < 0 || offset >= m_characters + 1)
+    if (lineCount() == 0 || offset < 0 || offset >= characterCount() + 1)
         return QRect();
     const int index = lineAt(offset);
     const QString text = line(index);
@@ -556,29 +224,19 @@ QRect StatusWindow::characterRect(qint64 offset) const
 
 void StatusWindow::setSelection(qint64 anchor, qint64 cursor)
 {
-    anchor = std::clamp<qint64>(anchor, 0, m_characters);
-    cursor = std::clamp<qint64>(cursor, 0, m_characters);
+    anchor = std::clamp<qint64>(anchor, 0, characterCount());
+    cursor = std::clamp<qint64>(cursor, 0, characterCount());
     if (anchor == m_anchor && cursor == m_cursor)
         return;
     m_anchor = anchor;
     m_cursor = cursor;
     viewport()->update();
-    notifySelectionChanged();
-}
-
-void StatusWindow::notifySelectionChanged()
-{
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleTextSelectionEvent changed(this, clampToInt(std::min(m_anchor, m_cursor)),
-                                          clampToInt(std::max(m_anchor, m_cursor)));
-    changed.setCursorPosition(clampToInt(m_cursor));
-    QAccessible::updateAccessibility(&changed);
+    StatusWindowAccessible::selectionChanged(this);
 }
 
 QString StatusWindow::selectedText() const { return text(std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor)); }
 
-void StatusWindow::selectAll() { setSelection(0, m_characters); }
+void StatusWindow::selectAll() { setSelection(0, characterCount()); }
 
 void StatusWindow::copy() const
 {

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The status window: read-only lines, each in the colour it was added with,
-// or as near to it as stays readable on the palette's base. It keeps every
-// line until cleared, so a line is kept as a small record and turned back
-// into text only when it is painted, copied or read out.
+// The status window: a view of the status log's read-only lines, each in the
+// colour it was added with, or as near to it as stays readable on the
+// palette's base. The log keeps every line until cleared; the window paints
+// the rows in view, selects and scrolls.
 #pragma once
+
+#include "core/status/StatusLog.h"
 
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QFont>
-#include <QHash>
 #include <QStringList>
 
-#include <deque>
 #include <vector>
 
 class StatusWindow : public QAbstractScrollArea {
@@ -27,10 +27,10 @@ public:
 
     void addLine(const QString& line, const QColor& colour, Emphasis emphasis = Emphasis::Plain);
     void clear();
-    QString lastLine() const;
-    QStringList lines() const;
-    int lineCount() const { return static_cast<int>(m_records.size()); }
-    QString line(int index) const;
+    QString lastLine() const { return m_log.line(m_log.lineCount() - 1); }
+    QStringList lines() const { return m_log.lines(); }
+    int lineCount() const { return m_log.lineCount(); }
+    QString line(int index) const { return m_log.line(index); }
     // The colour the line was added with.
     QColor lineColour(int index) const;
     // What the line is painted in: its colour made readable, and its font.
@@ -41,10 +41,10 @@ public:
     bool isUndoRedoEnabled() const { return false; }
 
     // The text as one string, lines joined by '\n', addressed by offsets into it.
-    qint64 characterCount() const { return m_characters; }
-    QString text(qint64 from, qint64 to) const;
-    int lineAt(qint64 offset) const;
-    qint64 lineStart(int index) const;
+    qint64 characterCount() const { return m_log.characterCount(); }
+    QString text(qint64 from, qint64 to) const { return m_log.text(from, to); }
+    int lineAt(qint64 offset) const { return m_log.lineAt(offset); }
+    qint64 lineStart(int index) const { return m_log.lineStart(index); }
     qint64 offsetAt(const QPoint& p) const;
     // Where the character at the offset is drawn, in viewport coordinates.
     QRect characterRect(qint64 offset) const;
@@ -73,25 +73,16 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
-    // A line's text with its digits taken out, shared by every line of that shape.
-    struct Shape {
-        QString text;
-        bool literal;  // the line as it is, digits and all
-    };
+    // What a line's style number in the log stands for, and how it is shown
+    // on the palette now. Kept across a clear: a handful of kinds of line.
     struct Style {
         QColor meant;
         Emphasis emphasis;
         QColor shown;
     };
-    struct Record {
-        quint64 digits;  // the line's digits, first digit most significant
-        quint32 shape;
-        quint16 style;
-    };
 
-    int shapeLength(const Record& r) const { return static_cast<int>(m_shapes[r.shape].text.size()); }
+    const Style& styleOf(int index) const { return m_styles[m_log.style(index)]; }
     quint16 styleFor(const QColor& colour, Emphasis emphasis);
-    quint32 shapeFor(const QString& line, quint64* digits);
     void keepSelectionVisible();
     // Each style drawn anew from the colour it was added with.
     void recolourLines();
@@ -100,16 +91,9 @@ private:
     int lineHeight() const;
     int visibleRows() const;
     QRect rowRect(int index) const;
-    void notifySelectionChanged();
 
-    std::deque<Record> m_records;
-    std::vector<Shape> m_shapes;
-    QHash<QString, quint32> m_shapeIndex;
-    QHash<QString, quint32> m_literalIndex;
+    StatusLog m_log;
     std::vector<Style> m_styles;
-    // Where every StartsEvery-th line starts, so an offset finds its line fast.
-    std::vector<qint64> m_blockStarts;
-    qint64 m_characters = 0;
     qint64 m_anchor = 0;
     qint64 m_cursor = 0;
     bool m_selecting = false;
