@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -98,9 +99,9 @@ void VersionFetcher::loggedOut()
     }
     m_view.showLatestVersion(QString());
     QByteArray text = local.read(FtpClient::MaxFileSize);
-    const qsizetype cr = text.indexOf('\r');
-    if (cr >= 0)
-        text.truncate(cr);
+    // The first line, whichever line ends the server writes.
+    const auto lineEnd = std::find_if(text.cbegin(), text.cend(), [](char c) { return c == '\r' || c == '\n'; });
+    text.truncate(lineEnd - text.cbegin());
     m_view.showLatestVersion(QString::fromUtf8(text));
     local.close();
     if (!local.remove()) {

@@ -146,6 +146,10 @@ void TestUpdateScripted::versionFile_data()
     QTest::newRow("one line") << QByteArray("2.3\r\n") << "2.3";
     QTest::newRow("two lines") << QByteArray("2.3\r\nReleased in May\r\n") << "2.3";
     QTest::newRow("no CR") << QByteArray("2.3 beta") << "2.3 beta";
+    QTest::newRow("LF line ends") << QByteArray("2.3\nReleased in May\n") << "2.3";
+    QTest::newRow("10 000 LF lines") << "2.3\n" + QByteArray("more\n").repeated(9999) << "2.3";
+    QTest::newRow("LF before CR") << QByteArray("2.3\nnotes\r\n") << "2.3";
+    QTest::newRow("starts with LF") << QByteArray("\n2.3\n") << "";
     QTest::newRow("starts with CR") << QByteArray("\r\n2.3\r\n") << "";
     QTest::newRow("empty") << QByteArray() << "";
 }
