@@ -113,7 +113,7 @@ void CheckFixture::serve(const Changes& changes, const QByteArray& file)
         {"USER kw", "331 Password required"},
         {"PASS " + Password, "230 Logged in"},
         {"TYPE I", "200 Type set to I"},
-        {"SIZE keepwire.ver", "213 5"},
+        {"SIZE keepwire.ver", "213 " + QString::number(file.size())},
         {"PASV", "227 Entering Passive Mode ({pasv})."},
         {"RETR keepwire.ver", "150 Opening data connection\\n{send}\\n226 Transfer complete"},
         {"QUIT", "221 Bye"},

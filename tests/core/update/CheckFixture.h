@@ -67,7 +67,8 @@ struct CheckFixture {
     void writeConfig(const QByteArray& text);
     void configure(quint16 port, const QString& host = QStringLiteral("127.0.0.1"));
     // scripted_ftpd.py playing the usual exchange with these changes and
-    // this version file, and update.conf naming it.
+    // this version file (its size the answer to SIZE), and update.conf
+    // naming it.
     void serve(const Changes& changes = {}, const QByteArray& file = "2.3\r\n");
     bool localCopyExists() const;
     // check(), then the event loop until the file is fetched or the check

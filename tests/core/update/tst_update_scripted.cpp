@@ -74,6 +74,7 @@ void TestUpdateScripted::exchange_data()
     QTest::newRow("RETR 125") << Changes{{Retr,
                                           "125 Data connection already open. Transfer starting.\\n{send}\\n226 Done"}}
                               << "";
+    QTest::newRow("226 before the data") << Changes{{Retr, "150 Opening\\n226 Transfer complete\\n{send}"}} << "";
     QTest::newRow("227 names 10.1.2.3") << Changes{{"PASV", "227 Entering Passive Mode ({pasv 10.1.2.3})"}} << "";
     QTest::newRow("227 names 127.0.0.9") << Changes{{"PASV", "227 Entering Passive Mode ({pasv 127.0.0.9})"}} << "";
     QTest::newRow("227 without parentheses") << Changes{{"PASV", "227 Passive ={pasv}"}} << "";
@@ -95,6 +96,21 @@ void TestUpdateScripted::exchange_data()
     QTest::newRow("227 without numbers") << Changes{{"PASV", "227 Passive"}}
                                          << "The update server's passive-mode reply could not be understood: Passive";
     QTest::newRow("transfer aborted") << Changes{{Retr, "150 Opening\\n426 Transfer aborted."}} << "Transfer aborted.";
+    const QString cutShort = QStringLiteral("The transfer of the version file was cut short.");
+    const QString noSize = QStringLiteral("550 SIZE not allowed");
+    QTest::newRow("data reset after 2 bytes")
+        << Changes{{Retr, "150 Opening data connection\\n{reset 2}\\n226 Transfer complete"}} << cutShort;
+    QTest::newRow("data reset after 2 bytes, SIZE refused")
+        << Changes{{"SIZE keepwire.ver", noSize}, {Retr, "150 Opening data connection\\n{reset 2}\\n226 Done"}}
+        << cutShort;
+    QTest::newRow("data reset after the whole file, SIZE refused")
+        << Changes{{"SIZE keepwire.ver", noSize}, {Retr, "150 Opening data connection\\n{reset 5}\\n226 Done"}}
+        << cutShort;
+    QTest::newRow("data reset after 226")
+        << Changes{{Retr, "150 Opening\\n226 Transfer complete\\n{reset 2}"}} << cutShort;
+    QTest::newRow("data reset, no closing reply") << Changes{{Retr, "150 Opening\\n{reset 2}\\n{hold}"}} << cutShort;
+    QTest::newRow("2 of 5 bytes, closed")
+        << Changes{{Retr, "150 Opening\\n{send 2}\\n226 Transfer complete"}} << cutShort;
     QTest::newRow("not FTP") << Changes{{"CONNECT", "SSH-2.0-OpenSSH_9.2"}}
                              << "The update server sent a reply that is not FTP";
     QTest::newRow("closes the connection")
