@@ -109,13 +109,14 @@ private:
 };
 
 // The real main window over a settings directory whose update.conf names the
-// server; the local copy goes to a directory of its own. Reports are
+// server; the local copy goes to a cache directory of its own. Reports are
 // recorded, not shown.
 class CheckingWindow {
 public:
-    explicit CheckingWindow(quint16 port) : m_oldCurrent(QDir::currentPath())
+    explicit CheckingWindow(quint16 port) : m_oldCurrent(QDir::currentPath()), m_oldCache(qgetenv("XDG_CACHE_HOME"))
     {
         QDir::setCurrent(m_work.path());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
         QFile conf(m_settings.filePath(UpdateServerConfig::FileName));
         if (!conf.open(QIODevice::WriteOnly)
             || conf.write(QStringLiteral("host=127.0.0.1\nuser=kw\nport=%1\n").arg(port).toUtf8()) < 0)
@@ -133,17 +134,29 @@ public:
     {
         MessageBoxes::setHook(nullptr);
         QDir::setCurrent(m_oldCurrent);
+        if (m_oldCache.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", m_oldCache);
     }
     void clickCheck()
     {
         window.showPage(MainWindow::Page::Options);
         QTest::mouseClick(window.findChild<QPushButton*>("checkButton"), Qt::LeftButton);
     }
+    // A local copy in the cache directory or the current one.
+    bool localCopyExists() const
+    {
+        return QFile::exists(m_cache.filePath(QStringLiteral("keepwire/") + VersionFetcher::LocalFile))
+            || QFile::exists(m_work.filePath(VersionFetcher::LocalFile));
+    }
 
 private:
     QTemporaryDir m_settings;
     QTemporaryDir m_work;
+    QTemporaryDir m_cache;
     QString m_oldCurrent;
+    QByteArray m_oldCache;
     LinuxIcmpPlatform m_platform;
     NoCues m_cues;
     PingController m_controller{m_platform, [](const QString&) {}, m_cues};
@@ -284,7 +297,7 @@ void TestUpdateDialog::checkEnds()
     QVERIFY(checking.window.isEnabled());
     QCOMPARE(checking.window.latestVersionEdit()->text(), latest);
     QCOMPARE(checking.reports, report.isEmpty() ? QStringList() : QStringList{report});
-    QVERIFY(!QFile::exists(VersionFetcher::LocalFile));
+    QVERIFY(!checking.localCopyExists());
 }
 
 KW_ISOLATED_TEST_MAIN(TestUpdateDialog)
