@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +38,7 @@ private slots:
     void paintedWhileTheServerIsSilent();
     void checkEnds_data();
     void checkEnds();
+    void checkPressedDuringACheck();
 };
 
 namespace {
@@ -298,6 +300,45 @@ void TestUpdateDialog::checkEnds()
     QCOMPARE(checking.window.latestVersionEdit()->text(), latest);
     QCOMPARE(checking.reports, report.isEmpty() ? QStringList() : QStringList{report});
     QVERIFY(!checking.localCopyExists());
+}
+
+// The "Protocol busy" boxes open now.
+QList<QMessageBox*> busyBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box && box->isVisible() && box->text() == QStringLiteral("Protocol busy."))
+            boxes << box;
+    }
+    return boxes;
+}
+
+// Check pressed again and again while a slow check runs: each press is told
+// the check is busy, by one box at a time.
+void TestUpdateDialog::checkPressedDuringACheck()
+{
+    TinyFtpServer server{QByteArray()};  // no greeting: the check waits
+    CheckingWindow checking(server.port());
+    checking.fetcher->ftpClient().setTimeOut(std::chrono::milliseconds(30000));
+    MessageBoxes::setHook(nullptr);  // real boxes: which are still open is the point
+
+    checking.clickCheck();
+    QTRY_VERIFY(checking.window.isEnabled());  // the poll gives the window back meanwhile
+    for (int press = 0; press < 20; ++press)
+        checking.clickCheck();
+    QCOMPARE(busyBoxes().size(), 1);
+    QVERIFY(checking.fetcher->checking());  // the first check goes on
+
+    // Once the box is closed, the next press opens one again.
+    const QPointer<QMessageBox> box = busyBoxes().constFirst();
+    box->close();
+    QTRY_VERIFY(!box);  // gone, as it is by the time a user presses again
+    checking.clickCheck();
+    checking.clickCheck();
+    QCOMPARE(busyBoxes().size(), 1);
+    busyBoxes().constFirst()->close();
+    checking.fetcher->abort();
 }
 
 KW_ISOLATED_TEST_MAIN(TestUpdateDialog)
