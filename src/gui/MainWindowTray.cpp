@@ -160,7 +160,19 @@ void MainWindow::browseErrorCue() { browseCue(errorCuePathEdit()); }
 
 // ---- Latest version ------------------------------------------------------------
 
-void MainWindow::checkForLatestVersion() { m_versionCheck->check(); }
+void MainWindow::checkForLatestVersion()
+{
+    const bool checking = m_versionCheck->checking();
+    try {
+        m_versionCheck->check();
+    } catch (const std::exception& e) {
+        if (!checking)
+            throw;
+        // Every press during a check is refused alike: one box of it open
+        // tells as much as twenty.
+        MessageBoxes::showBackgroundReport(QString::fromStdString(e.what()));
+    }
+}
 
 void MainWindow::showCheckStarted(const QString& status)
 {

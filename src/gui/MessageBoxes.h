@@ -40,8 +40,9 @@ QString withFullStop(const QString& text);
 // on while a box is open. The report of what the user just did is always
 // shown: it tells why the action did not happen.
 void showErrorReport(const QString& text);
-// The report of a step nobody asked for (a timer's): not shown again while a
-// box with the same text is still open.
+// The report of a step nobody asked for (a timer's), or of a refusal the
+// user meets again and again: not shown again while a box with the same text
+// is still open.
 void showBackgroundReport(const QString& text);
 void showErrorDialog(const QString& text);
 // A report of the program's last steps: it ends once the report is read

@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +38,7 @@ private slots:
     void paintedWhileTheServerIsSilent();
     void checkEnds_data();
     void checkEnds();
+    void checkPressedDuringACheck();
 };
 
 namespace {
@@ -109,13 +111,14 @@ private:
 };
 
 // The real main window over a settings directory whose update.conf names the
-// server; the local copy goes to a directory of its own. Reports are
+// server; the local copy goes to a cache directory of its own. Reports are
 // recorded, not shown.
 class CheckingWindow {
 public:
-    explicit CheckingWindow(quint16 port) : m_oldCurrent(QDir::currentPath())
+    explicit CheckingWindow(quint16 port) : m_oldCurrent(QDir::currentPath()), m_oldCache(qgetenv("XDG_CACHE_HOME"))
     {
         QDir::setCurrent(m_work.path());
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(m_cache.path()));
         QFile conf(m_settings.filePath(UpdateServerConfig::FileName));
         if (!conf.open(QIODevice::WriteOnly)
             || conf.write(QStringLiteral("host=127.0.0.1\nuser=kw\nport=%1\n").arg(port).toUtf8()) < 0)
@@ -133,17 +136,29 @@ public:
     {
         MessageBoxes::setHook(nullptr);
         QDir::setCurrent(m_oldCurrent);
+        if (m_oldCache.isNull())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", m_oldCache);
     }
     void clickCheck()
     {
         window.showPage(MainWindow::Page::Options);
         QTest::mouseClick(window.findChild<QPushButton*>("checkButton"), Qt::LeftButton);
     }
+    // A local copy in the cache directory or the current one.
+    bool localCopyExists() const
+    {
+        return QFile::exists(m_cache.filePath(QStringLiteral("keepwire/") + VersionFetcher::LocalFile))
+            || QFile::exists(m_work.filePath(VersionFetcher::LocalFile));
+    }
 
 private:
     QTemporaryDir m_settings;
     QTemporaryDir m_work;
+    QTemporaryDir m_cache;
     QString m_oldCurrent;
+    QByteArray m_oldCache;
     LinuxIcmpPlatform m_platform;
     NoCues m_cues;
     PingController m_controller{m_platform, [](const QString&) {}, m_cues};
@@ -284,7 +299,46 @@ void TestUpdateDialog::checkEnds()
     QVERIFY(checking.window.isEnabled());
     QCOMPARE(checking.window.latestVersionEdit()->text(), latest);
     QCOMPARE(checking.reports, report.isEmpty() ? QStringList() : QStringList{report});
-    QVERIFY(!QFile::exists(VersionFetcher::LocalFile));
+    QVERIFY(!checking.localCopyExists());
+}
+
+// The "Protocol busy" boxes open now.
+QList<QMessageBox*> busyBoxes()
+{
+    QList<QMessageBox*> boxes;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box && box->isVisible() && box->text() == QStringLiteral("Protocol busy."))
+            boxes << box;
+    }
+    return boxes;
+}
+
+// Check pressed again and again while a slow check runs: each press is told
+// the check is busy, by one box at a time.
+void TestUpdateDialog::checkPressedDuringACheck()
+{
+    TinyFtpServer server{QByteArray()};  // no greeting: the check waits
+    CheckingWindow checking(server.port());
+    checking.fetcher->ftpClient().setTimeOut(std::chrono::milliseconds(30000));
+    MessageBoxes::setHook(nullptr);  // real boxes: which are still open is the point
+
+    checking.clickCheck();
+    QTRY_VERIFY(checking.window.isEnabled());  // the poll gives the window back meanwhile
+    for (int press = 0; press < 20; ++press)
+        checking.clickCheck();
+    QCOMPARE(busyBoxes().size(), 1);
+    QVERIFY(checking.fetcher->checking());  // the first check goes on
+
+    // Once the box is closed, the next press opens one again.
+    const QPointer<QMessageBox> box = busyBoxes().constFirst();
+    box->close();
+    QTRY_VERIFY(!box);  // gone, as it is by the time a user presses again
+    checking.clickCheck();
+    checking.clickCheck();
+    QCOMPARE(busyBoxes().size(), 1);
+    busyBoxes().constFirst()->close();
+    checking.fetcher->abort();
 }
 
 KW_ISOLATED_TEST_MAIN(TestUpdateDialog)

@@ -16,6 +16,7 @@ const QString notFtpText = QStringLiteral("The update server sent a reply that i
 const QString tooLongText = QStringLiteral("The update server sent a reply line that is too long.");
 const QString tooLargeText = QStringLiteral("The version file on the update server is larger than 64 KiB.");
 const QString socketText = QStringLiteral("Error creating socket");
+const QString cutShortText = QStringLiteral("The transfer of the version file was cut short.");
 
 }
 
@@ -101,6 +102,7 @@ void FtpClient::abort()
     m_lookup.cancel();
     m_closing = false;
     m_data.abort();
+    m_dataReset.release();
     m_control.abort();
     m_reader.clear();
     m_file.clear();
@@ -304,8 +306,10 @@ void FtpClient::handleReply(const Reply& reply)
         break;
     case Step::Size:
         // Only a courtesy, and a refusal changes nothing; a size it does
-        // give is believed when it is too large.
-        if (reply.code == 213 && FtpReplyReader::fileSize(reply.text).value_or(0) > quint64(MaxFileSize))
+        // give is believed when it is too large, and when the file then
+        // comes shorter.
+        m_announcedSize = reply.code == 213 ? FtpReplyReader::fileSize(reply.text) : std::nullopt;
+        if (m_announcedSize.value_or(0) > quint64(MaxFileSize))
             fail(tooLargeText);
         else
             request(Step::Passive, QStringLiteral("PASV"));
@@ -349,6 +353,7 @@ void FtpClient::openData(const Reply& pasv)
         return;
     }
     m_data.abort();
+    m_dataReset.release();
     m_step = Step::OpeningData;
     m_wait.start(m_timeOut);
     m_data.connectToHost(m_control.peerAddress(), *port);
@@ -358,6 +363,10 @@ void FtpClient::dataConnected()
 {
     if (m_step != Step::OpeningData)
         return;
+    if (!m_dataReset.watch(m_data.socketDescriptor())) {
+        fail(socketText);
+        return;
+    }
     m_wait.stop();
     request(Step::Retrieve, QStringLiteral("RETR ") + m_remoteFile);
     readReplies();
@@ -381,7 +390,8 @@ void FtpClient::beginTransfer(const Reply& reply)
 }
 
 // The transfer is over once the closing reply has come and the data
-// connection is closed and drained, or at once when that reply is a failure.
+// connection is closed and drained, or at once when that reply is a failure
+// or the data connection was reset.
 void FtpClient::checkTransfer()
 {
     if (m_step != Step::Transfer)
@@ -395,9 +405,22 @@ void FtpClient::checkTransfer()
             return;
         }
     }
-    if (m_closing && m_closingReply.code > 399)
+    if (m_closing && m_closingReply.code > 399) {
         refuse(m_closingReply);
-    else if (m_closing && m_data.state() == QAbstractSocket::UnconnectedState)
+    } else if (m_data.state() == QAbstractSocket::UnconnectedState) {
+        // A server may well report success for a file it could not send.
+        if (m_dataReset.wasReset())
+            abandon(cutShortText);  // its closing reply may be still to come
+        else if (m_closing)
+            endTransfer();
+    }
+}
+
+void FtpClient::endTransfer()
+{
+    if (m_announcedSize && quint64(m_file.size()) < *m_announcedSize)
+        fail(cutShortText);
+    else
         finish(Outcome::Fetched);
 }
 
@@ -457,6 +480,7 @@ void FtpClient::finish(Outcome outcome, const QString& text)
     m_lookup.cancel();
     m_closing = false;
     m_data.abort();
+    m_dataReset.release();
     const quint64 generation = m_generation;
     QMetaObject::invokeMethod(
         this,

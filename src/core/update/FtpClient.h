@@ -15,6 +15,7 @@
 
 #include "core/update/FtpReplyReader.h"
 #include "core/update/HostLookup.h"
+#include "core/update/ResetWatch.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <optional>
 
 class FtpClient : public QObject {
     Q_OBJECT
@@ -53,8 +55,9 @@ public:
     // PASS, TYPE I, SIZE (its refusal ignored, a size over MaxFileSize
     // refused), PASV, RETR over a passive data connection. Ends in
     // fetched(), with the file in buffer() and the control connection still
-    // logged in, or in failed(). Throws "Protocol busy" while another
-    // exchange runs.
+    // logged in, or in failed(): also when the data connection was reset or
+    // brought fewer bytes than SIZE said. Throws "Protocol busy" while
+    // another exchange runs.
     void fetch(const QString& remoteFile);
     // QUIT, its reply, close. Ends in loggedOut() or failed(); a server that
     // closes the connection as its answer has logged out too.
@@ -113,6 +116,7 @@ private:
     void dataError();
     void beginTransfer(const Reply& reply);
     void checkTransfer();
+    void endTransfer();
     void waitExpired();
     void refuse(const Reply& reply);
     QString timeOutText() const;
@@ -128,6 +132,7 @@ private:
 
     QTcpSocket m_control;
     QTcpSocket m_data;
+    ResetWatch m_dataReset;  // how the data connection ended
     HostLookup m_lookup;
     QTimer m_wait;  // bounds the wait of the step under way
     FtpReplyReader m_reader;
@@ -135,6 +140,7 @@ private:
     bool m_readingReplies = false;
     QString m_remoteFile;
     QByteArray m_file;
+    std::optional<quint64> m_announcedSize;  // the answer to SIZE, if it gave one
     QList<QHostAddress> m_addresses;
     qsizetype m_nextAddress = 0;
     QAbstractSocket::SocketError m_connectError = QAbstractSocket::UnknownSocketError;

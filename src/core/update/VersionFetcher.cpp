@@ -4,11 +4,17 @@
 #include "core/update/UpdateServerConfig.h"
 #include "core/update/VersionView.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
+#include <sys/stat.h>
 
 const QString VersionFetcher::RemoteFile = QStringLiteral("keepwire.ver");
 const QString VersionFetcher::LocalFile = QStringLiteral("keepwire.ver");
@@ -16,6 +22,47 @@ const QString VersionFetcher::LocalFile = QStringLiteral("keepwire.ver");
 namespace {
 
 [[noreturn]] void fail(const QString& text) { throw std::runtime_error(text.toStdString()); }
+
+// Makes the folder and those missing above it, each for the user alone, as
+// the base directory rules ask. Returns 0 or the reason it could not.
+int makePrivateFolder(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0700) == 0)
+        return 0;
+    if (errno == ENOENT) {
+        const qsizetype slash = path.lastIndexOf('/');
+        if (slash <= 0)
+            return ENOENT;
+        if (const int error = makePrivateFolder(path.left(slash)))
+            return error;
+        if (::mkdir(path.constData(), 0700) == 0)
+            return 0;
+    }
+    if (errno != EEXIST)
+        return errno;
+    struct stat status {};
+    if (::stat(path.constData(), &status) != 0)
+        return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+}
+
+// $XDG_CACHE_HOME/keepwire, or ~/.cache/keepwire, made when missing: never
+// the current directory, which may be any folder (/, say) and is not the
+// program's to write in.
+QString cacheFolder()
+{
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    // A relative value is invalid and ignored, as the base directory rules say.
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    base = QDir::cleanPath(base);
+    QString folder = base + QStringLiteral("/keepwire");
+    if (const int error = makePrivateFolder(QFile::encodeName(folder)))
+        fail(QStringLiteral("Cannot create the folder %1 for the version check: %2. Check that %3 is a folder you can "
+                            "write to.")
+                 .arg(folder, QString::fromLocal8Bit(std::strerror(error)), base));
+    return folder;
+}
 
 // Written under a new name beside it and renamed over it, so whatever stands
 // at that name (a symbolic link too) is replaced, never written through.
@@ -71,7 +118,9 @@ void VersionFetcher::fileFetched()
         return;
     m_view.showCheckStatus(QStringLiteral("Connected. Receiving information..."));
     try {
-        writeLocalCopy(LocalFile, m_ftp.buffer());
+        const QString localCopy = cacheFolder() + QLatin1Char('/') + LocalFile;
+        writeLocalCopy(localCopy, m_ftp.buffer());
+        m_localCopy = localCopy;
     } catch (const std::runtime_error& e) {
         end(QString::fromStdString(e.what()));
         return;
@@ -91,22 +140,18 @@ void VersionFetcher::loggedOut()
 {
     if (m_stage != Stage::LoggingOut)
         return;
-    QFile local(LocalFile);
+    QFile local(m_localCopy);
     if (!local.open(QIODevice::ReadOnly)) {
         end(QString());
         return;
     }
     m_view.showLatestVersion(QString());
     QByteArray text = local.read(FtpClient::MaxFileSize);
-    const qsizetype cr = text.indexOf('\r');
-    if (cr >= 0)
-        text.truncate(cr);
+    // The first line, whichever line ends the server writes.
+    const auto lineEnd = std::find_if(text.cbegin(), text.cend(), [](char c) { return c == '\r' || c == '\n'; });
+    text.truncate(lineEnd - text.cbegin());
     m_view.showLatestVersion(QString::fromUtf8(text));
     local.close();
-    if (!local.remove()) {
-        end(QStringLiteral("Cannot delete file ") + LocalFile);
-        return;
-    }
     end(QString());
 }
 
@@ -117,13 +162,19 @@ void VersionFetcher::abort()
         end(QString());
 }
 
-void VersionFetcher::end(const QString& error)
+void VersionFetcher::end(QString error)
 {
     m_deadline.stop();
-    // A copy written for a check that then failed or was dropped shows
-    // nothing; it is not left behind.
-    if (m_stage == Stage::Fetched || (m_stage == Stage::LoggingOut && !error.isEmpty()))
-        QFile::remove(LocalFile);
+    // The copy lives from its transfer to its showing: however the check
+    // ends, shown, failed or dropped, it is not left behind.
+    if (!m_localCopy.isEmpty()) {
+        if (!QFile::remove(m_localCopy) && error.isEmpty()) {
+            const QFileInfo left(m_localCopy);  // gone already is as good as removed
+            if (left.exists() || left.isSymLink())
+                error = QStringLiteral("Cannot delete file ") + m_localCopy;
+        }
+        m_localCopy.clear();
+    }
     m_stage = Stage::Idle;
     if (error.isEmpty())
         m_view.closeCheck();

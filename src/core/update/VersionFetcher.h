@@ -22,16 +22,17 @@ class VersionView;
 
 class VersionFetcher final : public VersionCheck {
 public:
-    // settingsDir holds update.conf; the local copy goes to the current
-    // directory. The view must outlive the fetcher.
+    // settingsDir holds update.conf; the local copy goes to the user's cache
+    // folder. The view must outlive the fetcher.
     VersionFetcher(VersionView& view, const QString& settingsDir);
 
     static const QString RemoteFile;  // "keepwire.ver", relative to the account's directory
-    static const QString LocalFile;   // "keepwire.ver" in the current directory
+    static const QString LocalFile;   // "keepwire.ver" in $XDG_CACHE_HOME/keepwire (~/.cache/keepwire)
     static constexpr std::chrono::milliseconds Deadline{60000};
 
     // Reads update.conf and starts the check: logs in, fetches the file and
-    // writes the local copy, then marks the version fetched. Throws, with
+    // writes the local copy (making the cache folder, for the user alone,
+    // when missing), then marks the version fetched. Throws, with
     // the dialog untouched, when update.conf will not do, and "Protocol
     // busy" while an earlier check has not ended.
     void check() override;
@@ -39,7 +40,7 @@ public:
     // and closes the dialog.
     void completeIfFetched() override;
     // The program is ending: a check under way is dropped and closes its
-    // dialog, with nothing written.
+    // dialog, and its local copy is removed.
     void abort() override;
 
     bool checking() const override { return m_stage != Stage::Idle; }
@@ -53,11 +54,12 @@ private:
 
     void fileFetched();
     void loggedOut();
-    void end(const QString& error);
+    void end(QString error);
 
     VersionView& m_view;
     QString m_settingsDir;
     FtpClient m_ftp;
     QTimer m_deadline;
     Stage m_stage = Stage::Idle;
+    QString m_localCopy;  // the copy this check wrote, until it ends
 };

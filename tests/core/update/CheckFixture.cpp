@@ -90,13 +90,21 @@ void RecordingView::closeByUser()
     mainWindowEnabled = true;
 }
 
-CheckFixture::CheckFixture() : oldCurrent(QDir::currentPath())
+CheckFixture::CheckFixture() : oldCurrent(QDir::currentPath()), oldCache(qgetenv("XDG_CACHE_HOME"))
 {
     QDir::setCurrent(work.path());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     fetcher.ftpClient().setTimeOut(std::chrono::milliseconds(5000));
 }
 
-CheckFixture::~CheckFixture() { QDir::setCurrent(oldCurrent); }
+CheckFixture::~CheckFixture()
+{
+    QDir::setCurrent(oldCurrent);
+    if (oldCache.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", oldCache);
+}
 
 void CheckFixture::writeConfig(const QByteArray& text)
 {
@@ -113,7 +121,7 @@ void CheckFixture::serve(const Changes& changes, const QByteArray& file)
         {"USER kw", "331 Password required"},
         {"PASS " + Password, "230 Logged in"},
         {"TYPE I", "200 Type set to I"},
-        {"SIZE keepwire.ver", "213 5"},
+        {"SIZE keepwire.ver", "213 " + QString::number(file.size())},
         {"PASV", "227 Entering Passive Mode ({pasv})."},
         {"RETR keepwire.ver", "150 Opening data connection\\n{send}\\n226 Transfer complete"},
         {"QUIT", "221 Bye"},
@@ -148,10 +156,18 @@ void CheckFixture::configure(quint16 port, const QString& host)
         QStringLiteral("host=%1\nuser=%2\npassword=%3\nport=%4\n").arg(host, User, Password).arg(port).toUtf8());
 }
 
+QString CheckFixture::localCopy() const
+{
+    return cache.filePath(QStringLiteral("keepwire/") + VersionFetcher::LocalFile);
+}
+
 bool CheckFixture::localCopyExists() const
 {
-    return QFileInfo(work.filePath(VersionFetcher::LocalFile)).exists()
-        || QFileInfo(work.filePath(VersionFetcher::LocalFile)).isSymLink();
+    for (const QFileInfo& copy : {QFileInfo(localCopy()), QFileInfo(work.filePath(VersionFetcher::LocalFile))}) {
+        if (copy.exists() || copy.isSymLink())
+            return true;
+    }
+    return false;
 }
 
 namespace {

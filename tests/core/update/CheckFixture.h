@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the update tests share: an FTP server of the tests' own run as a
 // child process, and a check reporting to a recording view, with temporary
-// settings and current directories.
+// settings, current and cache directories.
 #pragma once
 
 #include "core/update/VersionFetcher.h"
@@ -67,8 +67,12 @@ struct CheckFixture {
     void writeConfig(const QByteArray& text);
     void configure(quint16 port, const QString& host = QStringLiteral("127.0.0.1"));
     // scripted_ftpd.py playing the usual exchange with these changes and
-    // this version file, and update.conf naming it.
+    // this version file (its size the answer to SIZE), and update.conf
+    // naming it.
     void serve(const Changes& changes = {}, const QByteArray& file = "2.3\r\n");
+    // Where the check keeps its copy of the file: the cache folder's.
+    QString localCopy() const;
+    // A copy there or in the current directory, where none may ever be.
     bool localCopyExists() const;
     // check(), then the event loop until the file is fetched or the check
     // has ended. Returns the error it ended with, thrown or reported, or an
@@ -79,7 +83,9 @@ struct CheckFixture {
 
     QTemporaryDir settings;
     QTemporaryDir work;
+    QTemporaryDir cache;  // $XDG_CACHE_HOME
     QString oldCurrent;
+    QByteArray oldCache;
     RecordingView view;
     VersionFetcher fetcher{view, settings.path()};
     std::unique_ptr<FtpServerProcess> server;

@@ -10,6 +10,8 @@ these actions, each a line of its own:
   {hold}      say nothing more and keep the connection open
   {close}     close the connection and end
   {send N}    as {send}, with N bytes: "2.3\r\n" and then "x" to fill
+  {reset N}   accept the data connection, send the first N bytes of the
+              --data file, reset the connection (RST, not FIN)
   {flood}     bytes without a line end, at full speed until the client goes
   {flood L}   the line L again and again, the same way
   {trickle S} what follows in this reply goes out a byte every S seconds
@@ -22,6 +24,7 @@ Prints "PORT <n>" once it listens; logs every command to --log.
 import argparse
 import re
 import socket
+import struct
 import sys
 import time
 
@@ -82,6 +85,15 @@ def send_data(size):
     data.close()
 
 
+def reset_data(size):
+    data, _ = data_listener.accept()
+    with open(args.data, "rb") as payload:
+        data.sendall(payload.read()[:size])
+    # A linger of no time makes close() send RST.
+    data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    data.close()
+
+
 def play(connection, lines):
     try:
         play_lines(connection, lines)
@@ -103,6 +115,8 @@ def play_lines(connection, lines):
             send_data(int(line[6:-1]) if line != "{send}" else None)
         elif line == "{flood}":
             flood(connection, b"9" * 65536, delay)
+        elif line.startswith("{reset "):
+            reset_data(int(line[7:-1]))
         elif line.startswith("{flood "):
             flood(connection, (line[7:-1] + "\r\n").encode() * 64, delay)
         elif line.startswith("{trickle "):

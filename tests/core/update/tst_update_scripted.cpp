@@ -8,12 +8,17 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <sys/mount.h>
+#include <sys/stat.h>
 
 class TestUpdateScripted : public QObject {
     Q_OBJECT
@@ -35,6 +40,15 @@ private slots:
     void symlinkIsReplacedNotFollowed();
     void localCopyCannotBeWritten();
     void localCopyGoneBeforeCompletion();
+    void localCopyRemovedOnEveryWayOut_data();
+    void localCopyRemovedOnEveryWayOut();
+    void localCopyCannotBeDeleted_data();
+    void localCopyCannotBeDeleted();
+    void readOnlyWorkingFolder();
+    void cacheFolder_data();
+    void cacheFolder();
+    void cacheFolderCannotBeMade_data();
+    void cacheFolderCannotBeMade();
     void noConfigFailsAtOnce();
     void lineBreakInAnArgumentIsRefused();
 
@@ -74,6 +88,7 @@ void TestUpdateScripted::exchange_data()
     QTest::newRow("RETR 125") << Changes{{Retr,
                                           "125 Data connection already open. Transfer starting.\\n{send}\\n226 Done"}}
                               << "";
+    QTest::newRow("226 before the data") << Changes{{Retr, "150 Opening\\n226 Transfer complete\\n{send}"}} << "";
     QTest::newRow("227 names 10.1.2.3") << Changes{{"PASV", "227 Entering Passive Mode ({pasv 10.1.2.3})"}} << "";
     QTest::newRow("227 names 127.0.0.9") << Changes{{"PASV", "227 Entering Passive Mode ({pasv 127.0.0.9})"}} << "";
     QTest::newRow("227 without parentheses") << Changes{{"PASV", "227 Passive ={pasv}"}} << "";
@@ -95,6 +110,21 @@ void TestUpdateScripted::exchange_data()
     QTest::newRow("227 without numbers") << Changes{{"PASV", "227 Passive"}}
                                          << "The update server's passive-mode reply could not be understood: Passive";
     QTest::newRow("transfer aborted") << Changes{{Retr, "150 Opening\\n426 Transfer aborted."}} << "Transfer aborted.";
+    const QString cutShort = QStringLiteral("The transfer of the version file was cut short.");
+    const QString noSize = QStringLiteral("550 SIZE not allowed");
+    QTest::newRow("data reset after 2 bytes")
+        << Changes{{Retr, "150 Opening data connection\\n{reset 2}\\n226 Transfer complete"}} << cutShort;
+    QTest::newRow("data reset after 2 bytes, SIZE refused")
+        << Changes{{"SIZE keepwire.ver", noSize}, {Retr, "150 Opening data connection\\n{reset 2}\\n226 Done"}}
+        << cutShort;
+    QTest::newRow("data reset after the whole file, SIZE refused")
+        << Changes{{"SIZE keepwire.ver", noSize}, {Retr, "150 Opening data connection\\n{reset 5}\\n226 Done"}}
+        << cutShort;
+    QTest::newRow("data reset after 226")
+        << Changes{{Retr, "150 Opening\\n226 Transfer complete\\n{reset 2}"}} << cutShort;
+    QTest::newRow("data reset, no closing reply") << Changes{{Retr, "150 Opening\\n{reset 2}\\n{hold}"}} << cutShort;
+    QTest::newRow("2 of 5 bytes, closed")
+        << Changes{{Retr, "150 Opening\\n{send 2}\\n226 Transfer complete"}} << cutShort;
     QTest::newRow("not FTP") << Changes{{"CONNECT", "SSH-2.0-OpenSSH_9.2"}}
                              << "The update server sent a reply that is not FTP";
     QTest::newRow("closes the connection")
@@ -146,6 +176,10 @@ void TestUpdateScripted::versionFile_data()
     QTest::newRow("one line") << QByteArray("2.3\r\n") << "2.3";
     QTest::newRow("two lines") << QByteArray("2.3\r\nReleased in May\r\n") << "2.3";
     QTest::newRow("no CR") << QByteArray("2.3 beta") << "2.3 beta";
+    QTest::newRow("LF line ends") << QByteArray("2.3\nReleased in May\n") << "2.3";
+    QTest::newRow("10 000 LF lines") << "2.3\n" + QByteArray("more\n").repeated(9999) << "2.3";
+    QTest::newRow("LF before CR") << QByteArray("2.3\nnotes\r\n") << "2.3";
+    QTest::newRow("starts with LF") << QByteArray("\n2.3\n") << "";
     QTest::newRow("starts with CR") << QByteArray("\r\n2.3\r\n") << "";
     QTest::newRow("empty") << QByteArray() << "";
 }
@@ -155,7 +189,7 @@ void TestUpdateScripted::versionFile()
     QFETCH(QByteArray, file);
     serve({}, file);
     QCOMPARE(m_fixture->runCheck(), QString());
-    QFile local(VersionFetcher::LocalFile);
+    QFile local(m_fixture->localCopy());
     QVERIFY(local.open(QIODevice::ReadOnly));
     QCOMPARE(local.readAll(), file);  // every byte, as received
     local.close();
@@ -313,11 +347,12 @@ void TestUpdateScripted::symlinkIsReplacedNotFollowed()
     QVERIFY(precious.open(QIODevice::WriteOnly));
     precious.write("keep me");
     precious.close();
-    QVERIFY(QFile::link("precious.txt", VersionFetcher::LocalFile));
+    QVERIFY(QDir(m_fixture->cache.path()).mkdir(QStringLiteral("keepwire")));
+    QVERIFY(QFile::link(precious.fileName(), m_fixture->localCopy()));
     serve();
 
     QCOMPARE(m_fixture->runCheck(), QString());
-    const QFileInfo local(VersionFetcher::LocalFile);
+    const QFileInfo local(m_fixture->localCopy());
     QVERIFY(!local.isSymLink());
     QVERIFY(local.isFile());
     QVERIFY(precious.open(QIODevice::ReadOnly));
@@ -331,28 +366,186 @@ void TestUpdateScripted::symlinkIsReplacedNotFollowed()
 
 void TestUpdateScripted::localCopyCannotBeWritten()
 {
-    QVERIFY(QDir(m_fixture->work.path()).mkdir(VersionFetcher::LocalFile));  // no file can replace it
+    QVERIFY(QDir().mkpath(m_fixture->localCopy()));  // no file can replace it
     serve();
-    QCOMPARE(m_fixture->runCheck(), QStringLiteral("Cannot create file keepwire.ver"));
+    const QString error = QStringLiteral("Cannot create file ") + m_fixture->localCopy();
+    QCOMPARE(m_fixture->runCheck(), error);
     QVERIFY(!m_fixture->fetcher.versionFetched());
     QVERIFY(!m_fixture->view.dialogVisible);
-    QCOMPARE(QDir(m_fixture->work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+    QCOMPARE(QFileInfo(m_fixture->localCopy()).dir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{VersionFetcher::LocalFile});  // nothing half-written left beside it
-    QCOMPARE(m_fixture->view.calls,
-             (QStringList{Started, ReceivingShown, Failed + QStringLiteral("Cannot create file keepwire.ver")}));
+    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown, Failed + error}));
 }
 
 void TestUpdateScripted::localCopyGoneBeforeCompletion()
 {
     serve();
     QCOMPARE(m_fixture->runCheck(), QString());
-    QVERIFY(QFile::remove(VersionFetcher::LocalFile));
+    QVERIFY(QFile::remove(m_fixture->localCopy()));
     m_fixture->complete();
     QVERIFY(!m_fixture->fetcher.versionFetched());
     QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
     QVERIFY(!m_fixture->view.dialogVisible);
     QTRY_VERIFY(server().commands().contains(QStringLiteral("QUIT")));  // logged out all the same
     QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown, Closed}));
+}
+
+void TestUpdateScripted::localCopyRemovedOnEveryWayOut_data()
+{
+    QTest::addColumn<bool>("quitSent");    // the poll tick has come: QUIT waits for its answer
+    QTest::addColumn<bool>("byDeadline");  // else the program ends (the tray's Exit, say)
+    QTest::newRow("program ends before the poll tick") << false << false;
+    QTest::newRow("program ends while QUIT waits") << true << false;
+    QTest::newRow("deadline before the poll tick") << false << true;
+    QTest::newRow("deadline while QUIT waits") << true << true;
+}
+
+// The copy lives from its transfer to its showing; however the check ends
+// before that, it goes with it.
+void TestUpdateScripted::localCopyRemovedOnEveryWayOut()
+{
+    QFETCH(bool, quitSent);
+    QFETCH(bool, byDeadline);
+    serve({{"QUIT", "{hold}"}});
+    m_fixture->fetcher.setDeadline(std::chrono::milliseconds(1500));
+    QCOMPARE(m_fixture->runCheck(), QString());
+    QVERIFY(m_fixture->localCopyExists());
+    if (quitSent) {
+        m_fixture->fetcher.completeIfFetched();
+        QTRY_VERIFY(server().commands().contains(QStringLiteral("QUIT")));
+    }
+    if (byDeadline)
+        QTRY_VERIFY(!m_fixture->fetcher.checking());
+    else
+        m_fixture->fetcher.abort();
+    QVERIFY(!m_fixture->fetcher.checking());
+    QVERIFY(!m_fixture->localCopyExists());
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("????"));
+}
+
+void TestUpdateScripted::localCopyCannotBeDeleted_data()
+{
+    QTest::addColumn<bool>("programEnds");  // else the poll tick shows the version
+    QTest::newRow("version shown") << false;
+    QTest::newRow("program ends") << true;
+}
+
+void TestUpdateScripted::localCopyCannotBeDeleted()
+{
+    QFETCH(bool, programEnds);
+    serve();
+    QCOMPARE(m_fixture->runCheck(), QString());
+    // Read-only even for root, in this test's own mount namespace.
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_fixture->localCopy()).path());
+    QVERIFY2(::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) == 0, std::strerror(errno));
+    const auto unmount = qScopeGuard([&folder] { ::umount2(folder.constData(), MNT_DETACH); });
+    QVERIFY2(::mount(nullptr, folder.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0,
+             std::strerror(errno));
+    if (programEnds)
+        m_fixture->fetcher.abort();
+    else
+        m_fixture->complete();
+    const QString error = QStringLiteral("Cannot delete file ") + m_fixture->localCopy();
+    QCOMPARE(m_fixture->view.error, error);
+    QCOMPARE(m_fixture->view.latestVersion, programEnds ? QStringLiteral("????") : QStringLiteral("2.3"));
+    QVERIFY(!m_fixture->fetcher.checking());
+}
+
+// Started from a folder the user cannot write (/, say): the check does not
+// use it.
+void TestUpdateScripted::readOnlyWorkingFolder()
+{
+    // Read-only even for root, in this test's own mount namespace.
+    const QByteArray work = QFile::encodeName(m_fixture->work.path());
+    QVERIFY2(::mount(work.constData(), work.constData(), nullptr, MS_BIND, nullptr) == 0, std::strerror(errno));
+    const auto unmount = qScopeGuard([&work] { ::umount2(work.constData(), MNT_DETACH); });
+    QVERIFY2(::mount(nullptr, work.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0,
+             std::strerror(errno));
+    QVERIFY(!QFile(m_fixture->work.filePath("probe")).open(QIODevice::WriteOnly));
+    serve();
+    QCOMPARE(m_fixture->runCheck(), QString());
+    m_fixture->complete();
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
+    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown, Cleared, Shown, Closed}));
+}
+
+void TestUpdateScripted::cacheFolder_data()
+{
+    // Paths in the temporary cache directory, which also stands in as $HOME.
+    QTest::addColumn<QString>("xdgCacheHome");  // "{cache}" is that directory; "-": unset
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("made");  // the folders the check makes
+    QTest::newRow("XDG_CACHE_HOME") << "{cache}/xdg"
+                                    << "xdg/keepwire" << QStringList{"xdg/keepwire"};
+    QTest::newRow("XDG_CACHE_HOME missing")
+        << "{cache}/new/cache"
+        << "new/cache/keepwire" << QStringList{"new", "new/cache", "new/cache/keepwire"};
+    QTest::newRow("no XDG_CACHE_HOME") << "-"
+                                       << ".cache/keepwire" << QStringList{".cache", ".cache/keepwire"};
+    QTest::newRow("relative XDG_CACHE_HOME ignored") << "xdg"
+                                                     << ".cache/keepwire" << QStringList{".cache", ".cache/keepwire"};
+}
+
+// The copy goes to the user's cache folder, which is made when first
+// needed, for the user alone.
+void TestUpdateScripted::cacheFolder()
+{
+    QFETCH(QString, xdgCacheHome);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, made);
+    QDir cache(m_fixture->cache.path());
+    QVERIFY(cache.mkdir(QStringLiteral("xdg")));
+    const QByteArray oldHome = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&oldHome] { qputenv("HOME", oldHome); });
+    qputenv("HOME", QFile::encodeName(cache.path()));
+    if (xdgCacheHome == QStringLiteral("-"))
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(xdgCacheHome.replace(QStringLiteral("{cache}"), cache.path())));
+    serve();
+
+    QCOMPARE(m_fixture->runCheck(), QString());
+    QVERIFY(QFileInfo(cache.filePath(folder + QStringLiteral("/keepwire.ver"))).isFile());
+    for (const QString& dir : made) {
+        struct stat status {};
+        QVERIFY2(::stat(QFile::encodeName(cache.filePath(dir)).constData(), &status) == 0, qPrintable(dir));
+        QCOMPARE(status.st_mode & 07777, mode_t(0700));
+    }
+    QCOMPARE(QDir(m_fixture->work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    m_fixture->complete();
+    QCOMPARE(m_fixture->view.latestVersion, QStringLiteral("2.3"));
+    QVERIFY(!QFileInfo::exists(cache.filePath(folder + QStringLiteral("/keepwire.ver"))));
+}
+
+void TestUpdateScripted::cacheFolderCannotBeMade_data()
+{
+    QTest::addColumn<QString>("file");  // a file where a folder should be, in the cache directory
+    QTest::addColumn<QString>("base");  // what $XDG_CACHE_HOME names there
+    QTest::newRow("XDG_CACHE_HOME is a file") << "file"
+                                              << "file";
+    QTest::newRow("keepwire is a file") << "keepwire"
+                                        << "";
+}
+
+void TestUpdateScripted::cacheFolderCannotBeMade()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, base);
+    QFile blocker(m_fixture->cache.filePath(file));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString cacheHome = QDir::cleanPath(m_fixture->cache.filePath(base));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome));
+    serve();
+
+    const QString error =
+        QStringLiteral("Cannot create the folder %1/keepwire for the version check: %2. Check that %1 "
+                       "is a folder you can write to.")
+            .arg(cacheHome, QString::fromLocal8Bit(std::strerror(ENOTDIR)));
+    QCOMPARE(m_fixture->runCheck(), error);
+    QCOMPARE(m_fixture->view.calls, (QStringList{Started, ReceivingShown, Failed + error}));
+    QVERIFY(!m_fixture->localCopyExists());
+    QCOMPARE(QDir(m_fixture->work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void TestUpdateScripted::noConfigFailsAtOnce()
