@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/KeepwireApp.h"
 
+#include "app/LazyVersionCheck.h"
 #include "core/cues/CuePath.h"
 #include "core/cues/CueRules.h"
 #include "core/desktop/AutostartEntry.h"
@@ -34,6 +35,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     : m_cues(m_cuePlayer, MessageBoxes::showBackgroundReport), m_controller(platform, endOnIcmpError, m_cues),
       m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store)
 {
+    m_mainWindow.setVersionCheck(std::make_unique<LazyVersionCheck>(m_mainWindow.versionView(), m_store.dir()));
     // The echo socket first: without it the program ends before it has
     // touched its settings. Then one instance per settings directory, and
     // only that one reads the settings or clears what a crashed save left.

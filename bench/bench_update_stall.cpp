@@ -13,9 +13,9 @@
 //
 //   cmake --build BUILD --target bench_update_stall
 //   scripts/sandbox BUILD/bin/bench_update_stall [--quick] [--checks N]
-#include "core/update/UpdateServerConfig.h"
-#include "core/update/VersionFetcher.h"
 #include "core/update/VersionView.h"
+#include "update/UpdateServerConfig.h"
+#include "update/VersionFetcher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -310,8 +310,8 @@ int main(int argc, char** argv)
     const std::chrono::milliseconds timeOut = quick ? 3000ms : 30000ms;
     const std::chrono::milliseconds deadline = quick ? 6000ms : VersionFetcher::Deadline;
 
-    QTemporaryDir work;  // the local copies
-    QDir::setCurrent(work.path());
+    QTemporaryDir work;  // the local copies, never in the user's cache
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(work.path()));
     std::printf("reply time-out %lld s, deadline %lld s\n", static_cast<long long>(timeOut.count() / 1000),
                 static_cast<long long>(deadline.count() / 1000));
     report("normal", measure(Behaviour::Normal, std::max(checks, 1), timeOut, deadline));

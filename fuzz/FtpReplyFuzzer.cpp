@@ -7,7 +7,7 @@
 // SIZE parsers.
 //
 // The first byte sets the size of the pieces, the rest is the stream.
-#include "core/update/FtpReplyReader.h"
+#include "update/FtpReplyReader.h"
 
 #include <QList>
 

@@ -6,7 +6,6 @@
 #include "core/ping/StatusLine.h"
 #include "core/settings/SettingsFile.h"
 #include "core/settings/SettingsStore.h"
-#include "core/update/LazyVersionCheck.h"
 #include "gui/Colours.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/MessageBoxes.h"
@@ -50,7 +49,6 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
 
     m_applyPollTimer.setObjectName(QStringLiteral("applyPollTimer"));
     m_applyPollTimer.setInterval(100);
-    m_versionCheck = std::make_unique<LazyVersionCheck>(static_cast<VersionView&>(*this), m_store.dir());
 
     resetStatusWindow();
     connect(&m_applyPollTimer, &QTimer::timeout, this, [this] { reportErrors([this] { pollApply(); }); });

@@ -157,7 +157,8 @@ public:
     QPushButton* exitButton() const { return built(&MainWindow::m_exitButton); }
     const QTimer& applyPollTimer() const { return m_applyPollTimer; }
     VersionCheck& versionCheck() const { return *m_versionCheck; }
-    // Tests check with a fetcher of their own, linked in, that shows here.
+    // Set once, before the event loop runs: the program's loads its module at
+    // the first check; tests check with a fetcher of their own, linked in.
     void setVersionCheck(std::unique_ptr<VersionCheck> check) { m_versionCheck = std::move(check); }
     VersionView& versionView() { return *this; }
     UpdateProgressDialog& updateDialog();

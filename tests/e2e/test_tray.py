@@ -7,7 +7,7 @@ import time
 
 from harness import E2ECase, loopback_settings, main, wait_for
 
-PYFTPD = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "core", "update", "pyftpd.py")
+PYFTPD = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "update", "pyftpd.py")
 
 
 def ignore_echoes(ignore):

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/update/VersionFetcher.h"
+#include "update/VersionFetcher.h"
 
-#include "core/update/UpdateServerConfig.h"
+#include "update/UpdateServerConfig.h"
 #include "core/update/VersionView.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 // its deadline (60 s) whatever the server does.
 #pragma once
 
-#include "core/update/FtpClient.h"
+#include "update/FtpClient.h"
 #include "core/update/VersionCheck.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The reply reader on its own: bytes in, replies or a failure out, the same
 // however the bytes are cut into pieces.
-#include "core/update/FtpReplyReader.h"
+#include "update/FtpReplyReader.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/update/FtpClient.h"
+#include "update/FtpClient.h"
 
 #include <QMetaObject>
 

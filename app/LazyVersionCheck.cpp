@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/update/LazyVersionCheck.h"
+#include "app/LazyVersionCheck.h"
 
 #include "core/UserError.h"
-#include "core/update/UpdateModule.h"
+#include "update/UpdateModule.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/update/ResetWatch.h"
+#include "update/ResetWatch.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>

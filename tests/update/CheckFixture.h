@@ -4,7 +4,7 @@
 // settings, current and cache directories.
 #pragma once
 
-#include "core/update/VersionFetcher.h"
+#include "update/VersionFetcher.h"
 #include "core/update/VersionView.h"
 
 #include <QElapsedTimer>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/update/UpdateServerConfig.h"
+#include "update/UpdateServerConfig.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/update/FtpReplyReader.h"
+#include "update/FtpReplyReader.h"
 
 #include <QRegularExpression>
 

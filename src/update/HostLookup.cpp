@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "core/update/HostLookup.h"
+#include "update/HostLookup.h"
 
 #include <QMetaObject>
 #include <QUrl>

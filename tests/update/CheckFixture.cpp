@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "CheckFixture.h"
 
-#include "core/update/UpdateServerConfig.h"
+#include "update/UpdateServerConfig.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -13,9 +13,9 @@
 // one piece of 16 KiB.
 #pragma once
 
-#include "core/update/FtpReplyReader.h"
-#include "core/update/HostLookup.h"
-#include "core/update/ResetWatch.h"
+#include "update/FtpReplyReader.h"
+#include "update/HostLookup.h"
+#include "update/ResetWatch.h"
 
 #include <QByteArray>
 #include <QHostAddress>

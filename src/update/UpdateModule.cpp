@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The version-check module's one entry point (see UpdateModule.h).
-#include "core/update/UpdateModule.h"
+#include "update/UpdateModule.h"
 
-#include "core/update/VersionFetcher.h"
+#include "update/VersionFetcher.h"
 
 extern "C" Q_DECL_EXPORT VersionCheck* keepwireCreateVersionCheck(VersionView& view, const QString& settingsDir)
 {
