@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,6 +15,12 @@ using IcmpWire::Answer;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+// Whether the kernel's note of an arrival is not before `start`.
+bool notBefore(const timespec& arrival, const timespec& start)
+{
+    return arrival.tv_sec != start.tv_sec ? arrival.tv_sec > start.tv_sec : arrival.tv_nsec >= start.tv_nsec;
+}
 
 int pollTimeout(Clock::duration left)
 {
@@ -127,6 +134,7 @@ bool LinuxIcmpPlatform::sendDatagram(int socket, void* to, socklen_t toSize, uns
     message.msg_iov = parts;
     message.msg_iovlen = 2;
     m_sentAt = Clock::now();
+    ::clock_gettime(CLOCK_REALTIME, &m_sentAtRealTime);
     bool sent;
     while (!(sent = ::sendmsg(socket, &message, 0) >= 0) && errno == EINTR) {
     }
@@ -140,7 +148,7 @@ bool LinuxIcmpPlatform::takeErrors(int socket, int level, int option, bool on)
 }
 
 // Reads what is queued, all of it at each call, until an answer to the
-// request turns up.
+// request turns up. Only what came after the request went out can be one.
 Answer LinuxIcmpPlatform::receive(const IcmpWire::Request& request, short events, unsigned char* reply,
                                   size_t replySize)
 {
@@ -150,12 +158,13 @@ Answer LinuxIcmpPlatform::receive(const IcmpWire::Request& request, short events
         return Answer::Unrelated;
     for (;;) {
         sockaddr_in from{};
-        const ssize_t size = readMessage(m_socket, 0, &from, sizeof from, nullptr);
+        bool fresh = false;
+        const ssize_t size = readMessage(m_socket, 0, &from, sizeof from, &fresh, nullptr);
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return Answer::Unrelated;
         // Otherwise an interruption, or an ICMP error's pending code: the
         // error queue tells what it is about.
-        if (size >= 0) {
+        if (size >= 0 && fresh) {
             const size_t received = static_cast<size_t>(size);
             const unsigned char* icmp = m_received;
             size_t icmpSize = received;
@@ -181,7 +190,7 @@ Answer LinuxIcmpPlatform::receiveError(const IcmpWire::Request& request)
     for (;;) {
         sockaddr_in target{};
         sock_extended_err error{};
-        const ssize_t size = readMessage(m_socket, MSG_ERRQUEUE, &target, sizeof target, &error);
+        const ssize_t size = readMessage(m_socket, MSG_ERRQUEUE, &target, sizeof target, nullptr, &error);
         if (size < 0)
             return Answer::Unrelated;
         if (error.ee_origin == SO_EE_ORIGIN_ICMP && target.sin_addr.s_addr == request.address
@@ -213,10 +222,11 @@ Answer LinuxIcmpPlatform::receive6(const IcmpWire::Request6& request, short even
         return Answer::Unrelated;
     for (;;) {
         sockaddr_in6 from{};
-        const ssize_t size = readMessage(m_socket6, 0, &from, sizeof from, nullptr);
+        bool fresh = false;
+        const ssize_t size = readMessage(m_socket6, 0, &from, sizeof from, &fresh, nullptr);
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return Answer::Unrelated;
-        if (size >= 0) {
+        if (size >= 0 && fresh) {
             const size_t received = static_cast<size_t>(size);
             const Answer answer = IcmpWire::classifyMessage6(m_received, received, from.sin6_addr.s6_addr, request);
             if (answer == Answer::Reply)
@@ -234,7 +244,7 @@ Answer LinuxIcmpPlatform::receiveError6(const IcmpWire::Request6& request)
     for (;;) {
         sockaddr_in6 target{};
         sock_extended_err error{};
-        const ssize_t size = readMessage(m_socket6, MSG_ERRQUEUE, &target, sizeof target, &error);
+        const ssize_t size = readMessage(m_socket6, MSG_ERRQUEUE, &target, sizeof target, nullptr, &error);
         if (size < 0)
             return Answer::Unrelated;
         if (error.ee_origin == SO_EE_ORIGIN_ICMP6
@@ -249,9 +259,12 @@ Answer LinuxIcmpPlatform::receiveError6(const IcmpWire::Request6& request)
 // One message of the socket's receive queue, or with MSG_ERRQUEUE of its
 // error queue, into m_received without waiting: its size, or -1 with errno
 // as recvmsg leaves it. `peer` gets where it came from (for an error, where
-// the request went); `error`, when asked for, the extended error it carries
-// (ee_origin 0 without one).
-ssize_t LinuxIcmpPlatform::readMessage(int socket, int flags, void* peer, socklen_t peerSize, sock_extended_err* error)
+// the request went); `fresh`, when asked for, whether the kernel had it only
+// after the request went out (one queued before is no answer to it);
+// `error`, when asked for, the extended error it carries (ee_origin 0
+// without one).
+ssize_t LinuxIcmpPlatform::readMessage(int socket, int flags, void* peer, socklen_t peerSize, bool* fresh,
+                                       sock_extended_err* error)
 {
     iovec part{m_received, sizeof m_received};
     alignas(cmsghdr) unsigned char control[256];
@@ -265,15 +278,21 @@ ssize_t LinuxIcmpPlatform::readMessage(int socket, int flags, void* peer, sockle
     const ssize_t size = ::recvmsg(socket, &message, flags | MSG_DONTWAIT);
     if (size < 0)
         return size;
-    if (!error)
-        return size;
-    *error = sock_extended_err{};
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-        if ((c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_RECVERR)
-            || (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_RECVERR)) {
+    if (fresh)
+        *fresh = false;
+    if (error)
+        *error = sock_extended_err{};
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (fresh && c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            timespec arrival;
+            std::memcpy(&arrival, CMSG_DATA(c), sizeof arrival);
+            *fresh = notBefore(arrival, m_sentAtRealTime);
+        } else if (error
+                   && ((c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_RECVERR)
+                       || (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_RECVERR))) {
             std::memcpy(error, CMSG_DATA(c), sizeof *error);
-            break;
         }
+    }
     return size;
 }
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <optional>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -79,7 +80,7 @@ private:
     bool send6(const IcmpWire::Request6& request);
     IcmpWire::Answer receive6(const IcmpWire::Request6& request, short events, unsigned char* reply, size_t replySize);
     IcmpWire::Answer receiveError6(const IcmpWire::Request6& request);
-    ssize_t readMessage(int socket, int flags, void* peer, socklen_t peerSize, sock_extended_err* error);
+    ssize_t readMessage(int socket, int flags, void* peer, socklen_t peerSize, bool* fresh, sock_extended_err* error);
     void storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
                     size_t replySize) const;
     void dropQueued(int socket);
@@ -93,11 +94,13 @@ private:
     int m_socket6 = -1;
     bool m_raw6 = false;
     uint16_t m_identifier6 = 0;
-    IpOptions m_options;  // the hop limit and traffic class for IPv6
-    uint16_t m_sequence = 0;
-    // The exchange in progress: when it gives up, and when its request went out.
+    IpOptions m_options;      // the hop limit and traffic class for IPv6
+    uint16_t m_sequence = 0;  // where it starts is chosen at random with the identifier
+    // The exchange in progress: when it gives up, and when its request went
+    // out, also by the real-time clock the kernel notes arrivals with.
     std::chrono::steady_clock::time_point m_deadline;
     std::chrono::steady_clock::time_point m_sentAt;
+    timespec m_sentAtRealTime{};
     QString m_lastReason;
     // Room for a reply or an error answer; larger packets are cut and ignored.
     unsigned char m_received[1500];

@@ -1036,38 +1036,63 @@ private slots:
 
     // With the link dead, replies that came before their requests were sent
     // (a forger's, for the sequence numbers to come) must not count: they
-    // would show the link as up.
+    // would show the link as up. Also when the ping has no time to empty the
+    // socket before it sends.
     void repliesQueuedBeforeTheRequest_data()
     {
         QTest::addColumn<bool>("raw");
         QTest::addColumn<bool>("ipv6");
+        QTest::addColumn<int>("timeOutMs");
         for (const bool raw : {false, true})
             for (const bool ipv6 : {false, true})
-                QTest::addRow("%s, %s", raw ? "raw socket" : "datagram socket", ipv6 ? "IPv6" : "IPv4") << raw << ipv6;
+                for (const int timeOutMs : {20, 0})
+                    QTest::addRow("%s, %s, %d ms", raw ? "raw socket" : "datagram socket", ipv6 ? "IPv6" : "IPv4",
+                                  timeOutMs)
+                        << raw << ipv6 << timeOutMs;
     }
     void repliesQueuedBeforeTheRequest()
     {
         FETCH_SOCKET_KIND();
         QFETCH(bool, ipv6);
+        QFETCH(int, timeOutMs);
         Pinger p(raw);
         IgnoringEcho ignoring;
         IgnoringEcho6 ignoring6;
-        p.pinger.setTimeOutMs(20);
+        p.pinger.setTimeOutMs(timeOutMs);
         const QByteArray request = requestOfPing(p.pinger, ipv6 ? Loopback6 : "127.0.0.9");
         QVERIFY(!request.isEmpty());
         const uint16_t identifier = be16(request, ipv6 ? 4 : 24);
         const uint16_t sequence = be16(request, ipv6 ? 6 : 26);
-        for (uint16_t n = 1; n <= 40; ++n) {
-            if (ipv6)
-                Tap6(Loopback6).send(Loopback6, echoReply6(request, identifier, uint16_t(sequence + n)));
-            else
-                Tap(Target).send(ip("127.0.0.1"), echoReply(request.mid(20), identifier, uint16_t(sequence + n)));
-        }
+        // A few of each, so that one is still queued behind any a ping reads
+        // before it sends.
+        for (uint16_t n = 1; n <= 40; ++n)
+            for (int copy = 0; copy < 5; ++copy) {
+                if (ipv6)
+                    Tap6(Loopback6).send(Loopback6, echoReply6(request, identifier, uint16_t(sequence + n)));
+                else
+                    Tap(Target).send(ip("127.0.0.1"), echoReply(request.mid(20), identifier, uint16_t(sequence + n)));
+            }
         QStringList answered;
         for (int i = 1; i <= 20; ++i)
             if (p.pinger.ping())
                 answered << QString::number(i);
         QVERIFY2(answered.isEmpty(), qPrintable(QStringLiteral("answered of 20: ") + answered.join(u' ')));
+    }
+
+    // Each run starts its sequence elsewhere: requests a forger can foresee
+    // without seeing one could be answered before they are made.
+    void sequenceStartsAnywhere_data() { addKinds(); }
+    void sequenceStartsAnywhere()
+    {
+        FETCH_SOCKET_KIND();
+        QSet<uint16_t> starts;
+        for (int run = 0; run < 4; ++run) {
+            Pinger p(raw);
+            const QByteArray request = requestOfPing(p.pinger, "127.0.0.1");
+            QVERIFY(!request.isEmpty());
+            starts << be16(request, 26);
+        }
+        QVERIFY2(starts.size() > 1, qPrintable(QString::number(*starts.begin())));
     }
 
     void socketsRefused()
