@@ -53,8 +53,9 @@ public:
     virtual bool lookupAddress(uint32_t address, QString& name) = 0;
 
     // Sends one echo request carrying `data` to `address` (network byte
-    // order) and waits up to timeoutMs for its reply. Returns the number of
-    // replies stored in `reply` (an IcmpEchoReply and the echoed data): 1 or 0.
+    // order) and waits up to timeoutMs for its reply; nothing that came before
+    // the request went out counts. Returns the number of replies stored in
+    // `reply` (an IcmpEchoReply and the echoed data): 1 or 0.
     virtual int sendEcho(uint32_t address, const unsigned char* data, int dataSize, unsigned char* reply, int replySize,
                          int32_t timeoutMs) = 0;
     // The same over IPv6, for hosts that have no IPv4 address. A platform

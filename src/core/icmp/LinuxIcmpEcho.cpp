@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <linux/errqueue.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -15,21 +16,10 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// The request header and its data as one datagram to `to`. A refused send
-// (no route, a broadcast address, a firewall) is no reply.
-bool sendDatagram(int socket, void* to, socklen_t toSize, unsigned char* header, const unsigned char* data,
-                  size_t dataSize)
+// Whether the kernel's note of an arrival is not before `start`.
+bool notBefore(const timespec& arrival, const timespec& start)
 {
-    iovec parts[2] = {{header, IcmpWire::HeaderSize}, {const_cast<unsigned char*>(data), dataSize}};
-    msghdr message{};
-    message.msg_name = to;
-    message.msg_namelen = toSize;
-    message.msg_iov = parts;
-    message.msg_iovlen = 2;
-    while (::sendmsg(socket, &message, 0) < 0)
-        if (errno != EINTR)
-            return false;
-    return true;
+    return arrival.tv_sec != start.tv_sec ? arrival.tv_sec > start.tv_sec : arrival.tv_nsec >= start.tv_nsec;
 }
 
 int pollTimeout(Clock::duration left)
@@ -40,10 +30,17 @@ int pollTimeout(Clock::duration left)
 
 }
 
+// The time the exchange may take, from now: emptying the queues and the
+// send count towards it.
+void LinuxIcmpPlatform::startExchange(int32_t timeoutMs)
+{
+    m_deadline = Clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+}
+
 // Reads the answers `receive` is given until one of them counts, the time is
 // up or interrupt() is called.
 template <typename Receive>
-int LinuxIcmpPlatform::awaitAnswer(int socket, Clock::time_point deadline, Receive receive)
+int LinuxIcmpPlatform::awaitAnswer(int socket, Receive receive)
 {
     // On loopback the reply is often queued before the send returns, so
     // look before waiting.
@@ -52,7 +49,7 @@ int LinuxIcmpPlatform::awaitAnswer(int socket, Clock::time_point deadline, Recei
         const Answer answer = receive(events);
         if (answer != Answer::Unrelated)
             return answer == Answer::Reply ? 1 : 0;
-        const Clock::duration left = deadline - Clock::now();
+        const Clock::duration left = m_deadline - Clock::now();
         if (left <= Clock::duration::zero())
             return 0;
         pollfd ready[2] = {{socket, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
@@ -73,14 +70,12 @@ int LinuxIcmpPlatform::sendEcho(uint32_t address, const unsigned char* data, int
 {
     if (m_socket < 0 || dataSize < 0 || replySize < static_cast<int>(sizeof(IcmpEchoReply)))
         return 0;
-    dropQueued(m_socket, m_raw);
+    startExchange(timeoutMs);
     // A fresh sequence number, so a late answer to an earlier ping never counts.
     const IcmpWire::Request request{address, m_identifier, ++m_sequence, data, static_cast<size_t>(dataSize)};
-    m_sentAt = Clock::now();
-    const Clock::time_point deadline = m_sentAt + std::chrono::milliseconds(std::max(timeoutMs, 0));
     if (!send(request, data, static_cast<size_t>(dataSize)))
         return 0;
-    return awaitAnswer(m_socket, deadline,
+    return awaitAnswer(m_socket,
                        [&](short events) { return receive(request, events, reply, static_cast<size_t>(replySize)); });
 }
 
@@ -89,14 +84,12 @@ int LinuxIcmpPlatform::sendEcho6(const Ip6Address& address, const unsigned char*
 {
     if (m_socket6 < 0 || dataSize < 0 || replySize < static_cast<int>(sizeof(IcmpEchoReply)))
         return 0;
-    dropQueued(m_socket6, m_raw6);
+    startExchange(timeoutMs);
     IcmpWire::Request6 request{{}, m_identifier6, ++m_sequence, data, static_cast<size_t>(dataSize)};
     std::memcpy(request.address, address.bytes, sizeof request.address);
-    m_sentAt = Clock::now();
-    const Clock::time_point deadline = m_sentAt + std::chrono::milliseconds(std::max(timeoutMs, 0));
     if (!send6(request))
         return 0;
-    return awaitAnswer(m_socket6, deadline,
+    return awaitAnswer(m_socket6,
                        [&](short events) { return receive6(request, events, reply, static_cast<size_t>(replySize)); });
 }
 
@@ -116,7 +109,46 @@ bool LinuxIcmpPlatform::send(const IcmpWire::Request& request, const unsigned ch
     return sendDatagram(m_socket, &to, sizeof to, header, data, dataSize);
 }
 
-// Reads what is queued until an answer to the request turns up.
+// The request header and its data as one datagram to `to`, on a socket
+// emptied of what came before, noting when it went out. A refused send (no
+// route, a broadcast address, a firewall) is no reply.
+bool LinuxIcmpPlatform::sendDatagram(int socket, void* to, socklen_t toSize, unsigned char* header,
+                                     const unsigned char* data, size_t dataSize)
+{
+    // Every ICMP error quoting a datagram socket's identifier, about anyone's
+    // request, is left pending on it and fails the next send in its place.
+    // Until the request is out the socket takes none: turning them off drops
+    // those queued, and emptying the socket clears the one pending. A raw
+    // socket takes errors as messages.
+    const bool ipv6 = static_cast<const sockaddr*>(to)->sa_family == AF_INET6;
+    const bool takesErrors = !(ipv6 ? m_raw6 : m_raw);
+    const int level = ipv6 ? IPPROTO_IPV6 : IPPROTO_IP;
+    const int option = ipv6 ? IPV6_RECVERR : IP_RECVERR;
+    if (takesErrors && !takeErrors(socket, level, option, false))
+        return false;
+    dropQueued(socket);
+    iovec parts[2] = {{header, IcmpWire::HeaderSize}, {const_cast<unsigned char*>(data), dataSize}};
+    msghdr message{};
+    message.msg_name = to;
+    message.msg_namelen = toSize;
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    m_sentAt = Clock::now();
+    ::clock_gettime(CLOCK_REALTIME, &m_sentAtRealTime);
+    bool sent;
+    while (!(sent = ::sendmsg(socket, &message, 0) >= 0) && errno == EINTR) {
+    }
+    return (!takesErrors || takeErrors(socket, level, option, true)) && sent;
+}
+
+bool LinuxIcmpPlatform::takeErrors(int socket, int level, int option, bool on)
+{
+    const int value = on;
+    return ::setsockopt(socket, level, option, &value, sizeof value) == 0;
+}
+
+// Reads what is queued, all of it at each call, until an answer to the
+// request turns up. Only what came after the request went out can be one.
 Answer LinuxIcmpPlatform::receive(const IcmpWire::Request& request, short events, unsigned char* reply,
                                   size_t replySize)
 {
@@ -126,40 +158,46 @@ Answer LinuxIcmpPlatform::receive(const IcmpWire::Request& request, short events
         return Answer::Unrelated;
     for (;;) {
         sockaddr_in from{};
-        socklen_t fromSize = sizeof from;
-        const ssize_t size = ::recvfrom(m_socket, m_received, sizeof m_received, MSG_DONTWAIT,
-                                        reinterpret_cast<sockaddr*>(&from), &fromSize);
-        if (size < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-                return Answer::Unrelated;
-            // An ICMP error's pending code; the error queue tells what it is about.
-            continue;
+        bool fresh = false;
+        const ssize_t size = readMessage(m_socket, 0, &from, sizeof from, &fresh, nullptr);
+        if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Answer::Unrelated;
+        // Otherwise an interruption, or an ICMP error's pending code: the
+        // error queue tells what it is about.
+        if (size >= 0 && fresh) {
+            const size_t received = static_cast<size_t>(size);
+            const unsigned char* icmp = m_received;
+            size_t icmpSize = received;
+            const Answer answer = m_raw
+                ? IcmpWire::classifyPacket(m_received, received, request, icmp, icmpSize)
+                : IcmpWire::classifyMessage(m_received, received, from.sin_addr.s_addr, request);
+            if (answer == Answer::Reply)
+                storeReply(icmp, icmpSize, request.address, reply, replySize);
+            if (answer != Answer::Unrelated)
+                return answer;
         }
-        const size_t received = static_cast<size_t>(size);
-        const unsigned char* icmp = m_received;
-        size_t icmpSize = received;
-        const Answer answer = m_raw ? IcmpWire::classifyPacket(m_received, received, request, icmp, icmpSize)
-                                    : IcmpWire::classifyMessage(m_received, received, from.sin_addr.s_addr, request);
-        if (answer == Answer::Reply)
-            storeReply(icmp, icmpSize, request.address, reply, replySize);
-        if (answer != Answer::Unrelated)
-            return answer;
+        // A flood faster than it is read does not keep the wait going.
+        if (Clock::now() >= m_deadline)
+            return Answer::Unrelated;
     }
 }
 
 // The error queue of a datagram socket: ICMP errors about requests it sent,
-// each with the request's own header and the address it went to.
+// each with the request's own header and the address it went to. It takes
+// them only from when the request is out.
 Answer LinuxIcmpPlatform::receiveError(const IcmpWire::Request& request)
 {
     for (;;) {
         sockaddr_in target{};
         sock_extended_err error{};
-        const ssize_t size = readErrorQueue(m_socket, &target, sizeof target, IPPROTO_IP, IP_RECVERR, error);
+        const ssize_t size = readMessage(m_socket, MSG_ERRQUEUE, &target, sizeof target, nullptr, &error);
         if (size < 0)
             return Answer::Unrelated;
         if (error.ee_origin == SO_EE_ORIGIN_ICMP && target.sin_addr.s_addr == request.address
             && IcmpWire::quotesRequest(m_received, static_cast<size_t>(size), request))
             return Answer::Error;
+        if (Clock::now() >= m_deadline)
+            return Answer::Unrelated;
     }
 }
 
@@ -184,20 +222,20 @@ Answer LinuxIcmpPlatform::receive6(const IcmpWire::Request6& request, short even
         return Answer::Unrelated;
     for (;;) {
         sockaddr_in6 from{};
-        socklen_t fromSize = sizeof from;
-        const ssize_t size = ::recvfrom(m_socket6, m_received, sizeof m_received, MSG_DONTWAIT,
-                                        reinterpret_cast<sockaddr*>(&from), &fromSize);
-        if (size < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
-                return Answer::Unrelated;
-            continue;
+        bool fresh = false;
+        const ssize_t size = readMessage(m_socket6, 0, &from, sizeof from, &fresh, nullptr);
+        if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return Answer::Unrelated;
+        if (size >= 0 && fresh) {
+            const size_t received = static_cast<size_t>(size);
+            const Answer answer = IcmpWire::classifyMessage6(m_received, received, from.sin6_addr.s6_addr, request);
+            if (answer == Answer::Reply)
+                storeReply(m_received, received, 0, reply, replySize);
+            if (answer != Answer::Unrelated)
+                return answer;
         }
-        const size_t received = static_cast<size_t>(size);
-        const Answer answer = IcmpWire::classifyMessage6(m_received, received, from.sin6_addr.s6_addr, request);
-        if (answer == Answer::Reply)
-            storeReply(m_received, received, 0, reply, replySize);
-        if (answer != Answer::Unrelated)
-            return answer;
+        if (Clock::now() >= m_deadline)
+            return Answer::Unrelated;
     }
 }
 
@@ -206,40 +244,55 @@ Answer LinuxIcmpPlatform::receiveError6(const IcmpWire::Request6& request)
     for (;;) {
         sockaddr_in6 target{};
         sock_extended_err error{};
-        const ssize_t size = readErrorQueue(m_socket6, &target, sizeof target, IPPROTO_IPV6, IPV6_RECVERR, error);
+        const ssize_t size = readMessage(m_socket6, MSG_ERRQUEUE, &target, sizeof target, nullptr, &error);
         if (size < 0)
             return Answer::Unrelated;
         if (error.ee_origin == SO_EE_ORIGIN_ICMP6
             && std::memcmp(target.sin6_addr.s6_addr, request.address, sizeof request.address) == 0
             && IcmpWire::quotesRequest6(m_received, static_cast<size_t>(size), request))
             return Answer::Error;
+        if (Clock::now() >= m_deadline)
+            return Answer::Unrelated;
     }
 }
 
-// One message of the socket's error queue into m_received: its size, the
-// address the request went to, and the extended error of the given level
-// and type (ee_origin 0 when it carries none). -1 when the queue is empty.
-ssize_t LinuxIcmpPlatform::readErrorQueue(int socket, void* target, socklen_t targetSize, int level, int type,
-                                          sock_extended_err& error)
+// One message of the socket's receive queue, or with MSG_ERRQUEUE of its
+// error queue, into m_received without waiting: its size, or -1 with errno
+// as recvmsg leaves it. `peer` gets where it came from (for an error, where
+// the request went); `fresh`, when asked for, whether the kernel had it only
+// after the request went out (one queued before is no answer to it);
+// `error`, when asked for, the extended error it carries (ee_origin 0
+// without one).
+ssize_t LinuxIcmpPlatform::readMessage(int socket, int flags, void* peer, socklen_t peerSize, bool* fresh,
+                                       sock_extended_err* error)
 {
     iovec part{m_received, sizeof m_received};
     alignas(cmsghdr) unsigned char control[256];
     msghdr message{};
-    message.msg_name = target;
-    message.msg_namelen = targetSize;
+    message.msg_name = peer;
+    message.msg_namelen = peerSize;
     message.msg_iov = &part;
     message.msg_iovlen = 1;
     message.msg_control = control;
     message.msg_controllen = sizeof control;
-    const ssize_t size = ::recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+    const ssize_t size = ::recvmsg(socket, &message, flags | MSG_DONTWAIT);
     if (size < 0)
         return size;
-    error = sock_extended_err{};
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c))
-        if (c->cmsg_level == level && c->cmsg_type == type) {
-            std::memcpy(&error, CMSG_DATA(c), sizeof error);
-            break;
+    if (fresh)
+        *fresh = false;
+    if (error)
+        *error = sock_extended_err{};
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
+        if (fresh && c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            timespec arrival;
+            std::memcpy(&arrival, CMSG_DATA(c), sizeof arrival);
+            *fresh = notBefore(arrival, m_sentAtRealTime);
+        } else if (error
+                   && ((c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_RECVERR)
+                       || (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_RECVERR))) {
+            std::memcpy(error, CMSG_DATA(c), sizeof *error);
         }
+    }
     return size;
 }
 
@@ -257,26 +310,21 @@ void LinuxIcmpPlatform::storeReply(const unsigned char* icmp, size_t icmpSize, u
     std::memcpy(reply + sizeof record, icmp + IcmpWire::HeaderSize, echoed);
 }
 
-// What the last exchange left behind. A raw socket gathers other programs'
-// traffic: left queued, it could fill the buffer and crowd out the reply. A
-// datagram socket gets only its own answers, and late replies are passed over
-// in the wait; but an ICMP error that came after its ping gave up stays
-// pending on the socket and would fail the next send.
-void LinuxIcmpPlatform::dropQueued(int socket, bool raw)
+// Reads and drops everything the socket has queued since the last exchange:
+// late replies, other programs' traffic (a raw socket sees all of the
+// host's), forged answers to the sequence numbers to come. The kernel hands
+// a datagram socket every reply carrying its identifier; left queued, they
+// fill the buffer the reply needs. Stops when the exchange's time is up,
+// should they come faster than they are read.
+void LinuxIcmpPlatform::dropQueued(int socket)
 {
-    if (!raw) {
-        // Reading the error queue is what clears the pending error.
-        iovec part{m_received, sizeof m_received};
-        msghdr message{};
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        while (::recvmsg(socket, &message, MSG_ERRQUEUE | MSG_DONTWAIT) >= 0) {
-        }
-        return;
-    }
     for (;;) {
-        const ssize_t size = ::recv(socket, m_received, sizeof m_received, MSG_DONTWAIT);
-        if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        // A failed read that is not "nothing queued" is an interruption or
+        // the pending error, which the read clears.
+        if (::recv(socket, m_received, sizeof m_received, MSG_DONTWAIT) < 0
+            && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return;
+        if (Clock::now() >= m_deadline)
             return;
     }
 }

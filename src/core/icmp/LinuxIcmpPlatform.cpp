@@ -65,12 +65,12 @@ void openIpv6(LinuxIcmpPlatform::Opened& opened)
     opened.raw6 = opened.socket6 >= 0;
 }
 
-uint16_t randomIdentifier()
+uint16_t randomNumber()
 {
-    uint16_t identifier;
-    if (::getrandom(&identifier, sizeof identifier, 0) != sizeof identifier)
-        identifier = static_cast<uint16_t>(::getpid());
-    return identifier;
+    uint16_t number;
+    if (::getrandom(&number, sizeof number, 0) != sizeof number)
+        number = static_cast<uint16_t>(::getpid());
+    return number;
 }
 
 }
@@ -140,6 +140,10 @@ int LinuxIcmpPlatform::openSocket()
 
 bool LinuxIcmpPlatform::registerAnswers()
 {
+    // The kernel notes when each answer came, so that one queued before its
+    // request went out does not count for it.
+    if (setInt(m_socket, SOL_SOCKET, SO_TIMESTAMPNS, 1) < 0)
+        return fail("Cannot have the ICMP socket's answers timed", errno);
     if (m_raw) {
         // A raw socket sees every ICMP message of the host, our own requests
         // on loopback among them; let only replies and error answers in.
@@ -178,7 +182,7 @@ bool LinuxIcmpPlatform::bindEndpoint()
         return fail("Cannot bind the ICMP socket", errno);
     if (m_raw) {
         // Ours to choose; a random one keeps two raw pingers apart.
-        m_identifier = randomIdentifier();
+        m_identifier = randomNumber();
     } else {
         // The kernel gives a datagram socket its identifier as the local port.
         socklen_t size = sizeof local;
@@ -186,6 +190,9 @@ bool LinuxIcmpPlatform::bindEndpoint()
             return fail("Cannot read the ICMP socket's identifier", errno);
         m_identifier = ntohs(local.sin_port);
     }
+    // A run whose sequence always started at 1 could be answered by someone
+    // who has seen none of its requests.
+    m_sequence = randomNumber();
     setUp6();
     return true;
 }
@@ -207,7 +214,8 @@ void LinuxIcmpPlatform::setUp6()
     } else {
         ready = setInt(m_socket6, IPPROTO_IPV6, IPV6_RECVERR, 1) == 0;
     }
-    ready = ready && setInt(m_socket6, IPPROTO_IPV6, IPV6_UNICAST_HOPS, m_options.ttl) == 0
+    ready = ready && setInt(m_socket6, SOL_SOCKET, SO_TIMESTAMPNS, 1) == 0
+        && setInt(m_socket6, IPPROTO_IPV6, IPV6_UNICAST_HOPS, m_options.ttl) == 0
         && setInt(m_socket6, IPPROTO_IPV6, IPV6_TCLASS, m_options.tos) == 0;
     sockaddr_in6 local{};
     local.sin6_family = AF_INET6;
@@ -215,7 +223,7 @@ void LinuxIcmpPlatform::setUp6()
     ready = ready && ::bind(m_socket6, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0;
     socklen_t size = sizeof local;
     if (m_raw6)
-        m_identifier6 = randomIdentifier();
+        m_identifier6 = randomNumber();
     else if (ready && ::getsockname(m_socket6, reinterpret_cast<sockaddr*>(&local), &size) == 0)
         m_identifier6 = ntohs(local.sin6_port);
     else

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <optional>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -67,19 +68,22 @@ public:
 private:
     bool fail(const char* what, int error);
     void setUp6();
+    void startExchange(int32_t timeoutMs);
     template <typename Receive>
-    int awaitAnswer(int socket, std::chrono::steady_clock::time_point deadline, Receive receive);
+    int awaitAnswer(int socket, Receive receive);
     bool send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize);
+    bool sendDatagram(int socket, void* to, socklen_t toSize, unsigned char* header, const unsigned char* data,
+                      size_t dataSize);
+    static bool takeErrors(int socket, int level, int option, bool on);
     IcmpWire::Answer receive(const IcmpWire::Request& request, short events, unsigned char* reply, size_t replySize);
     IcmpWire::Answer receiveError(const IcmpWire::Request& request);
     bool send6(const IcmpWire::Request6& request);
     IcmpWire::Answer receive6(const IcmpWire::Request6& request, short events, unsigned char* reply, size_t replySize);
     IcmpWire::Answer receiveError6(const IcmpWire::Request6& request);
-    ssize_t readErrorQueue(int socket, void* target, socklen_t targetSize, int level, int type,
-                           sock_extended_err& error);
+    ssize_t readMessage(int socket, int flags, void* peer, socklen_t peerSize, bool* fresh, sock_extended_err* error);
     void storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
                     size_t replySize) const;
-    void dropQueued(int socket, bool raw);
+    void dropQueued(int socket);
 
     std::optional<Opened> m_opened;
     int m_socket = -1;
@@ -90,9 +94,13 @@ private:
     int m_socket6 = -1;
     bool m_raw6 = false;
     uint16_t m_identifier6 = 0;
-    IpOptions m_options;  // the hop limit and traffic class for IPv6
-    uint16_t m_sequence = 0;
+    IpOptions m_options;      // the hop limit and traffic class for IPv6
+    uint16_t m_sequence = 0;  // where it starts is chosen at random with the identifier
+    // The exchange in progress: when it gives up, and when its request went
+    // out, also by the real-time clock the kernel notes arrivals with.
+    std::chrono::steady_clock::time_point m_deadline;
     std::chrono::steady_clock::time_point m_sentAt;
+    timespec m_sentAtRealTime{};
     QString m_lastReason;
     // Room for a reply or an error answer; larger packets are cut and ignored.
     unsigned char m_received[1500];

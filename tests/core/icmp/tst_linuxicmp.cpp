@@ -9,12 +9,16 @@
 #include <QtTest>
 
 #include <arpa/inet.h>
+#include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/capability.h>
 #include <memory>
+#include <mutex>
 #include <netinet/in.h>
+#include <optional>
 #include <poll.h>
 #include <pthread.h>
 #include <stdexcept>
@@ -215,6 +219,25 @@ enum class Forge {
 const uint32_t Target = ip("127.0.0.9");
 const uint32_t Stranger = ip("127.0.0.10");
 
+// The echo reply to a request's message, with this identifier and sequence.
+QByteArray echoReply(QByteArray icmp, uint16_t identifier, uint16_t sequence)
+{
+    icmp[0] = 0;
+    putBe16(icmp, 4, identifier);
+    putBe16(icmp, 6, sequence);
+    return icmp;
+}
+
+// A router's error answer, quoting the request's IP header and the start of
+// its ICMP message.
+QByteArray errorAbout(const QByteArray& request, char type, char code)
+{
+    QByteArray icmp(8, '\0');
+    icmp[0] = type;
+    icmp[1] = code;
+    return icmp + request.left(20 + 8);
+}
+
 // Waits for the component's request to Target and answers it as told,
 // 50 ms later; optionally interrupts the waiting thread with signals first.
 class Forger {
@@ -256,17 +279,17 @@ private:
         switch (m_kind) {
         case Forge::Reply:
         case Forge::ReplyOtherSource:
-            answer = reply(icmp, identifier, sequence);
+            answer = echoReply(icmp, identifier, sequence);
             fromTarget = m_kind == Forge::Reply;
             break;
         case Forge::ReplyOtherIdentifier:
-            answer = reply(icmp, identifier ^ 0x5a5a, sequence);
+            answer = echoReply(icmp, identifier ^ 0x5a5a, sequence);
             break;
         case Forge::ReplyEarlierSequence:
-            answer = reply(icmp, identifier, sequence - 1);
+            answer = echoReply(icmp, identifier, sequence - 1);
             break;
         case Forge::ReplyOtherData:
-            answer = reply(icmp, identifier, sequence);
+            answer = echoReply(icmp, identifier, sequence);
             answer.replace(8, 4, "\x55\x55\x55\x55");
             break;
         case Forge::Unreachable:
@@ -287,24 +310,6 @@ private:
         }
         Tap(fromTarget ? Target : Stranger).send(requester, answer);
         m_sent = true;
-    }
-
-    static QByteArray reply(QByteArray icmp, uint16_t identifier, uint16_t sequence)
-    {
-        icmp[0] = 0;
-        putBe16(icmp, 4, identifier);
-        putBe16(icmp, 6, sequence);
-        return icmp;
-    }
-
-    // A router's error answer, quoting the request's IP header and the
-    // start of its ICMP message.
-    static QByteArray errorAbout(const QByteArray& request, char type, char code)
-    {
-        QByteArray icmp(8, '\0');
-        icmp[0] = type;
-        icmp[1] = code;
-        return icmp + request.left(20 + 8);
     }
 
     Forge m_kind;
@@ -380,6 +385,33 @@ private:
     int m_fd;
 };
 
+// The ICMPv6 echo reply to a request's message; the kernel fills in its checksum.
+QByteArray echoReply6(QByteArray icmp, uint16_t identifier, uint16_t sequence)
+{
+    icmp[0] = char(129);
+    putBe16(icmp, 2, 0);
+    putBe16(icmp, 4, identifier);
+    putBe16(icmp, 6, sequence);
+    return icmp;
+}
+
+// A router's error answer, quoting the request's IPv6 header and message.
+QByteArray errorAbout6(const QByteArray& request, char type, char code)
+{
+    QByteArray header(40, '\0');
+    header[0] = 0x60;
+    putBe16(header, 4, uint16_t(request.size()));
+    header[6] = char(IPPROTO_ICMPV6);
+    header[7] = 64;
+    const in6_addr loopback = ip6(Loopback6);
+    header.replace(8, 16, QByteArray(reinterpret_cast<const char*>(&loopback), 16));
+    header.replace(24, 16, QByteArray(reinterpret_cast<const char*>(&loopback), 16));
+    QByteArray icmp(8, '\0');
+    icmp[0] = type;
+    icmp[1] = code;
+    return icmp + header + request;
+}
+
 // Answers the component's next request to ::1 as told, 50 ms later.
 class Forger6 {
 public:
@@ -412,63 +444,37 @@ private:
         switch (m_kind) {
         case Forge::Reply:
         case Forge::ReplyOtherSource:
-            answer = reply(request, identifier, sequence);
+            answer = echoReply6(request, identifier, sequence);
             fromTarget = m_kind == Forge::Reply;
             break;
         case Forge::ReplyOtherIdentifier:
-            answer = reply(request, identifier ^ 0x5a5a, sequence);
+            answer = echoReply6(request, identifier ^ 0x5a5a, sequence);
             break;
         case Forge::ReplyEarlierSequence:
-            answer = reply(request, identifier, sequence - 1);
+            answer = echoReply6(request, identifier, sequence - 1);
             break;
         case Forge::ReplyOtherData:
-            answer = reply(request, identifier, sequence);
+            answer = echoReply6(request, identifier, sequence);
             answer.replace(8, 4, "\x55\x55\x55\x55");
             break;
         case Forge::Unreachable:
-            answer = errorAbout(request, 1, 3);
+            answer = errorAbout6(request, 1, 3);
             fromTarget = false;
             break;
         case Forge::TimeExceeded:
-            answer = errorAbout(request, 3, 0);
+            answer = errorAbout6(request, 3, 0);
             fromTarget = false;
             break;
         case Forge::UnreachableEarlierSequence: {
             QByteArray earlier = request;
             putBe16(earlier, 6, sequence - 1);
-            answer = errorAbout(earlier, 1, 3);
+            answer = errorAbout6(earlier, 1, 3);
             fromTarget = false;
             break;
         }
         }
         Tap6(fromTarget ? Loopback6 : Stranger6).send(Loopback6, answer);
         m_sent = true;
-    }
-
-    static QByteArray reply(QByteArray icmp, uint16_t identifier, uint16_t sequence)
-    {
-        icmp[0] = char(129);
-        putBe16(icmp, 2, 0);
-        putBe16(icmp, 4, identifier);
-        putBe16(icmp, 6, sequence);
-        return icmp;
-    }
-
-    // A router's error answer, quoting the request's IPv6 header and message.
-    static QByteArray errorAbout(const QByteArray& request, char type, char code)
-    {
-        QByteArray header(40, '\0');
-        header[0] = 0x60;
-        putBe16(header, 4, uint16_t(request.size()));
-        header[6] = char(IPPROTO_ICMPV6);
-        header[7] = 64;
-        const in6_addr loopback = ip6(Loopback6);
-        header.replace(8, 16, QByteArray(reinterpret_cast<const char*>(&loopback), 16));
-        header.replace(24, 16, QByteArray(reinterpret_cast<const char*>(&loopback), 16));
-        QByteArray icmp(8, '\0');
-        icmp[0] = type;
-        icmp[1] = code;
-        return icmp + header + request;
     }
 
     Forge m_kind;
@@ -482,11 +488,110 @@ struct IgnoringEcho6 {
     ~IgnoringEcho6() { NetSandbox::setIgnoreEcho6(false); }
 };
 
+// The request of one ping to `host` as a tap catches it: an IPv4 packet, or
+// an ICMPv6 message; empty when none went out.
+QByteArray requestOfPing(IcmpPinger& pinger, const char* host)
+{
+    pinger.setHostName(QString::fromLatin1(host));
+    in6_addr address6{};
+    if (inet_pton(AF_INET6, host, &address6) == 1) {
+        Tap6 tap;
+        pinger.ping();
+        return tap.nextRequest(1000);
+    }
+    Tap tap;
+    pinger.ping();
+    return tap.nextRequest(ip(host), 1000);
+}
+
+// What the kernel hands to the component's socket by its identifier,
+// answering none of its requests.
+enum class Flood {
+    Replies,  // echo replies to its earlier requests
+    Errors,   // error answers quoting them
+};
+
+// Sends a flood of one kind from a thread of its own, as fast as it can,
+// until it is destroyed. Its messages answer the 1000 requests
+// before the one given (requestOfPing's), over that request's family.
+class Flooder {
+public:
+    Flooder(Flood kind, const QByteArray& request, bool ipv6)
+    {
+        const uint16_t identifier = be16(request, ipv6 ? 4 : 24);
+        const uint16_t sequence = be16(request, ipv6 ? 6 : 26);
+        for (uint16_t n = 1; n <= 1000; ++n) {
+            QByteArray earlier = request;
+            putBe16(earlier, ipv6 ? 6 : 26, uint16_t(sequence - n));
+            if (ipv6)
+                m_messages << (kind == Flood::Replies ? echoReply6(request, identifier, uint16_t(sequence - n))
+                                                      : errorAbout6(earlier, 1, 3));
+            else
+                m_messages << (kind == Flood::Replies ? echoReply(request.mid(20), identifier, uint16_t(sequence - n))
+                                                      : errorAbout(earlier, 3, 1));
+        }
+        if (ipv6) {
+            m_tap6.emplace(kind == Flood::Replies ? Loopback6 : Stranger6);
+        } else {
+            uint32_t host;
+            std::memcpy(&m_requester, request.constData() + 12, 4);
+            std::memcpy(&host, request.constData() + 16, 4);
+            m_tap.emplace(kind == Flood::Replies ? host : Stranger);
+        }
+        m_worker = std::thread([this] { run(); });
+    }
+    ~Flooder()
+    {
+        m_stop = true;
+        m_worker.join();
+    }
+    Flooder(const Flooder&) = delete;
+    Flooder& operator=(const Flooder&) = delete;
+
+    // Waits until `count` more packets have gone out.
+    void waitForMore(int count)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        const long enough = m_sent + count;
+        m_more.wait(lock, [&] { return m_sent >= enough; });
+    }
+
+private:
+    void run()
+    {
+        for (int i = 0; !m_stop;) {
+            for (int n = 0; n < Batch; ++n, i = (i + 1) % int(m_messages.size())) {
+                if (m_tap6)
+                    m_tap6->send(Loopback6, m_messages[i]);
+                else
+                    m_tap->send(m_requester, m_messages[i]);
+            }
+            {
+                const std::lock_guard<std::mutex> lock(m_mutex);
+                m_sent += Batch;
+            }
+            m_more.notify_all();
+        }
+    }
+
+    static constexpr int Batch = 20;
+    QList<QByteArray> m_messages;
+    uint32_t m_requester = 0;
+    std::optional<Tap> m_tap;
+    std::optional<Tap6> m_tap6;
+    std::mutex m_mutex;
+    std::condition_variable m_more;
+    long m_sent = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_worker;
+};
+
 void onSignal(int) {}
 
 }
 
 Q_DECLARE_METATYPE(Forge)
+Q_DECLARE_METATYPE(Flood)
 
 class TestLinuxIcmp : public QObject {
     Q_OBJECT
@@ -892,6 +997,102 @@ private slots:
             QVERIFY2(waited < 1500, qPrintable(QString::number(waited)));
         else
             QVERIFY2(waited >= 500, qPrintable(QString::number(waited)));
+    }
+
+    // Traffic the kernel hands to the socket by its identifier, more between
+    // two pings than the receive buffer holds and more during each, must not
+    // take the reply's place: neither in the buffer nor as an error left
+    // pending that fails the send.
+    void floodOfForeignAnswers_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<bool>("ipv6");
+        QTest::addColumn<Flood>("flood");
+        for (const bool raw : {false, true})
+            for (const bool ipv6 : {false, true})
+                for (const Flood flood : {Flood::Replies, Flood::Errors})
+                    QTest::addRow("%s, %s: %s", raw ? "raw socket" : "datagram socket", ipv6 ? "IPv6" : "IPv4",
+                                  flood == Flood::Replies ? "replies to earlier requests" : "errors about them")
+                        << raw << ipv6 << flood;
+    }
+    void floodOfForeignAnswers()
+    {
+        FETCH_SOCKET_KIND();
+        QFETCH(bool, ipv6);
+        QFETCH(Flood, flood);
+        Pinger p(raw);
+        p.pinger.setTimeOutMs(1000);
+        const QByteArray request = requestOfPing(p.pinger, ipv6 ? Loopback6 : "127.0.0.1");
+        QVERIFY(!request.isEmpty());
+        Flooder flooder(flood, request, ipv6);
+        QStringList unanswered;
+        for (int i = 1; i <= 30; ++i) {
+            flooder.waitForMore(1000);
+            if (!p.pinger.ping())
+                unanswered << QString::number(i);
+        }
+        QVERIFY2(unanswered.isEmpty(), qPrintable(QStringLiteral("unanswered of 30: ") + unanswered.join(u' ')));
+    }
+
+    // With the link dead, replies that came before their requests were sent
+    // (a forger's, for the sequence numbers to come) must not count: they
+    // would show the link as up. Also when the ping has no time to empty the
+    // socket before it sends.
+    void repliesQueuedBeforeTheRequest_data()
+    {
+        QTest::addColumn<bool>("raw");
+        QTest::addColumn<bool>("ipv6");
+        QTest::addColumn<int>("timeOutMs");
+        for (const bool raw : {false, true})
+            for (const bool ipv6 : {false, true})
+                for (const int timeOutMs : {20, 0})
+                    QTest::addRow("%s, %s, %d ms", raw ? "raw socket" : "datagram socket", ipv6 ? "IPv6" : "IPv4",
+                                  timeOutMs)
+                        << raw << ipv6 << timeOutMs;
+    }
+    void repliesQueuedBeforeTheRequest()
+    {
+        FETCH_SOCKET_KIND();
+        QFETCH(bool, ipv6);
+        QFETCH(int, timeOutMs);
+        Pinger p(raw);
+        IgnoringEcho ignoring;
+        IgnoringEcho6 ignoring6;
+        p.pinger.setTimeOutMs(timeOutMs);
+        const QByteArray request = requestOfPing(p.pinger, ipv6 ? Loopback6 : "127.0.0.9");
+        QVERIFY(!request.isEmpty());
+        const uint16_t identifier = be16(request, ipv6 ? 4 : 24);
+        const uint16_t sequence = be16(request, ipv6 ? 6 : 26);
+        // A few of each, so that one is still queued behind any a ping reads
+        // before it sends.
+        for (uint16_t n = 1; n <= 40; ++n)
+            for (int copy = 0; copy < 5; ++copy) {
+                if (ipv6)
+                    Tap6(Loopback6).send(Loopback6, echoReply6(request, identifier, uint16_t(sequence + n)));
+                else
+                    Tap(Target).send(ip("127.0.0.1"), echoReply(request.mid(20), identifier, uint16_t(sequence + n)));
+            }
+        QStringList answered;
+        for (int i = 1; i <= 20; ++i)
+            if (p.pinger.ping())
+                answered << QString::number(i);
+        QVERIFY2(answered.isEmpty(), qPrintable(QStringLiteral("answered of 20: ") + answered.join(u' ')));
+    }
+
+    // Each run starts its sequence elsewhere: requests a forger can foresee
+    // without seeing one could be answered before they are made.
+    void sequenceStartsAnywhere_data() { addKinds(); }
+    void sequenceStartsAnywhere()
+    {
+        FETCH_SOCKET_KIND();
+        QSet<uint16_t> starts;
+        for (int run = 0; run < 4; ++run) {
+            Pinger p(raw);
+            const QByteArray request = requestOfPing(p.pinger, "127.0.0.1");
+            QVERIFY(!request.isEmpty());
+            starts << be16(request, 26);
+        }
+        QVERIFY2(starts.size() > 1, qPrintable(QString::number(*starts.begin())));
     }
 
     void socketsRefused()
