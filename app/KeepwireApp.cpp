@@ -88,6 +88,9 @@ void KeepwireApp::connectLinkNotices()
         else
             m_linkNotices.pingFailed(host, static_cast<std::time_t>(when));
     });
+    connect(&m_controller, &PingController::pingingSwitchedOff, this, [this](const QString& host, qint64 when) {
+        m_linkNotices.pingingSwitchedOff(host, static_cast<std::time_t>(when));
+    });
 }
 
 void KeepwireApp::checkCues()

@@ -51,6 +51,12 @@ void LinkNotices::pingReplied(const QString& host, std::time_t when)
         send(upNotice(host, *downSince, failures, when), true);
 }
 
+void LinkNotices::pingingSwitchedOff(const QString& host, std::time_t when)
+{
+    if (m_enabled)
+        send(switchedOffNotice(host, m_lastSuccess, when), false);
+}
+
 void LinkNotices::send(LinkNotice notice, bool last)
 {
     switch (m_state) {
@@ -108,6 +114,14 @@ LinkNotice LinkNotices::downNotice(const QString& host, std::optional<std::time_
     if (failures > 1)
         body += QStringLiteral("\nFailed pings: %1.").arg(failures);
     return {QStringLiteral("Link down"), body};
+}
+
+LinkNotice LinkNotices::switchedOffNotice(const QString& host, std::optional<std::time_t> lastSuccess, std::time_t now)
+{
+    return {QStringLiteral("Pinging switched off after 10 failed pings in a row"),
+            QStringLiteral("%1 does not answer.\nLast success: %2.\nTick Active in the window or the tray menu to "
+                           "ping again.")
+                .arg(host, lastSuccess ? moment(*lastSuccess, now) : QStringLiteral("never"))};
 }
 
 LinkNotice LinkNotices::upNotice(const QString& host, std::time_t downSince, int64_t failures, std::time_t now)

@@ -42,12 +42,15 @@ public:
 
     void pingReplied(const QString& host, std::time_t when);
     void pingFailed(const QString& host, std::time_t when);
+    // Ten failures in a row switched pinging off: told in the outage's notice.
+    void pingingSwitchedOff(const QString& host, std::time_t when);
 
     // The id of the notice on the desktop, 0 when none.
     uint32_t shownId() const { return m_shownId; }
 
     static LinkNotice downNotice(const QString& host, std::optional<std::time_t> lastSuccess, int64_t failures,
                                  std::time_t now);
+    static LinkNotice switchedOffNotice(const QString& host, std::optional<std::time_t> lastSuccess, std::time_t now);
     static LinkNotice upNotice(const QString& host, std::time_t downSince, int64_t failures, std::time_t now);
     // "45 s", "2 min 5 s", "3 h 7 min".
     static QString duration(int64_t seconds);

@@ -264,6 +264,7 @@ void PingController::actOnTenFailures()
         m_settings.enabled = false;
         m_view->showActive(false);
         addLine(StatusLine::Disabling, PingView::LineKind::Normal);
+        emit pingingSwitchedOff(m_pinger.hostName(), static_cast<qint64>(StatusLine::now()));
     } else {
         addLine(StatusLine::Quiting, PingView::LineKind::Normal);
         m_view->quit();

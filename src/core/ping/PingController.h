@@ -78,6 +78,8 @@ signals:
     void cueSettingsChanged();
     // Each echo's outcome as it comes back, before its line and the rest.
     void pingReported(bool replied, const QString& host, qint64 when);
+    // Ten failures in a row switched pinging off.
+    void pingingSwitchedOff(const QString& host, qint64 when);
 
 private:
     void tick();

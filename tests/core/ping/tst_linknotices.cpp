@@ -45,8 +45,9 @@ class LinkNoticesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Events: "F s" a failed ping s seconds after Base, "R s" a reply, "S id"
-    // the server's answer to the oldest call, "off" and "on" the box.
+    // Events: "F s" a failed ping s seconds after Base, "R s" a reply, "X s"
+    // pinging switched off by ten failures, "S id" the server's answer to the
+    // oldest call, "off" and "on" the box.
     void notices_data()
     {
         QTest::addColumn<QStringList>("events");
@@ -85,6 +86,13 @@ private slots:
         QTest::newRow("off and on again: the old answer is ignored")
             << QStringList{"F 0", "off", "on", "S 4", "F 60", "S 6"}
             << QStringList{"0|Link down|" + never, "0|Link down|" + never + "\nFailed pings: 2."} << 6u;
+        const QString off = QStringLiteral("|Pinging switched off after 10 failed pings in a row|") + since
+            + QStringLiteral("\nTick Active in the window or the tray menu to ping again.");
+        QTest::newRow("ten failures switch pinging off: told in the outage's notice, then over")
+            << QStringList{"R 100", "F 160", "S 3", "X 160", "R 400"}
+            << QStringList{"0|Link down|" + since, "3" + off,
+                           "3|Link up again|" + Host + " answers again.\nDown for 4 min 0 s (1 failed ping)."}
+            << 0u;
         QTest::newRow("last success of another day has its date")
             << QStringList{"R -86400", "F 0"}
             << QStringList{"0|Link down|" + Host + " does not answer.\nLast success: 1997-12-20 14:00:00."} << 0u;
@@ -110,6 +118,8 @@ private slots:
                 notices.pingFailed(Host, Base + value);
             else if (what == QLatin1String("R"))
                 notices.pingReplied(Host, Base + value);
+            else if (what == QLatin1String("X"))
+                notices.pingingSwitchedOff(Host, Base + value);
             else
                 sender.answer(static_cast<uint32_t>(value));
         }
