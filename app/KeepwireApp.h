@@ -13,14 +13,18 @@
 #include "gui/DesktopNotifier.h"
 #include "gui/MainWindow.h"
 #include "gui/MessageBoxes.h"
+#include "gui/PresenceIcon.h"
 #include "gui/TrayHostWatcher.h"
 #include "gui/TrayIcon.h"
+#include "gui/TrayPresence.h"
 
 #include <QObject>
 
+#include <chrono>
+
 class IcmpPlatform;
 
-class KeepwireApp : public QObject, private PingView {
+class KeepwireApp : public QObject, private PingView, private PresenceIcon {
 public:
     explicit KeepwireApp(IcmpPlatform& platform);
 
@@ -32,6 +36,7 @@ public:
     PingController& controller() { return m_controller; }
     MainWindow& mainWindow() { return m_mainWindow; }
     TrayIcon& trayIcon() { return m_trayIcon; }
+    TrayPresence& trayPresence() { return m_trayPresence; }
     LinkNotices& linkNotices() { return m_linkNotices; }
     // A tray exists: the icon is made, and minimizing hides into it. Where
     // the desktop does not report a minimize, the icon stays for the whole
@@ -50,7 +55,6 @@ private:
     void checkCues();
     void connectLinkNotices();
     void connectTray();
-    void startMinimizedNow();
     void toggleActiveFromTray();
     void exitFromTray();
 
@@ -68,6 +72,11 @@ private:
     void reportError(const QString& text) override;
     void reportActionError(const QString& text) override { MessageBoxes::showErrorReport(text); }
 
+    // PresenceIcon: the icon shows whether pinging is on as it appears.
+    void showIcon() override;
+    void hideIcon() override { m_trayIcon.hide(); }
+    void tellNoTray() override;
+
     CuePlayer m_cuePlayer;
     ReportingCueOutput m_cues;
     PingController m_controller;
@@ -75,11 +84,12 @@ private:
     SettingsStore m_store;
     MainWindow m_mainWindow;
     TrayIcon m_trayIcon;
+    TrayPresence m_trayPresence;
     TrayHostWatcher m_trayHostWatcher;
     DesktopNotifier m_notifier;
     LinkNotices m_linkNotices{m_notifier};
     bool m_handedOver = false;
-    // Started minimized before a tray was found: waiting a moment for one.
-    bool m_startMinimizedPending = false;
-    static constexpr int StartMinimizedGraceMs = 2000;
+    // Started minimized before a tray is found, the program waits this long
+    // for one before it shows a minimized window.
+    static constexpr std::chrono::milliseconds StartMinimizedGrace{2000};
 };

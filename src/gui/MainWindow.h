@@ -8,7 +8,7 @@
 #include "core/settings/Settings.h"
 #include "core/update/VersionCheck.h"
 #include "core/update/VersionView.h"
-#include "gui/DesktopMinimizing.h"
+#include "gui/PresenceWindow.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -36,7 +36,7 @@ class UpdateProgressDialog;
 class VersionCheck;
 class WholeNumberLineEdit;
 
-class MainWindow : public QWidget, private VersionView {
+class MainWindow : public QWidget, private VersionView, private PresenceWindow {
     Q_OBJECT
 public:
     enum class Page { Main, Options, About };
@@ -81,25 +81,10 @@ public:
     // Every tick of the 100 ms poll: Apply's state, a finished version check.
     void pollApply();
 
-    // The tray.
-    bool isInTray() const { return m_inTray; }
+    // The tray: where the window is, TrayPresence decides; it moves the
+    // window through this.
+    PresenceWindow& presenceWindow() { return *this; }
     void showPage(Page page);
-    // Started minimized: into the tray, or minimized where there is none.
-    void startMinimized();
-    // A tray exists from now on: minimizing hides into it, and a window
-    // minimized while there was none goes there now.
-    void setTrayAvailable();
-    bool trayAvailable() const { return m_trayAvailable; }
-    // Whether the desktop says when the window is minimized and restored;
-    // where it does not, a minimize it was asked for waits for the tray.
-    void setDesktopMinimizing(DesktopMinimizing minimizing) { m_desktopMinimizing = minimizing; }
-    DesktopMinimizing desktopMinimizing() const { return m_desktopMinimizing; }
-    // Hidden into the tray, the Main page selected.
-    void goToTray();
-    // Back from the tray, when the window went there.
-    void restoreFromTray();
-    // Shown, raised and activated, from the tray or from wherever it is.
-    void bringToFront();
     // Saves, writes the closing line and ends the program.
     void closeWindow();
     // The session is ending (log-off, shut-down): the program ends at once,
@@ -165,8 +150,9 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    // Minimized into the tray, and back.
-    void wentToTray();
+    // Minimized or restored, by the desktop or the program.
+    void windowStateChanged();
+    // Closed: the icon that stood for the window in the tray goes too.
     void leftTray();
     // Pinging switched on or off, whoever did it.
     void activeChanged(bool active);
@@ -185,6 +171,14 @@ private:
     void showLatestVersion(const QString& text) override;
     void closeCheck() override;
     void showCheckFailed(const QString& error) override;
+
+    // PresenceWindow
+    bool isWindowMinimized() const override { return isMinimized(); }
+    bool isWindowVisible() const override { return isVisible(); }
+    void hideIntoTray() override;
+    void showMinimizedWithoutTray() override;
+    void showFromTray() override;
+    void bringToFront() override;
 
     void ensureBuilt() const;
     template <typename Control>
@@ -231,7 +225,6 @@ private:
     void handOverChangesOf(QWidget* page, std::initializer_list<QLineEdit*> edits);
     void handSettingsOver();
     void markChanged() { m_settingsChanged = true; }
-    void tellNoTray();
     void saveAndWriteClosingLine();
     void browseCue(LowerCaseLineEdit* pathEdit);
 
@@ -311,13 +304,8 @@ private:
     QString m_latestVersion = QStringLiteral("????");
     std::unique_ptr<StatusWindow> m_keptStatusWindow;
 
-    bool m_inTray = false;
     bool m_closing = false;
     bool m_settingsDamaged = false;
     bool m_settingsChanged = false;
-    bool m_noTrayReported = false;
-    bool m_trayAvailable = false;
-    bool m_minimizedWithoutTray = false;
-    DesktopMinimizing m_desktopMinimizing = DesktopMinimizing::Reported;
     std::function<void(int exitCode)> m_endApplication;
 };
