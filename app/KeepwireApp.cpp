@@ -29,10 +29,10 @@ void endOnIcmpError(const QString& message)
 
 }
 
-KeepwireApp::KeepwireApp(IcmpPlatform& platform)
+KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayGrace)
     : m_cues(m_cuePlayer, MessageBoxes::showBackgroundReport), m_controller(platform, endOnIcmpError, m_cues),
       m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store),
-      m_trayPresence(m_mainWindow.presenceWindow(), *this, StartMinimizedGrace)
+      m_trayPresence(m_mainWindow.presenceWindow(), *this, trayGrace)
 {
     // The echo socket first: without it the program ends before it has
     // touched its settings. Then one instance per settings directory, and

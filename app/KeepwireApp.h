@@ -26,7 +26,11 @@ class IcmpPlatform;
 
 class KeepwireApp : public QObject, private PingView, private PresenceIcon {
 public:
-    explicit KeepwireApp(IcmpPlatform& platform);
+    // Started minimized before a tray is found, the program waits this long
+    // for one before it shows a minimized window.
+    static constexpr std::chrono::milliseconds StartMinimizedGrace{2000};
+
+    explicit KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayGrace = StartMinimizedGrace);
 
     // Shows the main window, or sends the program to the tray when it starts
     // minimized. False when start-up has already told the program to end,
@@ -89,7 +93,4 @@ private:
     DesktopNotifier m_notifier;
     LinkNotices m_linkNotices{m_notifier};
     bool m_handedOver = false;
-    // Started minimized before a tray is found, the program waits this long
-    // for one before it shows a minimized window.
-    static constexpr std::chrono::milliseconds StartMinimizedGrace{2000};
 };

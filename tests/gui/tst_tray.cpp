@@ -137,6 +137,7 @@ private slots:
         QFETCH(bool, inTray);
         Fixture fx;
         fx.withTray = false;
+        fx.trayGrace = std::chrono::milliseconds(50);
         Settings s = fx.loopback();
         s.startMinimized = true;
         MainWindow& f = fx.start(s);
