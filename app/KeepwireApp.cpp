@@ -13,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,9 +30,10 @@ void endOnIcmpError(const QString& message)
 
 }
 
-KeepwireApp::KeepwireApp(IcmpPlatform& platform)
+KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayGrace)
     : m_cues(m_cuePlayer, MessageBoxes::showBackgroundReport), m_controller(platform, endOnIcmpError, m_cues),
-      m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store)
+      m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store),
+      m_trayPresence(m_mainWindow.presenceWindow(), *this, trayGrace)
 {
     m_mainWindow.setVersionCheck(std::make_unique<LazyVersionCheck>(m_mainWindow.versionView(), m_store.dir()));
     // The echo socket first: without it the program ends before it has
@@ -47,15 +47,11 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform)
     ConfFile::removeLeftovers(m_store.dir());
     AtomicFile::removeLeftovers(AutostartEntry::path());
     connect(&m_controller, &PingController::cueSettingsChanged, this, [this] { m_cues.cueSettingsChanged(); });
-    connect(&m_instance, &SingleInstance::showRequested, this, [this] {
-        // Asked for by a second start: the window shows, whatever the start meant.
-        m_startMinimizedPending = false;
-        m_mainWindow.bringToFront();
-    });
+    connect(&m_instance, &SingleInstance::showRequested, this, [this] { m_trayPresence.showRequested(); });
     m_controller.setView(m_mainWindow, *this);
     connectLinkNotices();
     reportErrors([this] { loadSettings(); });
-    m_mainWindow.setDesktopMinimizing(detectDesktopMinimizing());
+    m_trayPresence.setDesktopMinimizing(detectDesktopMinimizing());
     connectTray();
     connect(&m_trayHostWatcher, &TrayHostWatcher::trayAppeared, this, [this] { useTray(); });
     m_trayHostWatcher.start();
@@ -107,33 +103,24 @@ void KeepwireApp::connectTray()
     auto on = [this](auto signal, auto handler) {
         connect(&m_trayIcon, signal, this, [handler] { reportErrors(handler); });
     };
-    connect(&m_mainWindow, &MainWindow::wentToTray, this, [this] {
-        m_trayIcon.show();
-        m_trayIcon.showActive(m_controller.active());
-    });
-    connect(&m_mainWindow, &MainWindow::leftTray, this, [this] {
-        if (m_mainWindow.desktopMinimizing() == DesktopMinimizing::Reported)
-            m_trayIcon.hide();
-    });
+    // A direct call: a minimize the program itself asks for is told before
+    // its call returns.
+    connect(&m_mainWindow, &MainWindow::windowStateChanged, this, [this] { m_trayPresence.windowStateChanged(); });
+    connect(&m_mainWindow, &MainWindow::leftTray, this, [this] { m_trayPresence.windowClosed(); });
     // The tray's picture, tool tip and menu follow pinging on every change.
     connect(&m_mainWindow, &MainWindow::activeChanged, &m_trayIcon, &TrayIcon::showActive);
 
-    on(&TrayIcon::clicked, [this] {
-        if (m_mainWindow.isInTray())
-            m_mainWindow.restoreFromTray();
-        else
-            m_mainWindow.goToTray();
-    });
+    on(&TrayIcon::clicked, [this] { m_trayPresence.iconClicked(); });
     // Where the desktop never said the window was minimized (Wayland), the
     // window is not in the tray, yet Restore still brings it to the front.
-    on(&TrayIcon::restoreChosen, [this] { m_mainWindow.bringToFront(); });
+    on(&TrayIcon::restoreChosen, [this] { m_trayPresence.bringToFront(); });
     on(&TrayIcon::aboutChosen, [this] {
         m_mainWindow.showPage(MainWindow::Page::About);
-        m_mainWindow.restoreFromTray();
+        m_trayPresence.restoreFromTray();
     });
     on(&TrayIcon::checkChosen, [this] {
         m_mainWindow.showPage(MainWindow::Page::Options);
-        m_mainWindow.restoreFromTray();
+        m_trayPresence.restoreFromTray();
         m_mainWindow.checkForLatestVersion();
     });
     on(&TrayIcon::activeChosen, [this] { toggleActiveFromTray(); });
@@ -154,6 +141,19 @@ void KeepwireApp::exitFromTray()
     m_mainWindow.endApplication(1);
 }
 
+void KeepwireApp::restoreWindow() { m_trayPresence.restoreFromTray(); }
+
+void KeepwireApp::showIcon()
+{
+    m_trayIcon.showActive(m_controller.active());
+    m_trayIcon.show();
+}
+
+void KeepwireApp::tellNoTray()
+{
+    std::fprintf(stderr, "keepwire: no system tray yet: the icon appears as soon as a panel offers one\n");
+}
+
 void KeepwireApp::reportError(const QString& text) { MessageBoxes::showBackgroundReport(text); }
 
 bool KeepwireApp::eventFilter(QObject* watched, QEvent* event)
@@ -170,24 +170,10 @@ void KeepwireApp::useTray()
     useTray(detectDesktopMinimizing());
 }
 
-void KeepwireApp::startMinimizedNow()
-{
-    if (!m_startMinimizedPending)
-        return;
-    m_startMinimizedPending = false;
-    m_mainWindow.startMinimized();
-}
-
 void KeepwireApp::useTray(DesktopMinimizing minimizing)
 {
-    m_mainWindow.setDesktopMinimizing(minimizing);
     m_trayIcon.attach();
-    if (minimizing == DesktopMinimizing::Unreported) {
-        m_trayIcon.showActive(m_controller.active());
-        m_trayIcon.show();
-    }
-    m_mainWindow.setTrayAvailable();
-    startMinimizedNow();
+    m_trayPresence.trayAppeared(minimizing);
 }
 
 bool KeepwireApp::start()
@@ -200,19 +186,10 @@ bool KeepwireApp::start()
     }
     if (m_mainWindow.endedBeforeStart())
         return false;
-    if (m_mainWindow.settings().startMinimized) {
-        // A tray that is there at start takes a moment to be found (an
-        // XEmbed one needs a grace): until then nothing shows, so a window
-        // bound for the tray is never made and shown minimized first.
-        if (m_trayIcon.attached()) {
-            m_mainWindow.startMinimized();
-        } else {
-            m_startMinimizedPending = true;
-            QTimer::singleShot(StartMinimizedGraceMs, this, [this] { startMinimizedNow(); });
-        }
-    } else {
+    if (m_mainWindow.settings().startMinimized)
+        m_trayPresence.startMinimized();
+    else
         m_mainWindow.show();
-    }
     // After the window: a box shown before it would open beneath it.
     reportErrors([this] { checkCues(); });
     return true;

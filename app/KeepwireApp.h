@@ -13,16 +13,24 @@
 #include "gui/DesktopNotifier.h"
 #include "gui/MainWindow.h"
 #include "gui/MessageBoxes.h"
+#include "gui/PresenceIcon.h"
 #include "gui/TrayHostWatcher.h"
 #include "gui/TrayIcon.h"
+#include "gui/TrayPresence.h"
 
 #include <QObject>
 
+#include <chrono>
+
 class IcmpPlatform;
 
-class KeepwireApp : public QObject, private PingFeedback {
+class KeepwireApp : public QObject, private PingFeedback, private PresenceIcon {
 public:
-    explicit KeepwireApp(IcmpPlatform& platform);
+    // Started minimized before a tray is found, the program waits this long
+    // for one before it shows a minimized window.
+    static constexpr std::chrono::milliseconds StartMinimizedGrace{2000};
+
+    explicit KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayGrace = StartMinimizedGrace);
 
     // Shows the main window, or sends the program to the tray when it starts
     // minimized. False when start-up has already told the program to end,
@@ -32,6 +40,7 @@ public:
     PingController& controller() { return m_controller; }
     MainWindow& mainWindow() { return m_mainWindow; }
     TrayIcon& trayIcon() { return m_trayIcon; }
+    TrayPresence& trayPresence() { return m_trayPresence; }
     LinkNotices& linkNotices() { return m_linkNotices; }
     // A tray exists: the icon is made, and minimizing hides into it. Where
     // the desktop does not report a minimize, the icon stays for the whole
@@ -50,7 +59,6 @@ private:
     void checkCues();
     void connectLinkNotices();
     void connectTray();
-    void startMinimizedNow();
     void toggleActiveFromTray();
     void exitFromTray();
 
@@ -59,6 +67,12 @@ private:
     void endFlashSoon() override { m_trayIcon.endFlashSoon(); }
     void reportError(const QString& text) override;
     void reportActionError(const QString& text) override { MessageBoxes::showErrorReport(text); }
+    void restoreWindow() override;
+
+    // PresenceIcon: the icon shows whether pinging is on as it appears.
+    void showIcon() override;
+    void hideIcon() override { m_trayIcon.hide(); }
+    void tellNoTray() override;
 
     CuePlayer m_cuePlayer;
     ReportingCueOutput m_cues;
@@ -67,11 +81,9 @@ private:
     SettingsStore m_store;
     MainWindow m_mainWindow;
     TrayIcon m_trayIcon;
+    TrayPresence m_trayPresence;
     TrayHostWatcher m_trayHostWatcher;
     DesktopNotifier m_notifier;
     LinkNotices m_linkNotices{m_notifier};
     bool m_handedOver = false;
-    // Started minimized before a tray was found: waiting a moment for one.
-    bool m_startMinimizedPending = false;
-    static constexpr int StartMinimizedGraceMs = 2000;
 };

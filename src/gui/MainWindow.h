@@ -9,9 +9,9 @@
 #include "core/settings/Settings.h"
 #include "core/update/VersionCheck.h"
 #include "core/update/VersionView.h"
-#include "gui/DesktopMinimizing.h"
 #include "gui/FormBinder.h"
 #include "gui/FormState.h"
+#include "gui/PresenceWindow.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -38,7 +38,7 @@ class UpdateProgressDialog;
 class VersionCheck;
 class WholeNumberLineEdit;
 
-class MainWindow : public QWidget, public PingView, private VersionView {
+class MainWindow : public QWidget, public PingView, private VersionView, private PresenceWindow {
     Q_OBJECT
 public:
     enum class Page { Main, Options, About };
@@ -66,7 +66,6 @@ public:
     void showIntervalEntry(const QString& minutes) override;
     void showRandomMaxEntry(const QString& minutes) override;
     void showActive(bool active) override { setActive(active); }
-    void restoreWindow() override { restoreFromTray(); }
     void quit() override { closeWindow(); }
     // As a click on the "A&ctive" box.
     void setActive(bool active);
@@ -85,25 +84,10 @@ public:
     // Every tick of the 100 ms poll: Apply's state, a finished version check.
     void pollApply();
 
-    // The tray.
-    bool isInTray() const { return m_inTray; }
+    // The tray: where the window is, TrayPresence decides; it moves the
+    // window through this.
+    PresenceWindow& presenceWindow() { return *this; }
     void showPage(Page page);
-    // Started minimized: into the tray, or minimized where there is none.
-    void startMinimized();
-    // A tray exists from now on: minimizing hides into it, and a window
-    // minimized while there was none goes there now.
-    void setTrayAvailable();
-    bool trayAvailable() const { return m_trayAvailable; }
-    // Whether the desktop says when the window is minimized and restored;
-    // where it does not, a minimize it was asked for waits for the tray.
-    void setDesktopMinimizing(DesktopMinimizing minimizing) { m_desktopMinimizing = minimizing; }
-    DesktopMinimizing desktopMinimizing() const { return m_desktopMinimizing; }
-    // Hidden into the tray, the Main page selected.
-    void goToTray();
-    // Back from the tray, when the window went there.
-    void restoreFromTray();
-    // Shown, raised and activated, from the tray or from wherever it is.
-    void bringToFront();
     // Saves, writes the closing line and ends the program.
     void closeWindow();
     // The session is ending (log-off, shut-down): the program ends at once,
@@ -170,8 +154,9 @@ public:
     void setVisible(bool visible) override;
 
 signals:
-    // Minimized into the tray, and back.
-    void wentToTray();
+    // Minimized or restored, by the desktop or the program.
+    void windowStateChanged();
+    // Closed: the icon that stood for the window in the tray goes too.
     void leftTray();
     // Pinging switched on or off, whoever did it.
     void activeChanged(bool active);
@@ -190,6 +175,14 @@ private:
     void showLatestVersion(const QString& text) override;
     void closeCheck() override;
     void showCheckFailed(const QString& error) override;
+
+    // PresenceWindow
+    bool isWindowMinimized() const override { return isMinimized(); }
+    bool isWindowVisible() const override { return isVisible(); }
+    void hideIntoTray() override;
+    void showMinimizedWithoutTray() override;
+    void showFromTray() override;
+    void bringToFront() override;
 
     void ensureBuilt() const;
     template <typename Control>
@@ -236,7 +229,6 @@ private:
     void markChanged() { m_form.changed = true; }
     // After the program itself wrote the form: the controls show it.
     void formWritten() { m_binder.refresh(); }
-    void tellNoTray();
     void saveAndWriteClosingLine();
     void browseCue(LowerCaseLineEdit* pathEdit);
 
@@ -312,12 +304,7 @@ private:
     // page when the window is built.
     std::unique_ptr<StatusWindow> m_keptStatusWindow;
 
-    bool m_inTray = false;
     bool m_closing = false;
     bool m_settingsDamaged = false;
-    bool m_noTrayReported = false;
-    bool m_trayAvailable = false;
-    bool m_minimizedWithoutTray = false;
-    DesktopMinimizing m_desktopMinimizing = DesktopMinimizing::Reported;
     std::function<void(int exitCode)> m_endApplication;
 };

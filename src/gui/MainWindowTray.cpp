@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Minimize to the tray and back, the cue pickers and the latest-version check.
+// The window's side of the tray (TrayPresence decides where it is), the cue
+// pickers and the latest-version check.
 #include "gui/MainWindow.h"
 
 #include "core/update/VersionCheck.h"
@@ -14,94 +15,39 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include <cstdio>
-
 void MainWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
-        return;
-    if (isMinimized() && !m_inTray) {
-        if (m_trayAvailable) {
-            goToTray();
-        } else {
-            m_minimizedWithoutTray = true;
-            tellNoTray();
-        }
-    } else if (!isMinimized()) {
-        // Brought back by the user, where the desktop says so. A desktop that
-        // never reports a minimize resets the state at its first configure.
-        if (m_desktopMinimizing == DesktopMinimizing::Reported)
-            m_minimizedWithoutTray = false;
-        if (m_inTray && isVisible()) {
-            // Un-minimized by the desktop (no tray host to hide into).
-            m_inTray = false;
-            emit leftTray();
-        }
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        emit windowStateChanged();
 }
 
-void MainWindow::goToTray()
+void MainWindow::hideIntoTray()
 {
-    m_inTray = true;
-    m_minimizedWithoutTray = false;
     if (m_built)
         m_pages->setCurrentWidget(m_mainPage);
     hide();  // no task-bar entry while in the tray
-    emit wentToTray();
 }
 
-void MainWindow::tellNoTray()
+void MainWindow::showMinimizedWithoutTray()
 {
-    if (m_noTrayReported)
-        return;
-    m_noTrayReported = true;
-    std::fprintf(stderr, "keepwire: no system tray yet: the icon appears as soon as a panel offers one\n");
-}
-
-void MainWindow::setTrayAvailable()
-{
-    m_trayAvailable = true;
-    // Minimized while there was nowhere to hide: into the tray now.
-    if (isVisible() && !m_inTray && (isMinimized() || m_minimizedWithoutTray))
-        goToTray();
-}
-
-void MainWindow::startMinimized()
-{
-    if (m_trayAvailable) {
-        goToTray();
-        return;
-    }
-    // With nowhere to hide, the window stays reachable as a minimized one
-    // (or a shown one, where the desktop cannot minimize) until a tray comes.
     // Built before its state is set, as a window shown later would be.
     ensureBuilt();
     showMinimized();
-    m_minimizedWithoutTray = true;
-    tellNoTray();
 }
 
-void MainWindow::restoreFromTray()
+void MainWindow::showFromTray()
 {
-    if (!m_inTray)
-        return;
-    m_inTray = false;
     // Minimized by the program itself (a start in the tray without one), the
     // window still asks X to map it iconic, and would go straight back.
     X11Server::mapNormally(static_cast<xcb_window_t>(winId()));
     showNormal();
     raise();
     activateWindow();
-    emit leftTray();
 }
 
 void MainWindow::bringToFront()
 {
-    if (m_inTray) {
-        restoreFromTray();
-        return;
-    }
     if (isMinimized())
         showNormal();
     show();

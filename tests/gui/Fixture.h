@@ -78,7 +78,7 @@ public:
     }
     MainWindow& start()
     {
-        app = std::make_unique<KeepwireApp>(platform);
+        app = std::make_unique<KeepwireApp>(platform, trayGrace);
         app->mainWindow().setEndApplication([this](int code) { exitCodes << code; });
         // No session bus or tray under the offscreen platform: as if a panel
         // offered one from the start.
@@ -131,6 +131,7 @@ public:
     }
 
     bool withTray = true;
+    std::chrono::milliseconds trayGrace = KeepwireApp::StartMinimizedGrace;
     QTemporaryDir dir;
     QList<MessageBoxes::Shown> shown;
     QList<int> exitCodes;  // each time the program told its event loop to end

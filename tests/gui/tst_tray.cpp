@@ -16,6 +16,7 @@
 
 namespace {
 bool same(const QIcon& a, const QIcon& b) { return a.cacheKey() == b.cacheKey(); }
+bool isInTray(Fixture& fx) { return fx.app->trayPresence().place() == TrayPresence::Place::InTray; }
 }
 
 class TrayTest : public QObject {
@@ -60,7 +61,7 @@ private slots:
         TrayIcon& t = fx.tray();
         f.pages()->setCurrentIndex(3);
         f.showMinimized();
-        QTRY_VERIFY(f.isInTray());
+        QTRY_VERIFY(isInTray(fx));
         QCOMPARE(f.pages()->currentIndex(), 0);
         QVERIFY(t.isShown());
         QCOMPARE(t.toolTip(), enabled ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
@@ -70,7 +71,7 @@ private slots:
         QVERIFY(f.isVisible());
 
         emit t.clicked();
-        QVERIFY(!f.isInTray());
+        QVERIFY(!isInTray(fx));
         QVERIFY(!t.isShown());
         QVERIFY(!f.isMinimized());
     }
@@ -82,7 +83,7 @@ private slots:
         s.startMinimized = true;
         MainWindow& f = fx.start(s);
         QVERIFY(fx.app->start());
-        QTRY_VERIFY(f.isInTray());
+        QTRY_VERIFY(isInTray(fx));
         emit fx.tray().clicked();
         QVERIFY(!f.isMinimized());
         // Within a window frame's width of the middle; left to itself it would sit in a corner.
@@ -104,18 +105,18 @@ private slots:
         fx.app->useTray(DesktopMinimizing::Unreported);
         QVERIFY(t.attached() && t.isShown());
         QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Active"));
-        QVERIFY(f.isVisible() && !f.isInTray());
+        QVERIFY(f.isVisible() && !isInTray(fx));
 
         emit t.clicked();
-        QVERIFY(f.isInTray() && !f.isVisible());
+        QVERIFY(isInTray(fx) && !f.isVisible());
         QCOMPARE(f.pages()->currentIndex(), 0);
         QVERIFY(t.isShown());
         emit t.clicked();
-        QVERIFY(!f.isInTray() && f.isVisible());
+        QVERIFY(!isInTray(fx) && f.isVisible());
         QVERIFY(t.isShown());
         emit t.clicked();
         emit t.restoreChosen();
-        QVERIFY(!f.isInTray() && f.isVisible());
+        QVERIFY(!isInTray(fx) && f.isVisible());
         QVERIFY(t.isShown());
     }
 
@@ -136,19 +137,20 @@ private slots:
         QFETCH(bool, inTray);
         Fixture fx;
         fx.withTray = false;
+        fx.trayGrace = std::chrono::milliseconds(50);
         Settings s = fx.loopback();
         s.startMinimized = true;
         MainWindow& f = fx.start(s);
-        f.setDesktopMinimizing(minimizing);
+        fx.app->trayPresence().setDesktopMinimizing(minimizing);
         QVERIFY(fx.app->start());
         // Shown minimized once no tray came within a moment.
         QVERIFY(!f.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(f.isVisible(), 5000);
-        QVERIFY(f.isMinimized() && !f.isInTray());
+        QVERIFY(f.isMinimized() && !isInTray(fx));
         if (shownAgain)
             f.setWindowState(Qt::WindowNoState);
         fx.app->useTray(minimizing);
-        QCOMPARE(f.isInTray(), inTray);
+        QCOMPARE(isInTray(fx), inTray);
         QCOMPARE(f.isVisible(), !inTray);
         QCOMPARE(fx.tray().isShown(), inTray || minimizing == DesktopMinimizing::Unreported);
     }
@@ -176,7 +178,7 @@ private slots:
             QTest::qWait(500);
             fx.app->useTray(DesktopMinimizing::Reported);
         }
-        QVERIFY(f.isInTray());
+        QVERIFY(isInTray(fx));
         fx.pingNow();
         fx.pingNow();
         QVERIFY(!f.isBuilt());
@@ -266,12 +268,12 @@ private slots:
         fx.app->start();
         TrayIcon& t = fx.tray();
         emit t.restoreChosen();  // not minimized: nothing
-        QVERIFY(!f.isInTray());
+        QVERIFY(!isInTray(fx));
         f.showMinimized();
-        QTRY_VERIFY(f.isInTray());
+        QTRY_VERIFY(isInTray(fx));
         emit t.aboutChosen();
         QCOMPARE(f.pages()->currentWidget(), f.aboutPage());
-        QVERIFY(!f.isInTray());
+        QVERIFY(!isInTray(fx));
         QVERIFY(!t.isShown());
     }
 
@@ -281,10 +283,10 @@ private slots:
         MainWindow& f = fx.start(fx.loopback());
         fx.app->start();
         f.showMinimized();
-        QTRY_VERIFY(f.isInTray());
+        QTRY_VERIFY(isInTray(fx));
         // With no update server set up the check fails at once, after the window is back.
         reportErrors([&fx] { emit fx.tray().checkChosen(); });
-        QVERIFY(!f.isInTray());
+        QVERIFY(!isInTray(fx));
         QCOMPARE(f.pages()->currentWidget(), f.optionsPage());
         QCOMPARE(fx.reports().size(), 1);
         QVERIFY2(fx.reports().constFirst().contains(fx.settingsDir() + QStringLiteral("/update.conf")),
@@ -300,14 +302,14 @@ private slots:
         MainWindow& f = fx.start(s);
         fx.app->start();
         f.showMinimized();
-        QTRY_VERIFY(f.isInTray());
+        QTRY_VERIFY(isInTray(fx));
         // The platform's own word of the minimize is an event of its own: let
         // it in first, as a desktop's is long before the next ping. Left for
         // later, it would minimize the window again after the restore.
         QCoreApplication::processEvents();
         f.hostEdit()->setText(QStringLiteral("nowhere.invalid"));
         fx.pingNow();
-        QVERIFY(!f.isInTray());
+        QVERIFY(!isInTray(fx));
         QVERIFY(!fx.tray().isShown());
     }
 

@@ -253,7 +253,7 @@ void PingController::pingFailed()
     ++m_failuresInARow;
     showCounters();
     if (m_settings.restoreOnFailure)
-        m_view->restoreWindow();
+        m_feedback->restoreWindow();
     if (m_failuresInARow == 10 && m_settings.actOnTenFailures)
         actOnTenFailures();
 }

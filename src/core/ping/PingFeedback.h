@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the ping cycle tells outside the window: the tray's flash and the
-// error reports.
+// What the ping cycle tells outside the window: the tray's flash, the error
+// reports, and a window to bring back from wherever it is.
 #pragma once
 
 #include <QString>
@@ -21,4 +21,7 @@ public:
     // The same for the echo of a ping the user asked for (Ping, Apply): it
     // tells why that action came to nothing, so it is always shown.
     virtual void reportActionError(const QString& text) = 0;
+
+    // Restore on error: the window back from the tray.
+    virtual void restoreWindow() = 0;
 };

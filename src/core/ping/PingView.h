@@ -20,7 +20,6 @@ public:
     virtual void showRandomMaxEntry(const QString& minutes) = 0;
     virtual void showActive(bool active) = 0;
 
-    virtual void restoreWindow() = 0;
     // Ends the program the way closing the window does.
     virtual void quit() = 0;
 };
