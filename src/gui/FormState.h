@@ -24,6 +24,8 @@ struct FormState {
     bool linkNotices = false;
     bool startAtLogin = false;
     QString latestVersion = QStringLiteral("????");
+    // The page shown, by its place among the tabs: the Main page is the first.
+    int page = 0;
     // Edited since the last save: Apply is enabled while it is set.
     bool changed = false;
 

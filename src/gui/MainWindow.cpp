@@ -104,7 +104,13 @@ void MainWindow::build()
     bindSettingsPage();
     m_binder.project([this](const FormState& form) { m_applyButton->setEnabled(form.changed); });
     connectControls();
-    connect(m_pages, &QTabWidget::currentChanged, this, &MainWindow::buildPageShown);
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        m_form.page = index;
+        buildPageShown(index);
+    });
+    // Not blocked: a page selected by the program is made as one the user
+    // selects.
+    m_binder.project([this](const FormState& form) { m_pages->setCurrentIndex(form.page); });
     // Placed before the first show, so a window first shown from the tray is
     // centred as well.
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -24,8 +24,9 @@ void MainWindow::changeEvent(QEvent* event)
 
 void MainWindow::hideIntoTray()
 {
-    if (m_built)
-        m_pages->setCurrentWidget(m_mainPage);
+    // Back from the tray on the Main page.
+    m_form.page = 0;
+    formWritten();
     hide();  // no task-bar entry while in the tray
 }
 
