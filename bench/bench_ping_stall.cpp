@@ -8,6 +8,7 @@
 #include "core/cues/CueOutput.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
 #include "core/ping/PingController.h"
+#include "core/ping/PingFeedback.h"
 #include "core/ping/PingView.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,7 @@
 
 namespace {
 
-struct SilentView : PingView {
+struct SilentView : PingView, PingFeedback {
     void showStatusLine(const QString&, LineKind) override {}
     void showCounters(int64_t, int64_t) override {}
     void showHost(const QString&) override {}
@@ -80,7 +81,7 @@ int main(int argc, char** argv)
     SilentView view;
     PingController controller(
         platform, [](const QString& m) { throw std::runtime_error(m.toStdString()); }, cues);
-    controller.setView(view);
+    controller.setView(view, view);
     controller.setIntervalEntry(QStringLiteral("10"));
     controller.setTimeOut(5);
 
