@@ -59,8 +59,12 @@ CommandLine::CommandLine(const QStringList& arguments)
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version."));
+    const QCommandLineOption minimized(
+        QStringLiteral("minimized"),
+        QStringLiteral("Start in the system tray, as \"Start Minimized.\" does, for this start only."));
     parser.addOption(help);
     parser.addOption(version);
+    parser.addOption(minimized);
     acceptQtOptions(parser);
 
     if (!parser.parse(arguments)) {
@@ -81,6 +85,8 @@ CommandLine::CommandLine(const QStringList& arguments)
         m_action = Action::Refuse;
         m_text = QStringLiteral("keepwire: Unexpected argument '%1'. %2\n")
                      .arg(parser.positionalArguments().constFirst(), Hint);
+    } else {
+        m_minimized = parser.isSet(minimized);
     }
 }
 

@@ -23,6 +23,8 @@ public:
     static QStringList arguments(int argc, const char* const* argv);
 
     Action action() const { return m_action; }
+    // --minimized: this start goes to the tray, as "Start Minimized." does.
+    bool startsMinimized() const { return m_minimized; }
     // The help, the version line or the one-line error, each ending in a
     // new line.
     const QString& text() const { return m_text; }
@@ -33,4 +35,5 @@ public:
 private:
     Action m_action = Action::Start;
     QString m_text;
+    bool m_minimized = false;
 };

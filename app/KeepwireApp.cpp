@@ -176,7 +176,7 @@ void KeepwireApp::useTray(DesktopMinimizing minimizing)
     m_trayPresence.trayAppeared(minimizing);
 }
 
-bool KeepwireApp::start()
+bool KeepwireApp::start(bool minimized)
 {
     if (m_handedOver) {
         if (!m_instance.askRunningToShow())
@@ -186,7 +186,7 @@ bool KeepwireApp::start()
     }
     if (m_mainWindow.endedBeforeStart())
         return false;
-    if (m_mainWindow.settings().startMinimized)
+    if (minimized || m_mainWindow.settings().startMinimized)
         m_trayPresence.startMinimized();
     else
         m_mainWindow.show();

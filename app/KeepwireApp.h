@@ -35,7 +35,8 @@ public:
     // Shows the main window, or sends the program to the tray when it starts
     // minimized. False when start-up has already told the program to end,
     // or another instance runs on the settings and was asked to show itself.
-    bool start();
+    // minimized: this start goes to the tray whatever the settings say.
+    bool start(bool minimized = false);
 
     PingController& controller() { return m_controller; }
     MainWindow& mainWindow() { return m_mainWindow; }

@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     LinuxIcmpPlatform platform(std::move(socket));
     KeepwireApp keepwire(platform);
     const QuitOnSignals quitOnSignals;
-    if (!keepwire.start()) {
+    if (!keepwire.start(command.startsMinimized())) {
         MessageBoxes::waitForOpenBoxes();
         return 0;
     }

@@ -304,11 +304,11 @@ class Keepwire:
         with open(os.path.join(self.config, name), "rb") as f:
             return f.read()
 
-    def start(self, stderr=None):
+    def start(self, stderr=None, args=()):
         """stderr: a descriptor of the test's in place of the captured standard error."""
         self.started = time.monotonic()
         self.stderr = tempfile.TemporaryFile() if stderr is None else None
-        self.proc = subprocess.Popen(self.prefix + [KEEPWIRE], env=self.env, cwd=self.cwd,
+        self.proc = subprocess.Popen(self.prefix + [KEEPWIRE] + list(args), env=self.env, cwd=self.cwd,
                                      stderr=self.stderr if stderr is None else stderr)
         return self
 

@@ -75,7 +75,7 @@ class StartupAndSettings(E2ECase):
         with open(entry) as f:
             text = f.read()
         self.assertIn("X-KDE-autostart-after=panel", text)
-        self.assertIn("Exec=" + os.path.realpath(os.environ["KEEPWIRE_BIN"]), text)
+        self.assertIn("Exec=%s --minimized\n" % os.path.realpath(os.environ["KEEPWIRE_BIN"]), text)
         result = subprocess.run(["desktop-file-validate", entry], capture_output=True, text=True)
         self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""))
         self.assertNotIn(b"autostart", run.read("KEEPWIRE.INI").lower())

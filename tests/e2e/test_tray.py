@@ -240,14 +240,21 @@ class Tray(E2ECase):
         self.assertIn(b"\r\nEnabled=0\r\n", run.read("KEEPWIRE.INI"))
 
     def test_start_minimized_shows_no_window(self):
+        # The setting, or --minimized for one start (as the start-at-login entry starts it).
+        for setting, args in (("1", ()), ("0", ("--minimized",))):
+            with self.subTest(setting=setting, args=args):
+                self.start_minimized(setting, args)
+
+    def start_minimized(self, setting, args):
+        echoes = self.watcher.count()
         run = self.keepwire()
-        run.write_settings(loopback_settings(run.config, StartMinimized="1"))
-        run.start()
+        run.write_settings(loopback_settings(run.config, StartMinimized=setting))
+        run.start(args=args)
 
         def first_echo():
             # Watched all the way, so a window shown and hidden again is caught too.
             self.assertFalse(self.main_window_visible())
-            return self.watcher.count() == 1
+            return self.watcher.count() == echoes + 1
         wait_for(first_echo, 6, what="the first echo")
         self.tray_icon()
         self.assertFalse(self.main_window_visible())
@@ -255,6 +262,8 @@ class Tray(E2ECase):
         wait_for(self.main_window_visible, 5, what="the window")
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
+        # The option leaves the setting as it was.
+        self.assertIn(b"StartMinimized=%s\r\n" % setting.encode(), run.read("KEEPWIRE.INI"))
 
     def test_success_cue_reaches_the_sound_device(self):
         device = os.path.join(self.home, "device.raw")

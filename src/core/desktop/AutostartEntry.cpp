@@ -91,7 +91,7 @@ void AutostartEntry::setEnabled(bool enabled, const QString& program)
                                             "Type=Application\n"
                                             "Name=Keepwire\n"
                                             "Comment=Keeps an idle network link alive\n"
-                                            "Exec=%1\n"
+                                            "Exec=%1 --minimized\n"
                                             "Icon=keepwire\n"
                                             "Terminal=false\n"
                                             "Categories=Network;\n"

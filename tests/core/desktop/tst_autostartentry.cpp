@@ -32,11 +32,12 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QByteArray>("exec");
-        QTest::newRow("installed") << QStringLiteral("keepwire") << QByteArray("Exec=keepwire\n");
+        QTest::newRow("installed") << QStringLiteral("keepwire") << QByteArray("Exec=keepwire --minimized\n");
         QTest::newRow("a build") << QStringLiteral("/home/a/src/keepwire/build/bin/keepwire")
-                                 << QByteArray("Exec=/home/a/src/keepwire/build/bin/keepwire\n");
-        QTest::newRow("a path with a space and a quote") << QStringLiteral("/home/a/my \"kw\"/keepwire")
-                                                         << QByteArray("Exec=\"/home/a/my \\\\\"kw\\\\\"/keepwire\"\n");
+                                 << QByteArray("Exec=/home/a/src/keepwire/build/bin/keepwire --minimized\n");
+        QTest::newRow("a path with a space and a quote")
+            << QStringLiteral("/home/a/my \"kw\"/keepwire")
+            << QByteArray("Exec=\"/home/a/my \\\\\"kw\\\\\"/keepwire\" --minimized\n");
     }
     void writtenReadAndRemoved()
     {
