@@ -112,6 +112,8 @@ void MainWindow::checkForLatestVersion()
     const bool checking = m_versionCheck->checking();
     try {
         m_versionCheck->check();
+    } catch (const UpdateServerNotSetUp& e) {
+        MessageBoxes::showInformation(QString::fromStdString(e.what()));
     } catch (const std::exception& e) {
         if (!checking)
             throw;

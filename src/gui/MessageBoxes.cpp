@@ -87,6 +87,11 @@ void MessageBoxes::showBackgroundReport(const QString& text)
         showErrorReport(text);
 }
 
+void MessageBoxes::showInformation(const QString& text)
+{
+    show(Kind::Information, QMessageBox::Information, applicationTitle(), withFullStop(text));
+}
+
 void MessageBoxes::showErrorDialog(const QString& text)
 {
     show(Kind::ErrorDialog, QMessageBox::Critical, QStringLiteral("Error"), text);

@@ -16,6 +16,7 @@ enum class Kind {
     ErrorReport,  // an error that ended a handler: application title, error icon, OK
     IcmpError,    // the echo component cannot work: "ICMP ERROR", OK and Cancel
     ErrorDialog,  // the program's own message: "Error", one OK button
+    Information,  // no fault, something to know: application title, information icon, OK
 };
 
 struct Shown {
@@ -45,6 +46,7 @@ void showErrorReport(const QString& text);
 // is still open.
 void showBackgroundReport(const QString& text);
 void showErrorDialog(const QString& text);
+void showInformation(const QString& text);
 // A report of the program's last steps: it ends once the report is read
 // (waitForLastReports), not at once.
 void showLastReport(const QString& text);

@@ -135,13 +135,25 @@ void FtpClient::addressesFound(const QList<QHostAddress>& addresses)
     connectToNextAddress(m_attempt);
 }
 
+// The contract's words, then what was tried and what to check.
+QString FtpClient::refusedText() const
+{
+    const QHostAddress& tried = m_addresses.at(m_addresses.size() - 1);
+    return socketText
+        + QStringLiteral(".\nNo connection to %1 (%2) port %3: %4. Check host= and port= in update.conf, and that "
+                         "the server runs")
+              .arg(m_host, tried.toString())
+              .arg(m_port)
+              .arg(m_connectErrorText);
+}
+
 void FtpClient::connectToNextAddress(quint64 attempt)
 {
     if (m_step != Step::Connecting || attempt != m_attempt)
         return;
     m_control.abort();
     if (m_nextAddress >= m_addresses.size()) {
-        fail(m_connectError == QAbstractSocket::SocketTimeoutError ? timeOutText() : socketText);
+        fail(m_connectError == QAbstractSocket::SocketTimeoutError ? timeOutText() : refusedText());
         return;
     }
     ++m_attempt;
@@ -153,6 +165,7 @@ void FtpClient::controlError()
     if (m_step != Step::Connecting)
         return;  // a connection that breaks later is seen as closed
     m_connectError = m_control.error();
+    m_connectErrorText = m_control.errorString();
     // The socket is still inside its own error handling: the next address
     // is tried from the event loop.
     const quint64 attempt = m_attempt;

@@ -120,6 +120,7 @@ private:
     void waitExpired();
     void refuse(const Reply& reply);
     QString timeOutText() const;
+    QString refusedText() const;
     void abandon(const QString& text);
     void fail(const QString& text) { finish(Outcome::Failed, text); }
     void finish(Outcome outcome, const QString& text = {});
@@ -144,6 +145,7 @@ private:
     QList<QHostAddress> m_addresses;
     qsizetype m_nextAddress = 0;
     QAbstractSocket::SocketError m_connectError = QAbstractSocket::UnknownSocketError;
+    QString m_connectErrorText;
     quint64 m_attempt = 0;     // the connection attempt a queued retry belongs to
     quint64 m_generation = 0;  // an ending posted before abort() is dropped
     bool m_closing = false;    // the transfer's closing reply has come

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "update/UpdateServerConfig.h"
 
+#include "core/update/VersionCheck.h"
+
 #include <QByteArrayList>
 #include <QFile>
 
@@ -22,10 +24,14 @@ QByteArray readPrivately(const QString& path, bool& shared)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-        fail(QStringLiteral("No update server is set up. Create %1 with the lines "
-                            "host=, user= and password= (and port= when it is not 21), "
-                            "and make it private with: chmod 600 %1")
-                 .arg(path));
+        throw UpdateServerNotSetUp(QStringLiteral("No update server is set up. Create %1 with the lines "
+                                                  "host=, user= and password= (and port= when it is not 21), "
+                                                  "and make it private with: chmod 600 %1\n"
+                                                  "A Keepwire installed from a package is updated by the "
+                                                  "system's package manager; this check needs an update server "
+                                                  "of your own.")
+                                       .arg(path)
+                                       .toStdString());
     }
     if (fd < 0)
         fail(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "update/VersionFetcher.h"
 
-#include "update/UpdateServerConfig.h"
 #include "core/update/VersionView.h"
+#include "update/UpdateServerConfig.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,8 +10,8 @@
 // its deadline (60 s) whatever the server does.
 #pragma once
 
-#include "update/FtpClient.h"
 #include "core/update/VersionCheck.h"
+#include "update/FtpClient.h"
 
 #include <QString>
 #include <QTimer>

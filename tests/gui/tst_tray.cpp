@@ -288,9 +288,13 @@ private slots:
         reportErrors([&fx] { emit fx.tray().checkChosen(); });
         QVERIFY(!isInTray(fx));
         QCOMPARE(f.pages()->currentWidget(), f.optionsPage());
-        QCOMPARE(fx.reports().size(), 1);
-        QVERIFY2(fx.reports().constFirst().contains(fx.settingsDir() + QStringLiteral("/update.conf")),
-                 qPrintable(fx.reports().constFirst()));
+        // No fault: information, which names the file to make.
+        QCOMPARE(fx.reports().size(), 0);
+        const QStringList told = fx.reports(MessageBoxes::Kind::Information);
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.constFirst().contains(fx.settingsDir() + QStringLiteral("/update.conf")),
+                 qPrintable(told.constFirst()));
+        QVERIFY2(told.constFirst().contains(QStringLiteral("package manager")), qPrintable(told.constFirst()));
         QCOMPARE(f.latestVersionEdit()->text(), QStringLiteral("????"));
     }
 

@@ -202,8 +202,11 @@ void TestUpdateScripted::unreachable_data()
 {
     QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("error");
+    // The contract's words, then what was tried and what to check.
     QTest::newRow("nothing listens") << "127.0.0.1"
-                                     << "Error creating socket";
+                                     << "Error creating socket.\nNo connection to 127.0.0.1 (127.0.0.1) port %port: "
+                                        "Connection refused. Check host= and port= in update.conf, and that the "
+                                        "server runs";
     QTest::newRow("unknown name") << "no-such-host.invalid"
                                   << "Couldn't resolve hostname no-such-host.invalid";
 }
@@ -218,7 +221,8 @@ void TestUpdateScripted::unreachable()
     probe.close();
     m_fixture->configure(port, host);
 
-    QTEST(m_fixture->runCheck(), "error");
+    QFETCH(QString, error);
+    QCOMPARE(m_fixture->runCheck(), error.replace(QStringLiteral("%port"), QString::number(port)));
     QCOMPARE(m_fixture->view.status, "Connecting to: " + host);
     QVERIFY(!m_fixture->view.dialogVisible);
     QVERIFY(m_fixture->view.mainWindowEnabled);
