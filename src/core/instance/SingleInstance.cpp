@@ -53,8 +53,6 @@ bool socketAddress(const QString& path, sockaddr_un& address)
 SingleInstance::SingleInstance(const QString& settingsDir)
     : m_lock(settingsDir + QStringLiteral("/keepwire.lock")), m_socketName(socketNameFor(settingsDir))
 {
-    // Long-lived: never stale by age, only when its process is gone.
-    m_lock.setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance()
@@ -70,15 +68,46 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::claim()
 {
-    if (!m_lock.tryLock(0)) {
-        if (m_lock.error() == QLockFile::LockFailedError)
+    InstanceLock::Outcome outcome = m_lock.tryLock();
+    if (outcome == InstanceLock::Outcome::InTheWay) {
+        // No running Keepwire holds what stands there: one would have it
+        // locked. One that answers on the socket is still asked to show.
+        if (anyoneListening())
             return false;
-        std::fprintf(stderr, "keepwire: cannot make the lock file %s; running without it\n",
-                     qPrintable(m_lock.fileName()));
-        return true;
+        if (const int error = m_lock.removeObstacle()) {
+            std::fprintf(stderr, "keepwire: cannot replace the stale lock file %s (%s); running without it\n",
+                         qPrintable(m_lock.fileName()), std::strerror(error));
+            return true;
+        }
+        outcome = m_lock.tryLock();
     }
-    listen();
+    switch (outcome) {
+    case InstanceLock::Outcome::Held:
+        listen();
+        return true;
+    case InstanceLock::Outcome::HeldElsewhere:
+        return false;
+    case InstanceLock::Outcome::InTheWay:
+    case InstanceLock::Outcome::Failed:
+        break;
+    }
+    std::fprintf(stderr, "keepwire: cannot make the lock file %s; running without it\n", qPrintable(m_lock.fileName()));
     return true;
+}
+
+bool SingleInstance::anyoneListening() const
+{
+    sockaddr_un address;
+    if (!socketAddress(m_socketName, address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    // A full queue is somebody listening too.
+    const bool listening =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN;
+    ::close(fd);
+    return listening;
 }
 
 void SingleInstance::listen()

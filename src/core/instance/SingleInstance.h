@@ -8,7 +8,8 @@
 // would cost megabytes at every start for one short line.
 #pragma once
 
-#include <QLockFile>
+#include "core/instance/InstanceLock.h"
+
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
@@ -30,18 +31,17 @@ public:
     // when none answered within a few seconds.
     bool askRunningToShow();
 
-    QString socketName() const { return m_socketName; }
-
 signals:
     void showRequested();
 
 private:
+    bool anyoneListening() const;
     void listen();
     void accept();
     void readRequest(int client);
     void dropClient(int client);
 
-    QLockFile m_lock;
+    InstanceLock m_lock;
     QString m_socketName;
     int m_serverFd = -1;
     std::unique_ptr<QSocketNotifier> m_serverNotifier;
