@@ -18,6 +18,8 @@
 
 #include <QObject>
 
+#include <cstdlib>
+
 class IcmpPlatform;
 
 class KeepwireApp : public QObject, private PingView {
@@ -28,6 +30,9 @@ public:
     // minimized. False when start-up has already told the program to end,
     // or another instance runs on the settings and was asked to show itself.
     bool start();
+    // The program's exit status after start() returned false: a failure when
+    // the other instance did not answer.
+    int endCode() const { return m_endCode; }
 
     PingController& controller() { return m_controller; }
     MainWindow& mainWindow() { return m_mainWindow; }
@@ -79,6 +84,7 @@ private:
     DesktopNotifier m_notifier;
     LinkNotices m_linkNotices{m_notifier};
     bool m_handedOver = false;
+    int m_endCode = EXIT_SUCCESS;
     // Started minimized before a tray was found: waiting a moment for one.
     bool m_startMinimizedPending = false;
     static constexpr int StartMinimizedGraceMs = 2000;

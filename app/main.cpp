@@ -48,7 +48,7 @@ int main(int argc, char** argv)
     const QuitOnSignals quitOnSignals;
     if (!keepwire.start()) {
         MessageBoxes::waitForOpenBoxes();
-        return 0;
+        return keepwire.endCode();
     }
     const int code = app.exec();
     // Everything is saved and logged by now. A ping held up in a name lookup

@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""One Keepwire per settings directory: a second start hands over to the first; a lock that nobody holds,
-whatever it holds, leaves nothing in the way."""
+"""One Keepwire per settings directory: a second start hands over to the first and hears back from it; a lock
+that nobody holds, whatever it holds, leaves nothing in the way."""
+import glob
 import os
 import random
 import signal
@@ -28,6 +29,16 @@ class OneInstance(E2ECase):
 
     def main_window_visible(self):
         return bool(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"))
+
+    def boxes_of(self, run):
+        return self.desktop.search("--all", "--onlyvisible", "--pid", str(run.proc.pid), "--name", "^Keepwire 2.2$")
+
+    def close_box(self, box):
+        self.desktop.xdotool("windowactivate", "--sync", box)
+        self.desktop.xdotool("key", "Return")
+
+    def socket_path(self):
+        return wait_for(lambda: glob.glob(os.path.join(self.runtime, "keepwire-*")), 10, what="the instance socket")[0]
 
     def assert_runs_and_pings(self, run):
         echoes = self.watcher.count()
@@ -139,6 +150,30 @@ class OneInstance(E2ECase):
         self.assertEqual(run.wait(), 0, run.errors())
         with open(kept, "rb") as f:
             self.assertEqual(f.read(), b"mine")
+
+    def test_starts_after_a_stopped_instance_say_so_and_fail(self):
+        first = self.keepwire()
+        first.write_settings(loopback_settings(first.config))
+        first.start()
+        first.window()
+        self.socket_path()
+        os.kill(first.proc.pid, signal.SIGSTOP)
+        self.addCleanup(lambda: first.proc.poll() is None and os.kill(first.proc.pid, signal.SIGCONT))
+        # More than the socket's queue holds.
+        seconds = [self.keepwire().start() for _ in range(8)]
+        for second in seconds:
+            box = wait_for(lambda: self.boxes_of(second), 15, what="the box of a start that got no answer")
+            self.assertIn("does not answer", second.errors())
+            self.assertIsNone(second.proc.poll())
+            self.close_box(box[0])
+            self.assertNotEqual(second.wait(10), 0, second.errors())
+
+        os.kill(first.proc.pid, signal.SIGCONT)
+        again = self.keepwire().start()
+        self.assertEqual(again.wait(15), 0, again.errors())
+        self.assertEqual(self.boxes_of(again), [])
+        first.keys("alt+x")
+        self.assertEqual(first.wait(), 0, first.errors())
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include "core/instance/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,11 +20,29 @@
 namespace {
 
 const QByteArray ShowRequest = "show\n";
+const QByteArray ShownAnswer = "shown\n";
 // A request is one short line; anything longer is no peer of ours.
 constexpr int MaxRequest = 64;
+// A later start waits this long for a place in the queue, and then this
+// long for the running one's answer.
+constexpr int ConnectTimeoutMs = 2000;
+constexpr int AnswerTimeoutMs = 3000;
+constexpr int ConnectRetryMs = 50;
 
-// The per-user runtime directory (mode 0700) keeps other users off the
-// socket; named after the settings directory, so each has its own.
+// Nobody else may take or list a name in it: another user could bind ours
+// first in a shared, sticky folder.
+bool privateFolder(const QString& path)
+{
+    struct stat folder {};
+    if (::stat(QFile::encodeName(path).constData(), &folder) != 0)
+        return false;
+    return S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid()
+        && (folder.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) == 0;
+}
+
+// The per-user runtime directory keeps other users off the socket; named
+// after the settings directory, so each has its own. Without a private
+// runtime directory, the settings directory, the user's own, holds it.
 QString socketNameFor(const QString& settingsDir)
 {
     const QByteArray key = QFileInfo(settingsDir).absoluteFilePath().toUtf8();
@@ -31,7 +50,7 @@ QString socketNameFor(const QString& settingsDir)
         QStringLiteral("keepwire-%1")
             .arg(QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16)));
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && privateFolder(runtime))
         return runtime + QLatin1Char('/') + name;
     return settingsDir + QLatin1Char('/') + name;
 }
@@ -46,6 +65,46 @@ bool socketAddress(const QString& path, sockaddr_un& address)
         return false;
     std::memcpy(address.sun_path, encoded.constData(), static_cast<size_t>(encoded.size()));
     return true;
+}
+
+// A connection to the running instance, without waiting: -1 when nobody
+// listens or its queue is full.
+int connectTo(const sockaddr_un& address)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Sends the request and waits for the word that the window shows.
+bool requestShown(int fd)
+{
+    // A local stream socket takes five bytes at once, or the peer is gone.
+    if (::send(fd, ShowRequest.constData(), static_cast<size_t>(ShowRequest.size()), MSG_NOSIGNAL)
+        != ShowRequest.size())
+        return false;
+    QByteArray answer;
+    const QDeadlineTimer answering(AnswerTimeoutMs);
+    while (!answer.contains('\n') && answer.size() <= ShownAnswer.size()) {
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, static_cast<int>(answering.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char bytes[16];
+        const ssize_t got = ::read(fd, bytes, sizeof bytes);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (got <= 0)
+            return false;
+        answer.append(bytes, got);
+    }
+    return answer == ShownAnswer;
 }
 
 }
@@ -173,9 +232,15 @@ void SingleInstance::readRequest(int client)
     if (!entry.received.contains('\n'))
         return;
     const bool show = entry.received == ShowRequest;
-    dropClient(client);
-    if (show)
+    // Out of the table before the window is shown, which may run events;
+    // the descriptor stays open for the answer.
+    m_clients.erase(client);
+    if (show) {
         emit showRequested();
+        // A caller gone by now has nobody left to tell.
+        ::send(client, ShownAnswer.constData(), static_cast<size_t>(ShownAnswer.size()), MSG_NOSIGNAL);
+    }
+    ::close(client);
 }
 
 void SingleInstance::dropClient(int client)
@@ -189,21 +254,18 @@ bool SingleInstance::askRunningToShow()
     sockaddr_un address;
     if (!socketAddress(m_socketName, address))
         return false;
-    // The running one may be just starting and not listening yet.
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        bool sent = false;
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            // A local stream socket takes five bytes at once, or the peer is gone.
-            sent = ::send(fd, ShowRequest.constData(), static_cast<size_t>(ShowRequest.size()), MSG_NOSIGNAL)
-                == ShowRequest.size();
+    // The running one may be just starting and not listening yet, or its
+    // queue may be full; a hung one never frees a place.
+    const QDeadlineTimer connecting(ConnectTimeoutMs);
+    for (;;) {
+        const int fd = connectTo(address);
+        if (fd >= 0) {
+            const bool shown = requestShown(fd);
+            ::close(fd);
+            return shown;
         }
-        ::close(fd);
-        if (sent)
-            return true;
-        QThread::msleep(100);
+        if (connecting.hasExpired())
+            return false;
+        QThread::msleep(ConnectRetryMs);
     }
-    return false;
 }

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One Keepwire per settings directory. The first start holds a lock file
 // beside the settings and listens on a local socket; a later start asks it to
-// show its window and ends without touching the settings or the log. A lock
-// or socket left by a killed instance is taken over.
+// show its window, waits for its word that it did, and ends without touching
+// the settings or the log. A lock or socket left by a killed instance is
+// taken over.
 //
 // The socket is a plain Unix socket on the event loop: the network library
 // would cost megabytes at every start for one short line.
@@ -10,6 +11,7 @@
 
 #include "core/instance/InstanceLock.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
@@ -28,8 +30,12 @@ public:
     // without one, as a program with no lock always did.
     bool claim();
     // From a later start: asks the running instance to show itself; false
-    // when none answered within a few seconds.
+    // when it did not say it had within a few seconds.
     bool askRunningToShow();
+
+    QString lockFileName() const { return m_lock.fileName(); }
+    // The process id the running instance left in the lock; 0 when unknown.
+    qint64 lockHolder() const { return m_lock.holder(); }
 
 signals:
     void showRequested();

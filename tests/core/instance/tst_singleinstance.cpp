@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One instance per settings directory, on real files and real sockets: what
-// a lock left behind may look like, and starts that come at the same moment.
+// a lock left behind may look like, where the socket may lie, a running one
+// that does not answer, and starts that come at the same moment.
 #include "NetSandbox.h"
 #include "core/instance/SingleInstance.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -218,6 +220,64 @@ private slots:
             QVERIFY(!listeningSocket({dir.path()}).isEmpty());
         }
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The socket lies in the runtime directory only when it is this user's alone.
+    void socketOnlyInAPrivateRuntimeDirectory_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<bool>("used");
+        QTest::newRow("0700, the user's") << 0700 << false << true;
+        QTest::newRow("0711, the user's") << 0711 << false << true;
+        QTest::newRow("1777, shared and sticky") << 01777 << false << false;
+        QTest::newRow("0777, the user's") << 0777 << false << false;
+        QTest::newRow("0750, group may list") << 0750 << false << false;
+        QTest::newRow("0720, group may write") << 0720 << false << false;
+        QTest::newRow("0700, another user's") << 0700 << true << false;
+    }
+    void socketOnlyInAPrivateRuntimeDirectory()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, otherOwner);
+        QFETCH(bool, used);
+        QTemporaryDir settings;
+        QTemporaryDir runtime;
+        QCOMPARE(::chmod(QFile::encodeName(runtime.path()).constData(), mode_t(mode)), 0);
+        if (otherOwner && ::chown(QFile::encodeName(runtime.path()).constData(), 65534, 65534) != 0)
+            QSKIP("another owner needs root");
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+
+        SingleInstance first(settings.path());
+        QVERIFY(first.claim());
+        QCOMPARE(entriesOfType(runtime.path(), S_IFSOCK).size(), used ? 1 : 0);
+        QCOMPARE(entriesOfType(settings.path(), S_IFSOCK).size(), used ? 0 : 1);
+        QVERIFY(askFromAnotherStart(settings.path(), first));
+    }
+
+    // A running one that never answers (stopped, hung): every later start
+    // ends within seconds, also once its queue is full, and none takes
+    // silence for an answer.
+    void unansweredCallsEndWithinSeconds()
+    {
+        QTemporaryDir dir;
+        SingleInstance running(dir.path());
+        QVERIFY(running.claim());
+        // This thread never returns to its event loop while they wait.
+        std::vector<std::unique_ptr<SingleInstance>> later;
+        std::vector<std::future<bool>> answers;
+        for (int i = 0; i < 8; ++i) {
+            later.push_back(std::make_unique<SingleInstance>(dir.path()));
+            answers.push_back(
+                std::async(std::launch::async, [&start = *later.back()] { return start.askRunningToShow(); }));
+        }
+        QElapsedTimer clock;
+        clock.start();
+        for (std::future<bool>& answer : answers) {
+            QVERIFY2(answer.wait_for(std::chrono::seconds(15)) == std::future_status::ready, "a start hangs");
+            QVERIFY(!answer.get());
+        }
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     }
 
     // Fifty directories, each started twice at the same moment: one start
