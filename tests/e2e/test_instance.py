@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """One Keepwire per settings directory: a second start hands over to the first and hears back from it; a lock
-that nobody holds, whatever it holds, leaves nothing in the way."""
+that nobody holds, whatever it holds, leaves nothing in the way; idle callers on the socket wear nothing out."""
 import glob
 import os
 import random
 import signal
+import socket
 import stat
 import subprocess
 import tempfile
@@ -14,6 +15,16 @@ from harness import E2ECase, loopback_settings, main, uid_mapped, wait_for
 
 NOBODY = 65534
 AS_NOBODY = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"]
+
+
+def open_descriptors(pid):
+    return len(os.listdir("/proc/%d/fd" % pid))
+
+
+def cpu_seconds(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
 class OneInstance(E2ECase):
@@ -172,6 +183,49 @@ class OneInstance(E2ECase):
         again = self.keepwire().start()
         self.assertEqual(again.wait(15), 0, again.errors())
         self.assertEqual(self.boxes_of(again), [])
+        first.keys("alt+x")
+        self.assertEqual(first.wait(), 0, first.errors())
+
+    def test_idle_callers_hold_no_descriptors_and_no_processor(self):
+        # The limit a desktop session gives: a thousand callers would take it all.
+        first = self.keepwire(prefix=["prlimit", "--nofile=1024:1024", "--"])
+        first.write_settings(loopback_settings(first.config))
+        first.start()
+        first.window()
+        path = self.socket_path()
+        pid = first.proc.pid
+        before = open_descriptors(pid)
+        cpu_before, wall_before = cpu_seconds(pid), time.monotonic()
+        idle, most = [], before
+        end = time.monotonic() + 4
+        while len(idle) < 1000 and time.monotonic() < end:
+            s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            s.setblocking(False)
+            try:
+                s.connect(path)
+                idle.append(s)
+            except BlockingIOError:
+                s.close()
+                time.sleep(0.01)
+            most = max(most, open_descriptors(pid))
+        self.addCleanup(lambda: [s.close() for s in idle])
+        self.assertLess(most - before, 16)
+
+        def all_dropped():
+            for s in idle:
+                try:
+                    if s.recv(1) != b"":
+                        return False
+                except BlockingIOError:
+                    return False
+            return True
+        wait_for(all_dropped, 15, what="the program to let go of every idle caller")
+        used = cpu_seconds(pid) - cpu_before
+        self.assertLess(used, 0.5 * (time.monotonic() - wall_before), "the program spun")
+
+        second = self.keepwire().start()
+        self.assertEqual(second.wait(15), 0, second.errors())
+        self.assertIsNone(first.proc.poll(), first.errors())
         first.keys("alt+x")
         self.assertEqual(first.wait(), 0, first.errors())
 

@@ -2,12 +2,12 @@
 #include "core/instance/SingleInstance.h"
 
 #include <QCryptographicHash>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,12 @@ const QByteArray ShowRequest = "show\n";
 const QByteArray ShownAnswer = "shown\n";
 // A request is one short line; anything longer is no peer of ours.
 constexpr int MaxRequest = 64;
+// A second start says its line at once; a caller that has said nothing by
+// then only holds a descriptor.
+constexpr int ClientPatienceMs = 1500;
+// Callers served at once; the rest wait in the socket's queue.
+constexpr std::size_t MaxClients = 4;
+constexpr int AcceptRetryMs = 1000;
 // A later start waits this long for a place in the queue, and then this
 // long for the running one's answer.
 constexpr int ConnectTimeoutMs = 2000;
@@ -112,6 +119,11 @@ bool requestShown(int fd)
 SingleInstance::SingleInstance(const QString& settingsDir)
     : m_lock(settingsDir + QStringLiteral("/keepwire.lock")), m_socketName(socketNameFor(settingsDir))
 {
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(AcceptRetryMs);
+    connect(&m_acceptRetry, &QTimer::timeout, this, [this] { updateAccepting(); });
+    m_patience.setSingleShot(true);
+    connect(&m_patience, &QTimer::timeout, this, [this] { dropSilentClients(); });
 }
 
 SingleInstance::~SingleInstance()
@@ -203,14 +215,41 @@ void SingleInstance::listen()
 
 void SingleInstance::accept()
 {
-    for (;;) {
+    while (m_clients.size() < MaxClients) {
         const int client = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (client < 0)
-            return;
+        if (client < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                acceptLater(errno);
+            break;
+        }
+        m_acceptFailing = false;
         Client& entry = m_clients[client];
+        entry.patience.setRemainingTime(ClientPatienceMs);
         entry.notifier = std::make_unique<QSocketNotifier>(client, QSocketNotifier::Read);
         connect(entry.notifier.get(), &QSocketNotifier::activated, this, [this, client] { readRequest(client); });
+        if (!m_patience.isActive())
+            m_patience.start(ClientPatienceMs);
     }
+    updateAccepting();
+}
+
+void SingleInstance::acceptLater(int error)
+{
+    // Out of descriptors, most likely: the caller stays in the queue, and
+    // trying again at once would only spin.
+    if (!m_acceptFailing)
+        qWarning("keepwire: cannot take a call from another start on %s (%s); trying again every second",
+                 qPrintable(m_socketName), std::strerror(error));
+    m_acceptFailing = true;
+    m_acceptRetry.start();
+}
+
+void SingleInstance::updateAccepting()
+{
+    if (m_serverNotifier)
+        m_serverNotifier->setEnabled(!m_acceptRetry.isActive() && m_clients.size() < MaxClients);
 }
 
 void SingleInstance::readRequest(int client)
@@ -241,12 +280,30 @@ void SingleInstance::readRequest(int client)
         ::send(client, ShownAnswer.constData(), static_cast<size_t>(ShownAnswer.size()), MSG_NOSIGNAL);
     }
     ::close(client);
+    updateAccepting();
+}
+
+void SingleInstance::dropSilentClients()
+{
+    std::vector<int> silent;
+    qint64 next = ClientPatienceMs;
+    for (const auto& [client, entry] : m_clients) {
+        if (entry.patience.hasExpired())
+            silent.push_back(client);
+        else
+            next = std::min(next, entry.patience.remainingTime());
+    }
+    for (const int client : silent)
+        dropClient(client);
+    if (!m_clients.empty())
+        m_patience.start(static_cast<int>(next));
 }
 
 void SingleInstance::dropClient(int client)
 {
     m_clients.erase(client);
     ::close(client);
+    updateAccepting();
 }
 
 bool SingleInstance::askRunningToShow()

@@ -12,9 +12,11 @@
 #include "core/instance/InstanceLock.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTimer>
 
 #include <map>
 #include <memory>
@@ -44,17 +46,26 @@ private:
     bool anyoneListening() const;
     void listen();
     void accept();
+    void acceptLater(int error);
+    void updateAccepting();
     void readRequest(int client);
+    void dropSilentClients();
     void dropClient(int client);
 
     InstanceLock m_lock;
     QString m_socketName;
     int m_serverFd = -1;
     std::unique_ptr<QSocketNotifier> m_serverNotifier;
-    // Each connected client: what it sent so far, and its notifier.
+    // After a failed accept (no descriptor left, say): a pause, not a spin.
+    QTimer m_acceptRetry;
+    bool m_acceptFailing = false;
+    // Each connected client: what it sent so far, when it has had its
+    // chance, and its notifier.
     struct Client {
         QByteArray received;
+        QDeadlineTimer patience;
         std::unique_ptr<QSocketNotifier> notifier;
     };
     std::map<int, Client> m_clients;
+    QTimer m_patience;
 };

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One instance per settings directory, on real files and real sockets: what
-// a lock left behind may look like, where the socket may lie, a running one
-// that does not answer, and starts that come at the same moment.
+// a lock left behind may look like, where the socket may lie, callers that
+// say nothing or cannot be taken, and starts that come at the same moment.
 #include "NetSandbox.h"
 #include "core/instance/SingleInstance.h"
 
@@ -17,10 +17,17 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <future>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -62,6 +69,20 @@ QStringList entriesOfType(const QString& dir, mode_t type)
     return found;
 }
 
+// This process's descriptors, not counting the listing's own.
+QSet<int> openDescriptors()
+{
+    QSet<int> fds;
+    DIR* listing = ::opendir("/proc/self/fd");
+    while (const dirent* entry = ::readdir(listing)) {
+        const int fd = std::atoi(entry->d_name);
+        if (entry->d_name[0] != '.' && fd != ::dirfd(listing))
+            fds.insert(fd);
+    }
+    ::closedir(listing);
+    return fds;
+}
+
 // The one socket a claimed directory listens on, wherever it lies.
 QString listeningSocket(const QStringList& dirs)
 {
@@ -70,6 +91,44 @@ QString listeningSocket(const QStringList& dirs)
         for (const QString& name : entriesOfType(dir, S_IFSOCK))
             found << dir + QLatin1Char('/') + name;
     return found.size() == 1 ? found.constFirst() : QString();
+}
+
+// A caller of a few lines: connected without waiting; -1 when the queue is full.
+int connectIdle(const QString& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray encoded = QFile::encodeName(path);
+    std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// True once the peer has closed the connection.
+bool closedByPeer(int fd)
+{
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) != 1)
+        return false;
+    char byte;
+    return ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0;
+}
+
+double threadSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+QStringList warnings;
+void recordWarning(QtMsgType type, const QMessageLogContext&, const QString& text)
+{
+    if (type == QtWarningMsg)
+        warnings << text;
 }
 
 // Standard error of this process while it lives, read back after.
@@ -278,6 +337,79 @@ private slots:
             QVERIFY(!answer.get());
         }
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    }
+
+    // Callers that connect and say nothing: a handful at a time holds a
+    // descriptor, each for a second or two; then a real start gets through.
+    void idleCallersAreFewAndDropped()
+    {
+        QTemporaryDir dir;
+        SingleInstance running(dir.path());
+        QVERIFY(running.claim());
+        const QString socket = listeningSocket({dir.path()});
+        const QSet<int> before = openDescriptors();
+        QSet<int> idle;
+        auto heldByServer = [&] { return (openDescriptors() - before - idle).size(); };
+        qsizetype mostHeld = 0;
+        QElapsedTimer flooding;
+        flooding.start();
+        while (idle.size() < 1000 && flooding.elapsed() < 3000) {
+            const int fd = connectIdle(socket);
+            if (fd >= 0)
+                idle.insert(fd);
+            QCoreApplication::processEvents();
+            mostHeld = std::max(mostHeld, heldByServer());
+        }
+        QVERIFY2(mostHeld <= 8, qPrintable(QString::number(mostHeld)));
+        // Each one taken is let go of; the rest wait in the queue for their turn.
+        QTRY_COMPARE_WITH_TIMEOUT(heldByServer(), 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(idle.cbegin(), idle.cend(), closedByPeer), 15000);
+        QVERIFY(askFromAnotherStart(dir.path(), running));
+        for (const int fd : idle)
+            ::close(fd);
+    }
+
+    // With no descriptor left to accept a caller with, the instance says so
+    // and pauses instead of spinning; the caller is served once one is free.
+    void acceptWithoutDescriptorsBacksOff()
+    {
+        QTemporaryDir dir;
+        SingleInstance running(dir.path());
+        QVERIFY(running.claim());
+        const int caller = connectIdle(listeningSocket({dir.path()}));
+        QVERIFY(caller >= 0);
+        QCOMPARE(::send(caller, "show\n", 5, MSG_NOSIGNAL), 5);
+        QSignalSpy shown(&running, &SingleInstance::showRequested);
+
+        rlimit limit{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const rlim_t usual = limit.rlim_cur;
+        const int lowestFree = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        ::close(lowestFree);
+        limit.rlim_cur = rlim_t(lowestFree);
+        warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(recordWarning);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+        bool told = QTest::qWaitFor([] { return !warnings.isEmpty(); }, 5000);
+        const double cpuFrom = threadSeconds();
+        QElapsedTimer wall;
+        wall.start();
+        limit.rlim_cur = usual;
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+        qInstallMessageHandler(previous);
+        QVERIFY2(told, "a failed accept went untold");
+        QVERIFY2(warnings.constFirst().contains(QStringLiteral("Too many open files")),
+                 qPrintable(warnings.constFirst()));
+
+        QVERIFY(shown.wait(5000));
+        const double cpu = threadSeconds() - cpuFrom;
+        QVERIFY2(cpu < 0.5 * double(wall.elapsed()) / 1000,
+                 qPrintable(QStringLiteral("%1 s of CPU in %2 ms").arg(cpu).arg(wall.elapsed())));
+        char answer[16] = {};
+        pollfd readable{caller, POLLIN, 0};
+        QCOMPARE(::poll(&readable, 1, 5000), 1);
+        QCOMPARE(QByteArray(answer, int(::recv(caller, answer, sizeof answer, 0))), QByteArray("shown\n"));
+        ::close(caller);
     }
 
     // Fifty directories, each started twice at the same moment: one start
