@@ -21,6 +21,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <cstdlib>
 
 class IcmpPlatform;
 
@@ -37,6 +38,9 @@ public:
     // or another instance runs on the settings and was asked to show itself.
     // minimized: this start goes to the tray whatever the settings say.
     bool start(bool minimized = false);
+    // The program's exit status after start() returned false: a failure when
+    // the other instance did not answer.
+    int endCode() const { return m_endCode; }
 
     PingController& controller() { return m_controller; }
     MainWindow& mainWindow() { return m_mainWindow; }
@@ -87,4 +91,5 @@ private:
     DesktopNotifier m_notifier;
     LinkNotices m_linkNotices{m_notifier};
     bool m_handedOver = false;
+    int m_endCode = EXIT_SUCCESS;
 };

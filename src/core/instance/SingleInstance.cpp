@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,15 +16,40 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 const QByteArray ShowRequest = "show\n";
+const QByteArray ShownAnswer = "shown\n";
 // A request is one short line; anything longer is no peer of ours.
 constexpr int MaxRequest = 64;
+// A second start says its line at once; a caller that has said nothing by
+// then only holds a descriptor.
+constexpr int ClientPatienceMs = 1500;
+// Callers served at once; the rest wait in the socket's queue.
+constexpr std::size_t MaxClients = 4;
+constexpr int AcceptRetryMs = 1000;
+// A later start waits this long for a place in the queue, and then this
+// long for the running one's answer.
+constexpr int ConnectTimeoutMs = 2000;
+constexpr int AnswerTimeoutMs = 3000;
+constexpr int ConnectRetryMs = 50;
 
-// The per-user runtime directory (mode 0700) keeps other users off the
-// socket; named after the settings directory, so each has its own.
+// Nobody else may take or list a name in it: another user could bind ours
+// first in a shared, sticky folder.
+bool privateFolder(const QString& path)
+{
+    struct stat folder {};
+    if (::stat(QFile::encodeName(path).constData(), &folder) != 0)
+        return false;
+    return S_ISDIR(folder.st_mode) && folder.st_uid == ::geteuid()
+        && (folder.st_mode & (S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH)) == 0;
+}
+
+// The per-user runtime directory keeps other users off the socket; named
+// after the settings directory, so each has its own. Without a private
+// runtime directory, the settings directory, the user's own, holds it.
 QString socketNameFor(const QString& settingsDir)
 {
     const QByteArray key = QFileInfo(settingsDir).absoluteFilePath().toUtf8();
@@ -31,7 +57,7 @@ QString socketNameFor(const QString& settingsDir)
         QStringLiteral("keepwire-%1")
             .arg(QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(16)));
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
+    if (!runtime.isEmpty() && QDir::isAbsolutePath(runtime) && privateFolder(runtime))
         return runtime + QLatin1Char('/') + name;
     return settingsDir + QLatin1Char('/') + name;
 }
@@ -48,13 +74,56 @@ bool socketAddress(const QString& path, sockaddr_un& address)
     return true;
 }
 
+// A connection to the running instance, without waiting: -1 when nobody
+// listens or its queue is full.
+int connectTo(const sockaddr_un& address)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return -1;
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Sends the request and waits for the word that the window shows.
+bool requestShown(int fd)
+{
+    // A local stream socket takes five bytes at once, or the peer is gone.
+    if (::send(fd, ShowRequest.constData(), static_cast<size_t>(ShowRequest.size()), MSG_NOSIGNAL)
+        != ShowRequest.size())
+        return false;
+    QByteArray answer;
+    const QDeadlineTimer answering(AnswerTimeoutMs);
+    while (!answer.contains('\n') && answer.size() <= ShownAnswer.size()) {
+        pollfd readable{fd, POLLIN, 0};
+        const int ready = ::poll(&readable, 1, static_cast<int>(answering.remainingTime()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char bytes[16];
+        const ssize_t got = ::read(fd, bytes, sizeof bytes);
+        if (got < 0 && (errno == EAGAIN || errno == EINTR))
+            continue;
+        if (got <= 0)
+            return false;
+        answer.append(bytes, got);
+    }
+    return answer == ShownAnswer;
+}
+
 }
 
 SingleInstance::SingleInstance(const QString& settingsDir)
     : m_lock(settingsDir + QStringLiteral("/keepwire.lock")), m_socketName(socketNameFor(settingsDir))
 {
-    // Long-lived: never stale by age, only when its process is gone.
-    m_lock.setStaleLockTime(0);
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(AcceptRetryMs);
+    connect(&m_acceptRetry, &QTimer::timeout, this, [this] { updateAccepting(); });
+    m_patience.setSingleShot(true);
+    connect(&m_patience, &QTimer::timeout, this, [this] { dropSilentClients(); });
 }
 
 SingleInstance::~SingleInstance()
@@ -70,15 +139,46 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::claim()
 {
-    if (!m_lock.tryLock(0)) {
-        if (m_lock.error() == QLockFile::LockFailedError)
+    InstanceLock::Outcome outcome = m_lock.tryLock();
+    if (outcome == InstanceLock::Outcome::InTheWay) {
+        // No running Keepwire holds what stands there: one would have it
+        // locked. One that answers on the socket is still asked to show.
+        if (anyoneListening())
             return false;
-        std::fprintf(stderr, "keepwire: cannot make the lock file %s; running without it\n",
-                     qPrintable(m_lock.fileName()));
-        return true;
+        if (const int error = m_lock.removeObstacle()) {
+            std::fprintf(stderr, "keepwire: cannot replace the stale lock file %s (%s); running without it\n",
+                         qPrintable(m_lock.fileName()), std::strerror(error));
+            return true;
+        }
+        outcome = m_lock.tryLock();
     }
-    listen();
+    switch (outcome) {
+    case InstanceLock::Outcome::Held:
+        listen();
+        return true;
+    case InstanceLock::Outcome::HeldElsewhere:
+        return false;
+    case InstanceLock::Outcome::InTheWay:
+    case InstanceLock::Outcome::Failed:
+        break;
+    }
+    std::fprintf(stderr, "keepwire: cannot make the lock file %s; running without it\n", qPrintable(m_lock.fileName()));
     return true;
+}
+
+bool SingleInstance::anyoneListening() const
+{
+    sockaddr_un address;
+    if (!socketAddress(m_socketName, address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    // A full queue is somebody listening too.
+    const bool listening =
+        ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 || errno == EAGAIN;
+    ::close(fd);
+    return listening;
 }
 
 void SingleInstance::listen()
@@ -115,14 +215,41 @@ void SingleInstance::listen()
 
 void SingleInstance::accept()
 {
-    for (;;) {
+    while (m_clients.size() < MaxClients) {
         const int client = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (client < 0)
-            return;
+        if (client < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK)
+                acceptLater(errno);
+            break;
+        }
+        m_acceptFailing = false;
         Client& entry = m_clients[client];
+        entry.patience.setRemainingTime(ClientPatienceMs);
         entry.notifier = std::make_unique<QSocketNotifier>(client, QSocketNotifier::Read);
         connect(entry.notifier.get(), &QSocketNotifier::activated, this, [this, client] { readRequest(client); });
+        if (!m_patience.isActive())
+            m_patience.start(ClientPatienceMs);
     }
+    updateAccepting();
+}
+
+void SingleInstance::acceptLater(int error)
+{
+    // Out of descriptors, most likely: the caller stays in the queue, and
+    // trying again at once would only spin.
+    if (!m_acceptFailing)
+        qWarning("keepwire: cannot take a call from another start on %s (%s); trying again every second",
+                 qPrintable(m_socketName), std::strerror(error));
+    m_acceptFailing = true;
+    m_acceptRetry.start();
+}
+
+void SingleInstance::updateAccepting()
+{
+    if (m_serverNotifier)
+        m_serverNotifier->setEnabled(!m_acceptRetry.isActive() && m_clients.size() < MaxClients);
 }
 
 void SingleInstance::readRequest(int client)
@@ -144,15 +271,39 @@ void SingleInstance::readRequest(int client)
     if (!entry.received.contains('\n'))
         return;
     const bool show = entry.received == ShowRequest;
-    dropClient(client);
-    if (show)
+    // Out of the table before the window is shown, which may run events;
+    // the descriptor stays open for the answer.
+    m_clients.erase(client);
+    if (show) {
         emit showRequested();
+        // A caller gone by now has nobody left to tell.
+        ::send(client, ShownAnswer.constData(), static_cast<size_t>(ShownAnswer.size()), MSG_NOSIGNAL);
+    }
+    ::close(client);
+    updateAccepting();
+}
+
+void SingleInstance::dropSilentClients()
+{
+    std::vector<int> silent;
+    qint64 next = ClientPatienceMs;
+    for (const auto& [client, entry] : m_clients) {
+        if (entry.patience.hasExpired())
+            silent.push_back(client);
+        else
+            next = std::min(next, entry.patience.remainingTime());
+    }
+    for (const int client : silent)
+        dropClient(client);
+    if (!m_clients.empty())
+        m_patience.start(static_cast<int>(next));
 }
 
 void SingleInstance::dropClient(int client)
 {
     m_clients.erase(client);
     ::close(client);
+    updateAccepting();
 }
 
 bool SingleInstance::askRunningToShow()
@@ -160,21 +311,18 @@ bool SingleInstance::askRunningToShow()
     sockaddr_un address;
     if (!socketAddress(m_socketName, address))
         return false;
-    // The running one may be just starting and not listening yet.
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        bool sent = false;
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
-            // A local stream socket takes five bytes at once, or the peer is gone.
-            sent = ::send(fd, ShowRequest.constData(), static_cast<size_t>(ShowRequest.size()), MSG_NOSIGNAL)
-                == ShowRequest.size();
+    // The running one may be just starting and not listening yet, or its
+    // queue may be full; a hung one never frees a place.
+    const QDeadlineTimer connecting(ConnectTimeoutMs);
+    for (;;) {
+        const int fd = connectTo(address);
+        if (fd >= 0) {
+            const bool shown = requestShown(fd);
+            ::close(fd);
+            return shown;
         }
-        ::close(fd);
-        if (sent)
-            return true;
-        QThread::msleep(100);
+        if (connecting.hasExpired())
+            return false;
+        QThread::msleep(ConnectRetryMs);
     }
-    return false;
 }
