@@ -141,7 +141,8 @@ void KeepwireApp::exitFromTray()
     m_mainWindow.endApplication(1);
 }
 
-void KeepwireApp::restoreWindow() { m_trayPresence.restoreFromTray(); }
+// Restore on error: over the user's work, the keyboard left where it is.
+void KeepwireApp::restoreWindow() { m_trayPresence.restoreFromTray(PresenceWindow::Focus::Leave); }
 
 void KeepwireApp::showIcon()
 {

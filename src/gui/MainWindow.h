@@ -181,7 +181,7 @@ private:
     bool isWindowVisible() const override { return isVisible(); }
     void hideIntoTray() override;
     void showMinimizedWithoutTray() override;
-    void showFromTray() override;
+    void showFromTray(Focus focus) override;
     void bringToFront() override;
 
     void ensureBuilt() const;

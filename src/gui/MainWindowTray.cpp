@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QWindow>
 
 void MainWindow::changeEvent(QEvent* event)
 {
@@ -37,14 +38,21 @@ void MainWindow::showMinimizedWithoutTray()
     showMinimized();
 }
 
-void MainWindow::showFromTray()
+void MainWindow::showFromTray(Focus focus)
 {
     // Minimized by the program itself (a start in the tray without one), the
     // window still asks X to map it iconic, and would go straight back.
     X11Server::mapNormally(static_cast<xcb_window_t>(winId()));
+    // Qt's own word to the platform for a show that takes no focus (a user
+    // time of 0 on X11); set for this show only, as it stays set otherwise.
+    QWindow* window = windowHandle();
+    if (focus == Focus::Leave)
+        window->setProperty("_q_showWithoutActivating", true);
     showNormal();
     raise();
-    activateWindow();
+    window->setProperty("_q_showWithoutActivating", QVariant());
+    if (focus == Focus::Take)
+        activateWindow();
 }
 
 void MainWindow::bringToFront()

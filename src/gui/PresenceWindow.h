@@ -5,6 +5,10 @@
 
 class PresenceWindow {
 public:
+    // Whether a window brought back takes the keyboard: not when the program
+    // brings it back by itself, over the user's work.
+    enum class Focus { Take, Leave };
+
     virtual ~PresenceWindow() = default;
 
     virtual bool isWindowMinimized() const = 0;
@@ -14,8 +18,8 @@ public:
     virtual void hideIntoTray() = 0;
     // Shown minimized: with no tray to hide into, it stays reachable.
     virtual void showMinimizedWithoutTray() = 0;
-    // Back from the tray: shown normally, raised and activated.
-    virtual void showFromTray() = 0;
+    // Back from the tray: shown normally and raised, activated with Take.
+    virtual void showFromTray(Focus focus) = 0;
     // Shown, raised and activated from wherever it is on screen.
     virtual void bringToFront() = 0;
 };

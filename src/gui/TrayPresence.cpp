@@ -85,12 +85,12 @@ void TrayPresence::iconClicked()
         goToTray();
 }
 
-void TrayPresence::restoreFromTray()
+void TrayPresence::restoreFromTray(PresenceWindow::Focus focus)
 {
     if (m_place != Place::InTray)
         return;
     m_place = Place::Shown;
-    m_window.showFromTray();
+    m_window.showFromTray(focus);
     leftTray();
 }
 

@@ -10,13 +10,13 @@
 #pragma once
 
 #include "gui/DesktopMinimizing.h"
+#include "gui/PresenceWindow.h"
 
 #include <QTimer>
 
 #include <chrono>
 
 class PresenceIcon;
-class PresenceWindow;
 
 class TrayPresence {
 public:
@@ -44,7 +44,7 @@ public:
     void windowStateChanged();
     void iconClicked();
     // Back from the tray, when the window went there.
-    void restoreFromTray();
+    void restoreFromTray(PresenceWindow::Focus focus = PresenceWindow::Focus::Take);
     // Back from the tray, or to the front from wherever the window is.
     void bringToFront();
     // A second start asked for the window: it shows, whatever the start meant.

@@ -21,6 +21,7 @@ enum class Event {
     ShowRequested,
     IconClicked,
     RestoreFromTray,
+    RestoreOnError,
     BringToFront,
     WindowClosed,
 };
@@ -33,7 +34,11 @@ public:
     bool isWindowVisible() const override { return visible; }
     void hideIntoTray() override { asked << QStringLiteral("window: hide into tray"); }
     void showMinimizedWithoutTray() override { asked << QStringLiteral("window: show minimized"); }
-    void showFromTray() override { asked << QStringLiteral("window: show from tray"); }
+    void showFromTray(Focus focus) override
+    {
+        asked << (focus == Focus::Take ? QStringLiteral("window: show from tray")
+                                       : QStringLiteral("window: show from tray, focus left"));
+    }
     void bringToFront() override { asked << QStringLiteral("window: bring to front"); }
     void showIcon() override { asked << QStringLiteral("icon: show"); }
     void hideIcon() override { asked << QStringLiteral("icon: hide"); }
@@ -178,6 +183,9 @@ private slots:
         QTest::newRow("back from the tray")
             << Place::InTray << true << reported << false << true << Event::RestoreFromTray << Place::Shown
             << QStringList{fromTray, iconHide};
+        QTest::newRow("back from the tray after a failure: the keyboard left where it is")
+            << Place::InTray << true << reported << false << true << Event::RestoreOnError << Place::Shown
+            << QStringList{QStringLiteral("window: show from tray, focus left"), iconHide};
         QTest::newRow("back from the tray, on screen: nothing")
             << Place::Shown << true << reported << true << false << Event::RestoreFromTray << Place::Shown
             << QStringList{};
@@ -254,6 +262,9 @@ private slots:
             break;
         case Event::RestoreFromTray:
             presence.restoreFromTray();
+            break;
+        case Event::RestoreOnError:
+            presence.restoreFromTray(PresenceWindow::Focus::Leave);
             break;
         case Event::BringToFront:
             presence.bringToFront();
