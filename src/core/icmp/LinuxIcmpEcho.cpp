@@ -22,6 +22,14 @@ bool notBefore(const timespec& arrival, const timespec& start)
     return arrival.tv_sec != start.tv_sec ? arrival.tv_sec > start.tv_sec : arrival.tv_nsec >= start.tv_nsec;
 }
 
+// Whether the socket holds nothing at all: no message, no error pending or
+// queued.
+bool nothingQueued(int socket)
+{
+    pollfd look{socket, POLLIN, 0};
+    return ::poll(&look, 1, 0) == 0;
+}
+
 int pollTimeout(Clock::duration left)
 {
     // Rounded up, so the wait never wakes just before its end and spins.
@@ -115,6 +123,17 @@ bool LinuxIcmpPlatform::send(const IcmpWire::Request& request, const unsigned ch
 bool LinuxIcmpPlatform::sendDatagram(int socket, void* to, socklen_t toSize, unsigned char* header,
                                      const unsigned char* data, size_t dataSize)
 {
+    iovec parts[2] = {{header, IcmpWire::HeaderSize}, {const_cast<unsigned char*>(data), dataSize}};
+    msghdr message{};
+    message.msg_name = to;
+    message.msg_namelen = toSize;
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    // Mostly nothing came since the last exchange, and one look costs less
+    // than emptying. An error that comes after the look fails the send; then
+    // the send is made again as below.
+    if (nothingQueued(socket) && sendNow(socket, message))
+        return true;
     // Every ICMP error quoting a datagram socket's identifier, about anyone's
     // request, is left pending on it and fails the next send in its place.
     // Until the request is out the socket takes none: turning them off drops
@@ -127,18 +146,18 @@ bool LinuxIcmpPlatform::sendDatagram(int socket, void* to, socklen_t toSize, uns
     if (takesErrors && !takeErrors(socket, level, option, false))
         return false;
     dropQueued(socket);
-    iovec parts[2] = {{header, IcmpWire::HeaderSize}, {const_cast<unsigned char*>(data), dataSize}};
-    msghdr message{};
-    message.msg_name = to;
-    message.msg_namelen = toSize;
-    message.msg_iov = parts;
-    message.msg_iovlen = 2;
+    const bool sent = sendNow(socket, message);
+    return (!takesErrors || takeErrors(socket, level, option, true)) && sent;
+}
+
+bool LinuxIcmpPlatform::sendNow(int socket, const msghdr& message)
+{
     m_sentAt = Clock::now();
     ::clock_gettime(CLOCK_REALTIME, &m_sentAtRealTime);
-    bool sent;
-    while (!(sent = ::sendmsg(socket, &message, 0) >= 0) && errno == EINTR) {
+    ssize_t sent;
+    while ((sent = ::sendmsg(socket, &message, 0)) < 0 && errno == EINTR) {
     }
-    return (!takesErrors || takeErrors(socket, level, option, true)) && sent;
+    return sent >= 0;
 }
 
 bool LinuxIcmpPlatform::takeErrors(int socket, int level, int option, bool on)

@@ -74,6 +74,7 @@ private:
     bool send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize);
     bool sendDatagram(int socket, void* to, socklen_t toSize, unsigned char* header, const unsigned char* data,
                       size_t dataSize);
+    bool sendNow(int socket, const msghdr& message);
     static bool takeErrors(int socket, int level, int option, bool on);
     IcmpWire::Answer receive(const IcmpWire::Request& request, short events, unsigned char* reply, size_t replySize);
     IcmpWire::Answer receiveError(const IcmpWire::Request& request);
