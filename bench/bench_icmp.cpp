@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Times IcmpPinger::ping on loopback and counts the heap allocations each ping
-// makes. Run by scripts/bench-icmp inside a network sandbox.
+// Times IcmpPinger::ping on loopback, counts the heap allocations each ping
+// makes and takes the median of the echoes' round-trip times. Run by
+// scripts/bench-icmp inside a network sandbox.
 #include "core/icmp/IcmpPinger.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <netdb.h>
+#include <vector>
 
 // Every allocation, the C library's and Qt's included, passes through here.
 extern "C" {
@@ -67,25 +70,40 @@ void measure(benchmark::State& state, Body body)
     state.counters["failures"] = double(failures);
 }
 
-// Resolved once, then echoes only.
-void echoOnly(benchmark::State& state)
+double median(std::vector<double>& values)
 {
-    LinuxIcmpPlatform platform;
-    IcmpPinger pinger(platform, exitOnFatal);
-    pinger.setHostName(Host);
-    pinger.ping();
-    measure(state, [&] { return pinger.ping() != nullptr; });
+    if (values.empty())
+        return 0;
+    const auto middle = values.begin() + std::ptrdiff_t(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    if (values.size() % 2)
+        return *middle;
+    return (*middle + *std::max_element(values.begin(), middle)) / 2;
 }
 
-// The same over ICMPv6.
-void echoOnly6(benchmark::State& state)
+// Resolved once, then echoes only; with the median round-trip time, its room
+// taken before the timing.
+void echoes(benchmark::State& state, const QString& host)
 {
     LinuxIcmpPlatform platform;
     IcmpPinger pinger(platform, exitOnFatal);
-    pinger.setHostName(Host6);
+    pinger.setHostName(host);
     pinger.ping();
-    measure(state, [&] { return pinger.ping() != nullptr; });
+    std::vector<double> roundTrips;
+    roundTrips.reserve(size_t(state.max_iterations));
+    measure(state, [&] {
+        if (!pinger.ping())
+            return false;
+        roundTrips.push_back(double(pinger.roundTripTime().count()));
+        return true;
+    });
+    state.counters["rtt_median_us"] = median(roundTrips);
 }
+
+void echoOnly(benchmark::State& state) { echoes(state, Host); }
+
+// The same over ICMPv6.
+void echoOnly6(benchmark::State& state) { echoes(state, Host6); }
 
 // As the main window pings: a fresh host name each time, so every ping
 // resolves (here a reverse lookup) before it echoes.

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <netinet/in.h>
 
 namespace {
@@ -154,6 +155,7 @@ bool IcmpPinger::resolvedToIpv6()
 
 const unsigned char* IcmpPinger::ping()
 {
+    m_roundTripTime = std::chrono::microseconds(0);
     if (!resolveHost()) {
         m_failure = EchoFailure::Unresolved;
         return nullptr;
@@ -164,6 +166,9 @@ const unsigned char* IcmpPinger::ping()
                               m_timeOutMs);
     if (replyCount != 0) {
         m_failure = EchoFailure::None;
+        IcmpEchoReply record;
+        std::memcpy(&record, m_replyBuffer, sizeof record);
+        m_roundTripTime = std::chrono::microseconds(record.roundTripMicroseconds);
         return m_replyBuffer;
     }
     m_failure = EchoFailure::NoReply;

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringEncoder>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 
@@ -46,6 +47,9 @@ public:
     void interrupt() { m_platform.interrupt(); }
     const QString& hostIp() const { return m_hostIp; }
     EchoFailure failure() const { return m_failure; }
+    // How long the last ping's reply took, from just before its request went
+    // out to its arrival; zero after a ping that brought no reply.
+    std::chrono::microseconds roundTripTime() const { return m_roundTripTime; }
     void setAlwaysResolve(bool on) { m_alwaysResolve = on; }
 
     bool resolveHost();
@@ -74,6 +78,7 @@ private:
     QString m_hostIp;
     int32_t m_timeOutMs = 3000;
     EchoFailure m_failure = EchoFailure::None;
+    std::chrono::microseconds m_roundTripTime{0};
     // The lookups' copy of m_hostName, kept so that a ping reuses its room.
     QByteArray m_hostNameBytes;
     QStringEncoder m_utf8{QStringEncoder::Utf8, QStringConverter::Flag::Stateless};

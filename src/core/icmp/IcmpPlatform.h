@@ -19,9 +19,11 @@ constexpr uint8_t IpFlagDontFragment = 0x02;
 struct IcmpEchoReply {
     uint32_t address;  // replying IPv4 host, network byte order; 0 for IPv6
 
-    uint32_t status;         // 0: an echo reply
-    uint32_t roundTripTime;  // milliseconds
-    uint16_t dataSize;       // echoed bytes stored after the record
+    uint32_t status;  // 0: an echo reply
+    // From just before the request went out to the reply's arrival, by the
+    // kernel's note of it where the clocks allow.
+    uint32_t roundTripMicroseconds;
+    uint16_t dataSize;  // echoed bytes stored after the record
     uint16_t reserved;
     uint32_t dataOffset;  // where the echoed data starts, from the record's start
     uint8_t unused[8];

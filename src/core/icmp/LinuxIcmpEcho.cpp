@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <linux/errqueue.h>
@@ -20,6 +21,14 @@ namespace {
 bool notBefore(const timespec& arrival, const timespec& start)
 {
     return arrival.tv_sec != start.tv_sec ? arrival.tv_sec > start.tv_sec : arrival.tv_nsec >= start.tv_nsec;
+}
+
+// Whether the socket holds nothing at all: no message, no error pending or
+// queued.
+bool nothingQueued(int socket)
+{
+    pollfd look{socket, POLLIN, 0};
+    return ::poll(&look, 1, 0) == 0;
 }
 
 int pollTimeout(Clock::duration left)
@@ -115,6 +124,17 @@ bool LinuxIcmpPlatform::send(const IcmpWire::Request& request, const unsigned ch
 bool LinuxIcmpPlatform::sendDatagram(int socket, void* to, socklen_t toSize, unsigned char* header,
                                      const unsigned char* data, size_t dataSize)
 {
+    iovec parts[2] = {{header, IcmpWire::HeaderSize}, {const_cast<unsigned char*>(data), dataSize}};
+    msghdr message{};
+    message.msg_name = to;
+    message.msg_namelen = toSize;
+    message.msg_iov = parts;
+    message.msg_iovlen = 2;
+    // Mostly nothing came since the last exchange, and one look costs less
+    // than emptying. An error that comes after the look fails the send; then
+    // the send is made again as below.
+    if (nothingQueued(socket) && sendNow(socket, message))
+        return true;
     // Every ICMP error quoting a datagram socket's identifier, about anyone's
     // request, is left pending on it and fails the next send in its place.
     // Until the request is out the socket takes none: turning them off drops
@@ -127,18 +147,18 @@ bool LinuxIcmpPlatform::sendDatagram(int socket, void* to, socklen_t toSize, uns
     if (takesErrors && !takeErrors(socket, level, option, false))
         return false;
     dropQueued(socket);
-    iovec parts[2] = {{header, IcmpWire::HeaderSize}, {const_cast<unsigned char*>(data), dataSize}};
-    msghdr message{};
-    message.msg_name = to;
-    message.msg_namelen = toSize;
-    message.msg_iov = parts;
-    message.msg_iovlen = 2;
-    m_sentAt = Clock::now();
-    ::clock_gettime(CLOCK_REALTIME, &m_sentAtRealTime);
-    bool sent;
-    while (!(sent = ::sendmsg(socket, &message, 0) >= 0) && errno == EINTR) {
-    }
+    const bool sent = sendNow(socket, message);
     return (!takesErrors || takeErrors(socket, level, option, true)) && sent;
+}
+
+// Sends `message`, noting when it went out by both clocks.
+bool LinuxIcmpPlatform::sendNow(int socket, const msghdr& message)
+{
+    m_sent = RoundTrip::now();
+    ssize_t sent;
+    while ((sent = ::sendmsg(socket, &message, 0)) < 0 && errno == EINTR) {
+    }
+    return sent >= 0;
 }
 
 bool LinuxIcmpPlatform::takeErrors(int socket, int level, int option, bool on)
@@ -158,13 +178,13 @@ Answer LinuxIcmpPlatform::receive(const IcmpWire::Request& request, short events
         return Answer::Unrelated;
     for (;;) {
         sockaddr_in from{};
-        bool fresh = false;
-        const ssize_t size = readMessage(m_socket, 0, &from, sizeof from, &fresh, nullptr);
+        timespec arrival;
+        const ssize_t size = readMessage(m_socket, 0, &from, sizeof from, &arrival, nullptr);
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return Answer::Unrelated;
         // Otherwise an interruption, or an ICMP error's pending code: the
         // error queue tells what it is about.
-        if (size >= 0 && fresh) {
+        if (size >= 0 && notBefore(arrival, m_sent.realTime)) {
             const size_t received = static_cast<size_t>(size);
             const unsigned char* icmp = m_received;
             size_t icmpSize = received;
@@ -172,7 +192,7 @@ Answer LinuxIcmpPlatform::receive(const IcmpWire::Request& request, short events
                 ? IcmpWire::classifyPacket(m_received, received, request, icmp, icmpSize)
                 : IcmpWire::classifyMessage(m_received, received, from.sin_addr.s_addr, request);
             if (answer == Answer::Reply)
-                storeReply(icmp, icmpSize, request.address, reply, replySize);
+                storeReply(icmp, icmpSize, request.address, arrival, reply, replySize);
             if (answer != Answer::Unrelated)
                 return answer;
         }
@@ -222,15 +242,15 @@ Answer LinuxIcmpPlatform::receive6(const IcmpWire::Request6& request, short even
         return Answer::Unrelated;
     for (;;) {
         sockaddr_in6 from{};
-        bool fresh = false;
-        const ssize_t size = readMessage(m_socket6, 0, &from, sizeof from, &fresh, nullptr);
+        timespec arrival;
+        const ssize_t size = readMessage(m_socket6, 0, &from, sizeof from, &arrival, nullptr);
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             return Answer::Unrelated;
-        if (size >= 0 && fresh) {
+        if (size >= 0 && notBefore(arrival, m_sent.realTime)) {
             const size_t received = static_cast<size_t>(size);
             const Answer answer = IcmpWire::classifyMessage6(m_received, received, from.sin6_addr.s6_addr, request);
             if (answer == Answer::Reply)
-                storeReply(m_received, received, 0, reply, replySize);
+                storeReply(m_received, received, 0, arrival, reply, replySize);
             if (answer != Answer::Unrelated)
                 return answer;
         }
@@ -259,11 +279,11 @@ Answer LinuxIcmpPlatform::receiveError6(const IcmpWire::Request6& request)
 // One message of the socket's receive queue, or with MSG_ERRQUEUE of its
 // error queue, into m_received without waiting: its size, or -1 with errno
 // as recvmsg leaves it. `peer` gets where it came from (for an error, where
-// the request went); `fresh`, when asked for, whether the kernel had it only
-// after the request went out (one queued before is no answer to it);
-// `error`, when asked for, the extended error it carries (ee_origin 0
-// without one).
-ssize_t LinuxIcmpPlatform::readMessage(int socket, int flags, void* peer, socklen_t peerSize, bool* fresh,
+// the request went); `arrival`, when asked for, when the kernel had it (one
+// queued before the request went out is no answer to it), or zero without
+// its note; `error`, when asked for, the extended error it carries (ee_origin
+// 0 without one).
+ssize_t LinuxIcmpPlatform::readMessage(int socket, int flags, void* peer, socklen_t peerSize, timespec* arrival,
                                        sock_extended_err* error)
 {
     iovec part{m_received, sizeof m_received};
@@ -278,15 +298,13 @@ ssize_t LinuxIcmpPlatform::readMessage(int socket, int flags, void* peer, sockle
     const ssize_t size = ::recvmsg(socket, &message, flags | MSG_DONTWAIT);
     if (size < 0)
         return size;
-    if (fresh)
-        *fresh = false;
+    if (arrival)
+        *arrival = timespec{};
     if (error)
         *error = sock_extended_err{};
     for (cmsghdr* c = CMSG_FIRSTHDR(&message); c; c = CMSG_NXTHDR(&message, c)) {
-        if (fresh && c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
-            timespec arrival;
-            std::memcpy(&arrival, CMSG_DATA(c), sizeof arrival);
-            *fresh = notBefore(arrival, m_sentAtRealTime);
+        if (arrival && c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            std::memcpy(arrival, CMSG_DATA(c), sizeof *arrival);
         } else if (error
                    && ((c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_RECVERR)
                        || (c->cmsg_level == IPPROTO_IPV6 && c->cmsg_type == IPV6_RECVERR))) {
@@ -296,14 +314,16 @@ ssize_t LinuxIcmpPlatform::readMessage(int socket, int flags, void* peer, sockle
     return size;
 }
 
-void LinuxIcmpPlatform::storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
-                                   size_t replySize) const
+void LinuxIcmpPlatform::storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, const timespec& arrival,
+                                   unsigned char* reply, size_t replySize) const
 {
+    const std::chrono::microseconds roundTrip = RoundTrip::measure(m_sent.monotonic, arrival, RoundTrip::now());
     const size_t echoed = std::min(icmpSize - IcmpWire::HeaderSize, replySize - sizeof(IcmpEchoReply));
     IcmpEchoReply record{};
     record.address = source;
-    record.roundTripTime =
-        static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - m_sentAt).count());
+    // Over 71 minutes only with a time-out as long.
+    record.roundTripMicroseconds =
+        static_cast<uint32_t>(std::min<std::chrono::microseconds::rep>(roundTrip.count(), UINT32_MAX));
     record.dataSize = static_cast<uint16_t>(echoed);
     record.dataOffset = sizeof record;
     std::memcpy(reply, &record, sizeof record);

@@ -7,6 +7,7 @@
 
 #include "core/icmp/IcmpPlatform.h"
 #include "core/icmp/IcmpWire.h"
+#include "core/icmp/RoundTrip.h"
 
 #include <chrono>
 #include <cstddef>
@@ -74,15 +75,17 @@ private:
     bool send(const IcmpWire::Request& request, const unsigned char* data, size_t dataSize);
     bool sendDatagram(int socket, void* to, socklen_t toSize, unsigned char* header, const unsigned char* data,
                       size_t dataSize);
+    bool sendNow(int socket, const msghdr& message);
     static bool takeErrors(int socket, int level, int option, bool on);
     IcmpWire::Answer receive(const IcmpWire::Request& request, short events, unsigned char* reply, size_t replySize);
     IcmpWire::Answer receiveError(const IcmpWire::Request& request);
     bool send6(const IcmpWire::Request6& request);
     IcmpWire::Answer receive6(const IcmpWire::Request6& request, short events, unsigned char* reply, size_t replySize);
     IcmpWire::Answer receiveError6(const IcmpWire::Request6& request);
-    ssize_t readMessage(int socket, int flags, void* peer, socklen_t peerSize, bool* fresh, sock_extended_err* error);
-    void storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, unsigned char* reply,
-                    size_t replySize) const;
+    ssize_t readMessage(int socket, int flags, void* peer, socklen_t peerSize, timespec* arrival,
+                        sock_extended_err* error);
+    void storeReply(const unsigned char* icmp, size_t icmpSize, uint32_t source, const timespec& arrival,
+                    unsigned char* reply, size_t replySize) const;
     void dropQueued(int socket);
 
     std::optional<Opened> m_opened;
@@ -99,8 +102,7 @@ private:
     // The exchange in progress: when it gives up, and when its request went
     // out, also by the real-time clock the kernel notes arrivals with.
     std::chrono::steady_clock::time_point m_deadline;
-    std::chrono::steady_clock::time_point m_sentAt;
-    timespec m_sentAtRealTime{};
+    RoundTrip::Reading m_sent{};
     QString m_lastReason;
     // Room for a reply or an error answer; larger packets are cut and ignored.
     unsigned char m_received[1500];

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <arpa/inet.h>
+#include <cstring>
 
 class FakeIcmpPlatform : public IcmpPlatform {
 public:
@@ -25,6 +26,7 @@ public:
     QHash<QString, QPair<QString, QString>> names6;  // name -> (IPv6 address, canonical name)
     QHash<QString, QString> addresses6;              // IPv6 address as inet_ntop writes it -> name
     int replies = 1;
+    uint32_t roundTripMicroseconds = 0;  // in the reply record
 
     QStringList calls;
     IpOptions options{};
@@ -116,8 +118,12 @@ private:
         sentData = QByteArray(reinterpret_cast<const char*>(data), dataSize);
         sentReplySize = replySize;
         sentTimeOut = timeoutMs;
-        if (replies)
+        if (replies) {
+            IcmpEchoReply record{};
+            record.roundTripMicroseconds = roundTripMicroseconds;
+            std::memcpy(reply, &record, sizeof record);
             reply[0] = 0x5a;
+        }
         return replies;
     }
     void log(const QString& call) { calls << call; }

@@ -395,21 +395,29 @@ private slots:
         QCOMPARE(m_platform->calls, calls);
     }
 
-    // Each ping's outcome replaces the one before, a reply's included.
+    // Each ping's outcome replaces the one before, a reply's included, and
+    // its round-trip time with it.
     void failureFollowsLastPing()
     {
+        using std::chrono::microseconds;
+        m_platform->roundTripMicroseconds = 3000000000u;  // beyond 32-bit signed
         m_pinger->setHostName(QStringLiteral("nowhere"));
         QVERIFY(!m_pinger->ping());
         QCOMPARE(m_pinger->failure(), EchoFailure::Unresolved);
+        QCOMPARE(m_pinger->roundTripTime(), microseconds(0));
         m_pinger->setHostName(QStringLiteral("alias"));
         QVERIFY(m_pinger->ping());
         QCOMPARE(m_pinger->failure(), EchoFailure::None);
+        QCOMPARE(m_pinger->roundTripTime(), microseconds(3000000000));
         m_platform->replies = 0;
         QVERIFY(!m_pinger->ping());
         QCOMPARE(m_pinger->failure(), EchoFailure::NoReply);
+        QCOMPARE(m_pinger->roundTripTime(), microseconds(0));
         m_platform->replies = 1;
+        m_platform->roundTripMicroseconds = 17;
         QVERIFY(m_pinger->ping());
         QCOMPARE(m_pinger->failure(), EchoFailure::None);
+        QCOMPARE(m_pinger->roundTripTime(), microseconds(17));
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
@@ -588,6 +589,12 @@ private:
 
 void onSignal(int) {}
 
+// Measured at all, and not the whole wait nor a clock's jump.
+bool isLoopbackRoundTrip(std::chrono::microseconds time)
+{
+    return time > std::chrono::microseconds(0) && time < std::chrono::milliseconds(50);
+}
+
 }
 
 Q_DECLARE_METATYPE(Forge)
@@ -631,6 +638,8 @@ private slots:
             QCOMPARE(p.pinger.hostName(), QStringLiteral("localhost"));
             QCOMPARE(p.pinger.hostIp(), QStringLiteral("127.0.0.1"));
             QCOMPARE(p.pinger.failure(), EchoFailure::None);
+            QVERIFY2(isLoopbackRoundTrip(p.pinger.roundTripTime()),
+                     qPrintable(QString::number(p.pinger.roundTripTime().count())));
             IcmpEchoReply record;
             std::memcpy(&record, reply, sizeof record);
             QCOMPARE(record.address, ip("127.0.0.1"));
@@ -866,6 +875,8 @@ private slots:
             QCOMPARE(p.pinger.hostName(), hostName);
             QCOMPARE(p.pinger.hostIp(), hostIp);
             QCOMPARE(p.pinger.address(), -1);
+            QVERIFY2(isLoopbackRoundTrip(p.pinger.roundTripTime()),
+                     qPrintable(QString::number(p.pinger.roundTripTime().count())));
             IcmpEchoReply record;
             std::memcpy(&record, reply, sizeof record);
             QCOMPARE(record.address, 0u);
