@@ -5,14 +5,15 @@
 #pragma once
 
 #include "NetSandbox.h"
+#include "RecordingIcmpPlatform.h"
 #include "app/KeepwireApp.h"
-#include "core/icmp/LinuxIcmpPlatform.h"
 #include "core/ping/StatusLine.h"
 #include "core/settings/SettingsFile.h"
 #include "gui/MessageBoxes.h"
 #include "gui/StatusWindow.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtWidgets>
@@ -99,7 +100,14 @@ public:
         controller().pingNow();
         waitForPing();
     }
-    void waitForPing() { QTRY_VERIFY_WITH_TIMEOUT(!controller().pingInFlight(), 10000); }
+    // Until the echo in flight, if any, has been reported.
+    void waitForPing()
+    {
+        if (!controller().pingInFlight())
+            return;
+        QSignalSpy reported(&controller(), &PingController::pingReported);
+        QVERIFY(reported.wait(10000));
+    }
     // One tick as the timer runs it, its errors shown by the standard report.
     void tick()
     {
@@ -108,10 +116,10 @@ public:
         waitForPing();
     }
 
-    // One timeout of the ping timer itself, as if its interval had passed.
+    // One tick of the ping timer itself, as if its interval had passed.
     void timerTick()
     {
-        QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(&controller().pingTimer()), "timeout"));
+        controller().tickByTimer();
         waitForPing();
     }
 
@@ -134,6 +142,6 @@ public:
     QTemporaryDir dir;
     QList<MessageBoxes::Shown> shown;
     QList<int> exitCodes;  // each time the program told its event loop to end
-    LinuxIcmpPlatform platform;
+    RecordingIcmpPlatform platform;
     std::unique_ptr<KeepwireApp> app;
 };

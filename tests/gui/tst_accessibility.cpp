@@ -2,6 +2,7 @@
 // The window as a screen reader meets it, through the accessibility interfaces
 // it reads over AT-SPI, and as it is worked from the keyboard alone.
 #include "Fixture.h"
+#include "IgnoringEcho.h"
 #include "NetSandbox.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/WholeNumberLineEdit.h"
@@ -118,11 +119,12 @@ private slots:
         QCOMPARE(spokenName(f.sentCountLabel()), QStringLiteral("Sent pings: 0"));
         QCOMPARE(spokenName(f.failuresInARowLabel()), QStringLiteral("Failed pings in a row: 0"));
         fx.pingNow();
-        fx.controller().pinger().setTimeOutMs(100);
-        NetSandbox::setIgnoreEcho(true);
-        fx.pingNow();
-        fx.pingNow();
-        NetSandbox::setIgnoreEcho(false);
+        fx.controller().setTimeOutMs(100);
+        {
+            const IgnoringEcho ignoring;
+            fx.pingNow();
+            fx.pingNow();
+        }
         QCOMPARE(spokenName(f.sentCountLabel()), QStringLiteral("Sent pings: 1"));
         QCOMPARE(spokenName(f.failuresInARowLabel()), QStringLiteral("Failed pings in a row: 2"));
         QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("1"));

@@ -2,6 +2,7 @@
 // Each echo's outcome as the user meets it: the status window, the counters,
 // the ten-failures action and the log file.
 #include "Fixture.h"
+#include "IgnoringEcho.h"
 #include "NetSandbox.h"
 #include "gui/WholeNumberLineEdit.h"
 
@@ -157,10 +158,11 @@ private slots:
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        fx.controller().pinger().setTimeOutMs(100);
-        NetSandbox::setIgnoreEcho(true);
-        fx.pingNow();
-        NetSandbox::setIgnoreEcho(false);
+        fx.controller().setTimeOutMs(100);
+        {
+            const IgnoringEcho ignoring;
+            fx.pingNow();
+        }
         QCOMPARE(f.statusWindow()->lastLine(), line(QStringLiteral("No response."), QStringLiteral("localhost")));
         QCOMPARE(f.statusWindow()->lineColour(4), QColor(Qt::red));
         fx.pingNow();

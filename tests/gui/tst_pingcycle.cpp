@@ -2,6 +2,7 @@
 // The ping cycle on the real window: when echoes go out, at which interval,
 // and to which host.
 #include "Fixture.h"
+#include "IgnoringEcho.h"
 #include "NetSandbox.h"
 #include "gui/WholeNumberLineEdit.h"
 
@@ -25,7 +26,7 @@ private slots:
     void unansweredPingLeavesTheWindowResponsive()
     {
         Fixture fx;
-        NetSandbox::setIgnoreEcho(true);
+        const IgnoringEcho ignoring;
         MainWindow& f = fx.start(fx.loopback());
         fx.controller().setTimeOut(5);
         const qsizetype before = lineCount(f);
@@ -55,7 +56,6 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(lineCount(f), before);
         QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("0"));
-        NetSandbox::setIgnoreEcho(false);
     }
 
     void init() { PingRules::RandomNumbers::setSeedSource(nullptr); }
@@ -106,12 +106,10 @@ private slots:
         s.hostCycle = true;
         MainWindow& f = fx.start(s);
         QVERIFY(!f.hostEdit()->isEnabled());
-        QStringList pinged;
-        for (int i = 0; i < 5; ++i) {
+        for (int i = 0; i < 5; ++i)
             fx.pingNow();
-            pinged << fx.controller().pinger().hostIp();
-        }
-        QCOMPARE(pinged, (QStringList{"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.2"}));
+        QCOMPARE(fx.platform.addresses(),
+                 (QStringList{"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.2"}));
         QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("5"));
         QCOMPARE(f.statusWindow()->lastLine(),
                  QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (Name unavailable)"));

@@ -258,7 +258,10 @@ private slots:
         QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
         QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nTimeOut=0\r\n"));
         QCOMPARE(m_window->timeOutEdit()->text(), QStringLiteral("1"));
-        QCOMPARE(m_fixture->controller().pinger().timeOutMs(), 1000);
+        // Pinging is off: the next echo is the first to wait the time.
+        m_window->activeCheckBox()->setChecked(true);
+        m_fixture->pingNow();
+        QCOMPARE(m_fixture->platform.lastTimeOutMs(), 1000);
     }
 
     void timeOutAboveSixtyIsHeldToSixty_data()
@@ -286,7 +289,9 @@ private slots:
             QTest::keyClick(m_window->windowHandle(), Qt::Key_A, Qt::AltModifier);
         QTRY_VERIFY(!m_window->applyButton()->isEnabled());  // an access key clicks a moment later
         QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nTimeOut=60\r\n"));
-        QCOMPARE(m_fixture->controller().pinger().timeOutMs(), 60000);
+        m_window->activeCheckBox()->setChecked(true);
+        m_fixture->pingNow();
+        QCOMPARE(m_fixture->platform.lastTimeOutMs(), 60000);
     }
 
     void numberFieldsAsTyped()

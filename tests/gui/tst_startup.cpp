@@ -68,8 +68,11 @@ private slots:
         QCOMPARE(f.versionLabel()->text(), QStringLiteral("Version 2.2"));
         QCOMPARE(f.latestVersionEdit()->text(), QStringLiteral("????"));
         QCOMPARE(f.pages()->currentIndex(), 0);
-        // The echo time-out reaches the component only through Apply.
-        QCOMPARE(fx.controller().pinger().timeOutMs(), 3000);
+        // The echo time-out reaches the component only through Apply: the
+        // file's five seconds are not yet the echo's.
+        f.hostEdit()->setText(QStringLiteral("127.0.0.1"));
+        fx.pingNow();
+        QCOMPARE(fx.platform.lastTimeOutMs(), 3000);
     }
 
     void damagedFileIsKeptAndReset_data()

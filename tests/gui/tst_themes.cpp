@@ -3,6 +3,7 @@
 // itself stands out from what it is painted on, and the file picker is left to
 // the desktop.
 #include "Fixture.h"
+#include "IgnoringEcho.h"
 #include "NetSandbox.h"
 #include "gui/Colours.h"
 #include "gui/WholeNumberLineEdit.h"
@@ -157,10 +158,11 @@ private slots:
         // A success line and a failure line, the counter at 1, Apply lit and a
         // field with the focus when the palette changes.
         fx.pingNow();
-        fx.controller().pinger().setTimeOutMs(100);
-        NetSandbox::setIgnoreEcho(true);
-        fx.pingNow();
-        NetSandbox::setIgnoreEcho(false);
+        fx.controller().setTimeOutMs(100);
+        {
+            const IgnoringEcho ignoring;
+            fx.pingNow();
+        }
         QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("1"));
         f.setSettingsChanged(true);
         QTRY_VERIFY(f.applyButton()->isEnabled());
@@ -225,10 +227,11 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         fx.pingNow();
-        fx.controller().pinger().setTimeOutMs(100);
-        NetSandbox::setIgnoreEcho(true);
-        fx.pingNow();
-        NetSandbox::setIgnoreEcho(false);
+        fx.controller().setTimeOutMs(100);
+        {
+            const IgnoringEcho ignoring;
+            fx.pingNow();
+        }
         const StatusWindow& status = *f.statusWindow();
         QCOMPARE(status.lines().size(), 6);
         QVERIFY(status.lines().at(5).contains(QStringLiteral("No response.")));
