@@ -4,8 +4,11 @@
 // echo component on loopback.
 #pragma once
 
+#include "Controls.h"
+#include "LoopbackSettings.h"
 #include "NetSandbox.h"
 #include "RecordingIcmpPlatform.h"
+#include "TestFiles.h"
 #include "app/KeepwireApp.h"
 #include "core/ping/StatusLine.h"
 #include "core/settings/SettingsFile.h"
@@ -43,17 +46,7 @@ public:
     QString logPath() const { return settingsDir() + QStringLiteral("/Keepwire.log"); }
 
     // Settings that ping loopback only, with no sounds.
-    Settings loopback() const
-    {
-        Settings s = Settings::defaults(settingsDir());
-        s.host = QStringLiteral("127.0.0.1");
-        s.hosts = QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")};
-        s.hostCycle = false;
-        s.startupCue.on = s.successCue.on = s.errorCue.on = false;
-        s.actOnTenFailures = false;
-        s.restoreOnFailure = false;
-        return s;
-    }
+    Settings loopback() const { return loopbackSettings(Settings::defaults(settingsDir())); }
 
     void writeSettings(const QByteArray& bytes)
     {
@@ -67,8 +60,9 @@ public:
     // and the Main page again: every control exists after.
     static void openEveryPage(MainWindow& window)
     {
-        for (int page = window.pages()->count() - 1; page >= 0; --page)
-            window.pages()->setCurrentIndex(page);
+        auto* pages = control<QTabWidget>(window, "pages");
+        for (int page = pages->count() - 1; page >= 0; --page)
+            pages->setCurrentIndex(page);
     }
 
     MainWindow& start(const Settings& s) { return start(SettingsFile::saveBytes(s)); }
@@ -121,12 +115,6 @@ public:
     {
         controller().tickByTimer();
         waitForPing();
-    }
-
-    QByteArray readFile(const QString& path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QStringList reports(MessageBoxes::Kind kind = MessageBoxes::Kind::ErrorReport) const
