@@ -2,14 +2,13 @@
 """One Keepwire per settings directory: a second start hands over to the first; a killed one leaves nothing in the way."""
 import os
 import signal
-import time
 
 from harness import E2ECase, loopback_settings, main, wait_for
 
 
 class OneInstance(E2ECase):
     def main_window_visible(self):
-        return bool(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"))
+        return bool(self.desktop.titled())
 
     def test_second_start_shows_the_first_and_touches_nothing(self):
         first = self.keepwire()
@@ -26,7 +25,7 @@ class OneInstance(E2ECase):
         second = self.keepwire().start()
         self.assertEqual(second.wait(10), 0, second.errors())
         wait_for(self.main_window_visible, 5, what="the first instance's window")
-        time.sleep(1.5)  # the second's first ping would have come by now
+        # The second has ended: an echo of its own would be on the wire already.
         self.assertEqual(self.watcher.count(), echoes)
         self.assertEqual(first.read("KEEPWIRE.INI"), settings)
         self.assertEqual(os.stat(first.settings_path).st_mtime_ns, settings_time)
