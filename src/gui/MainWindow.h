@@ -94,62 +94,17 @@ public:
     // without the close handling.
     void endSession();
 
-    bool settingsChanged() const { return m_form.changed; }
+    // Apply lights at its next poll while the settings count as changed.
     void setSettingsChanged(bool changed);
     // Tells the event loop to end with this exit code; tests record it.
     void setEndApplication(std::function<void(int exitCode)> end) { m_endApplication = std::move(end); }
     void endApplication(int exitCode) { m_endApplication(exitCode); }
 
-    // The controls, for the program's tests and the browse buttons; each
-    // builds the window, and its page, first.
-    QTabWidget* pages() const { return built(&MainWindow::m_pages); }
-    QWidget* optionsPage() const { return onPage(LatePage::Options, &MainWindow::m_optionsPage); }
-    QWidget* aboutPage() const { return onPage(LatePage::About, &MainWindow::m_aboutPage); }
-    QLineEdit* hostEdit() const { return built(&MainWindow::m_hostEdit); }
-    QCheckBox* hostCycleCheckBox() const { return built(&MainWindow::m_hostCycleCheckBox); }
-    WholeNumberLineEdit* intervalEdit() const { return built(&MainWindow::m_intervalEdit); }
-    QCheckBox* activeCheckBox() const { return built(&MainWindow::m_activeCheckBox); }
-    QCheckBox* randomIntervalCheckBox() const { return built(&MainWindow::m_randomIntervalCheckBox); }
-    QLabel* sentCountLabel() const { return built(&MainWindow::m_sentCountLabel); }
-    QLabel* failuresInARowLabel() const { return built(&MainWindow::m_failuresInARowLabel); }
-    StatusWindow* statusWindow() const { return built(&MainWindow::m_statusWindow); }
-    QCheckBox* logToFileCheckBox() const { return built(&MainWindow::m_logToFileCheckBox); }
-    QPushButton* clearLogButton() const { return built(&MainWindow::m_clearLogButton); }
-    QLineEdit* logFileEdit() const { return built(&MainWindow::m_logFileEdit); }
-    WholeNumberLineEdit* timeOutEdit() const { return built(&MainWindow::m_timeOutEdit); }
-    QCheckBox* tenFailuresCheckBox() const { return built(&MainWindow::m_tenFailuresCheckBox); }
-    QRadioButton* quitRadio() const { return built(&MainWindow::m_quitRadio); }
-    WholeNumberLineEdit* randomMaxEdit() const { return built(&MainWindow::m_randomMaxEdit); }
-    QCheckBox* startupCueCheckBox() const { return onPage(LatePage::Options, &MainWindow::m_startupCueCheckBox); }
-    QCheckBox* linkNoticesCheckBox() const { return onPage(LatePage::Options, &MainWindow::m_linkNoticesCheckBox); }
-    LowerCaseLineEdit* startupCuePathEdit() const
-    {
-        return onPage(LatePage::Options, &MainWindow::m_startupCuePathEdit);
-    }
-    LowerCaseLineEdit* successCuePathEdit() const
-    {
-        return onPage(LatePage::Options, &MainWindow::m_successCuePathEdit);
-    }
-    LowerCaseLineEdit* errorCuePathEdit() const { return onPage(LatePage::Options, &MainWindow::m_errorCuePathEdit); }
-    QLineEdit* latestVersionEdit() const { return onPage(LatePage::Options, &MainWindow::m_latestVersionEdit); }
-    QLineEdit* newHostEdit() const { return onPage(LatePage::Hosts, &MainWindow::m_newHostEdit); }
-    QListWidget* hostList() const { return onPage(LatePage::Hosts, &MainWindow::m_hostList); }
-    QPushButton* deleteHostButton() const { return onPage(LatePage::Hosts, &MainWindow::m_deleteHostButton); }
-    QLabel* versionLabel() const { return onPage(LatePage::About, &MainWindow::m_versionLabel); }
-    QPushButton* applyButton() const { return built(&MainWindow::m_applyButton); }
-    QCheckBox* startAtLoginCheckBox() const { return onPage(LatePage::Options, &MainWindow::m_startAtLoginCheckBox); }
-    QPushButton* exitButton() const { return built(&MainWindow::m_exitButton); }
-    const QTimer& applyPollTimer() const { return m_applyPollTimer; }
-    VersionCheck& versionCheck() const { return *m_versionCheck; }
     // Set once, before the event loop runs: the program's loads its module at
     // the first check; tests check with a fetcher of their own, linked in.
     void setVersionCheck(std::unique_ptr<VersionCheck> check) { m_versionCheck = std::move(check); }
     VersionView& versionView() { return *this; }
     UpdateProgressDialog& updateDialog();
-    // Whether the window exists yet (made at the first show, with the Main
-    // and Settings pages; the other pages are made when first selected).
-    bool isBuilt() const { return m_built; }
-    bool isPageBuilt(LatePage page) const { return m_latePageBuilt[static_cast<size_t>(page)]; }
 
     void setVisible(bool visible) override;
 
@@ -185,12 +140,6 @@ private:
     void bringToFront() override;
 
     void ensureBuilt() const;
-    template <typename Control>
-    Control* built(Control* MainWindow::*control) const
-    {
-        ensureBuilt();
-        return this->*control;
-    }
     void ensurePage(LatePage page) const;
     template <typename Control>
     Control* onPage(LatePage page, Control* MainWindow::*control) const
@@ -198,6 +147,17 @@ private:
         ensurePage(page);
         return this->*control;
     }
+    bool isPageBuilt(LatePage page) const { return m_latePageBuilt[static_cast<size_t>(page)]; }
+    // The browse buttons' fields, their page made first.
+    LowerCaseLineEdit* startupCuePathEdit() const
+    {
+        return onPage(LatePage::Options, &MainWindow::m_startupCuePathEdit);
+    }
+    LowerCaseLineEdit* successCuePathEdit() const
+    {
+        return onPage(LatePage::Options, &MainWindow::m_successCuePathEdit);
+    }
+    LowerCaseLineEdit* errorCuePathEdit() const { return onPage(LatePage::Options, &MainWindow::m_errorCuePathEdit); }
     void build();
     void buildPage(LatePage page);
     void buildPageShown(int index);
@@ -289,7 +249,8 @@ private:
     QPushButton* m_applyButton = nullptr;
     QPushButton* m_exitButton = nullptr;
 
-    QTimer m_applyPollTimer;
+    // A child, found by its name as the controls are.
+    QTimer m_applyPollTimer{this};
     QFileDialog* m_cueFileDialog = nullptr;
     LowerCaseLineEdit* m_cuePathBeingPicked = nullptr;
     QString m_lastPickedCue;

@@ -21,7 +21,6 @@ public:
 
     // Looks now, and keeps looking until a tray turns up.
     void start();
-    bool found() const { return m_found; }
 
 signals:
     // Once, when a tray first exists.

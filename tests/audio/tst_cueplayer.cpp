@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The cue player on SDL's disk audio driver, which writes what reaches the
 // device into a file: so the test can see which samples were played.
+#include "TestFiles.h"
 #include "audio/CuePlayer.h"
 
 #include <QDir>
@@ -61,12 +62,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Leaves SIGTERM at its default for the test's time: SDL takes over only
@@ -191,7 +186,7 @@ void TestCuePlayer::playsTheSampleBytes()
     // Played out, the device is let go of.
     QVERIFY(player.playing());
     QTRY_VERIFY_WITH_TIMEOUT(!player.playing(), 5000);
-    const QByteArray played = readFile(output);
+    const QByteArray played = TestFiles::read(output);
     const qsizetype start = played.indexOf(expected);
     QVERIFY2(start >= 0, "the cue's samples never reached the device");
     QCOMPARE(played.left(start).count('\0'), start);  // only silence before them

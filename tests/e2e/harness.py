@@ -21,7 +21,16 @@ import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 KEEPWIRE = os.environ.get("KEEPWIRE_BIN", os.path.join(ROOT, "build", "bin", "keepwire"))
-TITLE = "Keepwire 2.2"
+
+
+def project_version():
+    """The version the build gives the program, from the top-level CMakeLists.txt."""
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        return re.search(r"project\(Keepwire VERSION ([0-9.]+)", f.read()).group(1)
+
+
+# The main window's title, and the report boxes' too.
+TITLE = "Keepwire " + project_version()
 
 
 def isolate():
@@ -234,6 +243,10 @@ class Desktop:
         out = self.xdotool("search", *args, check=False)
         return out.split() if out else []
 
+    def titled(self, visible=True):
+        """The windows with the program's title: the main window and the report boxes it owns."""
+        return self.search(*(["--onlyvisible"] if visible else []), "--name", "^%s$" % re.escape(TITLE))
+
     def geometry(self, window):
         out = self.xdotool("getwindowgeometry", "--shell", window)
         values = dict(line.split("=", 1) for line in out.splitlines())
@@ -313,9 +326,7 @@ class Keepwire:
         return self
 
     def window(self, timeout=15, visible=True):
-        args = ["--onlyvisible"] if visible else []
-        found = wait_for(lambda: self.desktop.search(*args, "--name", "^%s$" % re.escape(TITLE)), timeout,
-                         what="the main window")
+        found = wait_for(lambda: self.desktop.titled(visible), timeout, what="the main window")
         return found[0]
 
     def keys(self, *keys):

@@ -2,7 +2,6 @@
 """The D-Bus tray as today's panels offer it: present at start, coming later, restarting, or not there at all."""
 import os
 import subprocess
-import time
 
 from harness import BusPeer, E2ECase, SessionBus, loopback_settings, main, wait_for
 
@@ -38,7 +37,7 @@ class DBusTray(E2ECase):
         return run.start()
 
     def main_window_visible(self):
-        return bool(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"))
+        return bool(self.desktop.titled())
 
     def activate(self, item):
         service, path = item
@@ -58,14 +57,14 @@ class DBusTray(E2ECase):
         self.assertEqual(run.wait(), 0, run.errors())
 
     def window_known(self):
-        return bool(self.desktop.search("--name", "^Keepwire 2.2$"))
+        return bool(self.desktop.titled(visible=False))
 
     def test_watcher_coming_later_gets_the_icon_and_the_minimized_window(self):
         run = self.start()
         window = run.window()
         self.desktop.xdotool("windowminimize", window)
+        # Written once the window is minimized with nowhere to hide: the watcher comes after that.
         wait_for(lambda: "no system tray yet" in run.errors(), 10, what="the note on standard error")
-        time.sleep(2)
         watcher = self.sni_watcher()
         wait_for(watcher.items, 10, what="the item, soon after the watcher")
         # Minimized while there was no tray: now hidden into it.
@@ -95,7 +94,7 @@ class DBusTray(E2ECase):
         wait_for(self.window_known, 10, what="the minimized window")
         # Written just after the window is made, so it may come a moment after X knows the window.
         wait_for(lambda: "no system tray yet" in run.errors(), 5, what="the note on standard error")
-        self.desktop.xdotool("windowactivate", self.desktop.search("--name", "^Keepwire 2.2$")[0])
+        self.desktop.xdotool("windowactivate", self.desktop.titled(visible=False)[0])
         wait_for(self.main_window_visible, 10, what="the window")
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())

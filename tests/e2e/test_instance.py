@@ -39,7 +39,7 @@ class OneInstance(E2ECase):
         return super().keepwire(**kwargs)
 
     def main_window_visible(self):
-        return bool(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"))
+        return bool(self.desktop.titled())
 
     def boxes_of(self, run):
         return self.desktop.search("--all", "--onlyvisible", "--pid", str(run.proc.pid), "--name", "^Keepwire 2.2$")
@@ -72,7 +72,7 @@ class OneInstance(E2ECase):
         second = self.keepwire().start()
         self.assertEqual(second.wait(10), 0, second.errors())
         wait_for(self.main_window_visible, 5, what="the first instance's window")
-        time.sleep(1.5)  # the second's first ping would have come by now
+        # The second has ended: an echo of its own would be on the wire already.
         self.assertEqual(self.watcher.count(), echoes)
         self.assertEqual(first.read("KEEPWIRE.INI"), settings)
         self.assertEqual(os.stat(first.settings_path).st_mtime_ns, settings_time)

@@ -121,7 +121,7 @@ class StartupAndSettings(E2ECase):
         run.write_settings(old)
         run.start()
         # One message, under the program's title, and the end once it is read.
-        box = wait_for(lambda: self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"), 15,
+        box = wait_for(lambda: self.desktop.titled(), 15,
                        what="the message about the settings file")
         self.assertEqual(len(box), 1)
         self.assertIsNone(run.proc.poll())
@@ -146,7 +146,7 @@ class StartupAndSettings(E2ECase):
         window = run.window()
         # Minimized with no tray: the program says so on standard error.
         self.desktop.xdotool("windowminimize", window)
-        wait_for(lambda: not self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"), 10,
+        wait_for(lambda: not self.desktop.titled(), 10,
                  what="the window minimized")
         self.desktop.xdotool("windowactivate", window)
         run.window(10)
@@ -160,7 +160,7 @@ class StartupAndSettings(E2ECase):
         os.makedirs(run.config)
         os.mkfifo(run.settings_path)
         run.start()
-        wait_for(lambda: self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"), 15,
+        wait_for(lambda: self.desktop.titled(), 15,
                  what="the message about the settings file")
         self.assertIsNone(run.proc.poll())
         os.kill(run.proc.pid, signal.SIGTERM)

@@ -5,7 +5,7 @@ import subprocess
 import sys
 import time
 
-from harness import E2ECase, loopback_settings, main, wait_for
+from harness import TITLE, E2ECase, loopback_settings, main, wait_for
 
 PYFTPD = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "update", "pyftpd.py")
 
@@ -63,12 +63,12 @@ class Tray(E2ECase):
     def _menu_open(self):
         for window in self.desktop.search("--onlyvisible", "--class", "keepwire"):
             g = self.desktop.geometry(window)
-            if g["HEIGHT"] > 60 and g["WIDTH"] < 400 and self.desktop.xdotool("getwindowname", window, check=False) != "Keepwire 2.2":
+            if g["HEIGHT"] > 60 and g["WIDTH"] < 400 and self.desktop.xdotool("getwindowname", window, check=False) != TITLE:
                 return True
         return False
 
     def main_window_visible(self):
-        return bool(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"))
+        return bool(self.desktop.titled())
 
     def test_minimize_flash_menu_and_exit(self):
         run = self.keepwire()
@@ -76,7 +76,7 @@ class Tray(E2ECase):
         run.start()
         window = run.window()
         wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
-        time.sleep(1.3)  # the first flash is over
+        time.sleep(1.3)  # the first flash, about a second from its echo, is over
 
         self.desktop.xdotool("windowminimize", window)
         wait_for(lambda: not self.main_window_visible(), 5, what="the window to go")
@@ -91,11 +91,12 @@ class Tray(E2ECase):
         self.menu("a")  # &Active: pinging off
         wait_for(lambda: self.icon_colour() == "red", 3, what="the red picture")
         self.menu("p")
-        time.sleep(1.5)
-        self.assertEqual(self.watcher.count(), 2)
+        time.sleep(0.3)  # a right-click this soon after the menu closed is lost
 
         self.menu("b")  # A&bout
         wait_for(self.main_window_visible, 5, what="the window to come back")
+        # About was handled after Ping: an echo of that Ping would be on the wire by now.
+        self.assertEqual(self.watcher.count(), 2)
 
         self.desktop.xdotool("windowminimize", run.window())
         wait_for(lambda: not self.main_window_visible(), 5, what="the window to go")
@@ -138,17 +139,17 @@ class Tray(E2ECase):
         for n in (2, 3, 4):
             self.menu("p")  # &Ping
             wait_for(lambda: self.watcher.count() == n, 3, what="echo %d" % n)
-        time.sleep(0.5)
-        self.assertEqual(run.read("Keepwire.log").count(b"Sent to host."), 4)
+            time.sleep(0.3)  # a right-click this soon after the menu closed is lost
+        wait_for(lambda: run.read("Keepwire.log").count(b"Sent to host.") == 4, 5, what="the fourth logged echo")
         # The window sits in the tray: what shows under the title is the report.
-        self.assertEqual(len(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$")), 1)
+        self.assertEqual(len(self.desktop.titled()), 1)
         self.menu("x")  # E&xit
         self.assertEqual(run.wait(), 1, run.errors())
 
     def assert_box_above_the_window(self):
         """The window and one report box are on screen; the box belongs to the window, lies above it and is drawn."""
         shown = wait_for(lambda: (lambda found: found if len(found) == 2 else None)(
-            self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$")), 15, what="the window and the box")
+            self.desktop.titled()), 15, what="the window and the box")
         sizes = {w: self.desktop.geometry(w)["WIDTH"] * self.desktop.geometry(w)["HEIGHT"] for w in shown}
         window, box = sorted(shown, key=sizes.get, reverse=True)
 
@@ -156,7 +157,12 @@ class Tray(E2ECase):
             out = self.desktop.x_client("xprop", "-root", "_NET_CLIENT_LIST_STACKING").stdout
             return [int(w, 16) for w in out.split("#", 1)[-1].replace(",", " ").split()]
         wait_for(lambda: {int(box), int(window)} <= set(stacking()), 5, what="both in the stacking order")
-        time.sleep(1)  # past the window's own raise and activation
+
+        def active():
+            out = self.desktop.x_client("xprop", "-root", "_NET_ACTIVE_WINDOW").stdout
+            return int(out.split("#", 1)[-1].split(",")[0], 16) if "#" in out else 0
+        # The window raises itself as it is activated: the order counts after that.
+        wait_for(lambda: active() in (int(box), int(window)), 5, what="the window or the box to be active")
         order = stacking()
         self.assertGreater(order.index(int(box)), order.index(int(window)), "the box opened beneath the window")
         # It belongs to the window, so the desktop keeps it above, and it is drawn on screen, not left black.
@@ -203,10 +209,12 @@ class Tray(E2ECase):
         commands = lambda: open(log).read().split("\n") if os.path.exists(log) else []
         wait_for(lambda: "QUIT" in commands(), 20, what="the check to fetch the file and log out")
         self.assertIn("RETR keepwire.ver", commands())
-        # Back on screen, and no report: one window of that title.
+        # Back on screen, and no report: one window of that title once the
+        # progress dialog, which a failure's report replaces, has closed.
         run.window()
-        time.sleep(0.5)
-        self.assertEqual(len(self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$")), 1, run.errors())
+        wait_for(lambda: not self.desktop.search("--onlyvisible", "--name", "^Keepwire$"), 10,
+                 what="the progress dialog to close")
+        self.assertEqual(len(self.desktop.titled()), 1, run.errors())
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
 
@@ -223,14 +231,24 @@ class Tray(E2ECase):
     def test_ten_failures_disable_turns_the_tray_to_inactive(self):
         run = self.keepwire()
         run.write_settings(loopback_settings(run.config, StartMinimized="1", Host="nowhere.invalid",
-                                             Errors="1,1,0"))
+                                             Errors="1,1,0", LogToFile="1"))
         run.start()
         self.tray_icon()
-        time.sleep(1.5)  # the first ping, at one second, has failed
-        for _ in range(9):
+
+        def logged(text):
+            try:
+                return run.read("Keepwire.log").count(text)
+            except FileNotFoundError:
+                return 0
+        wait_for(lambda: logged(b"Can't resolve.") == 1, 5, what="the first ping, at one second, to fail")
+        for n in range(2, 11):
             self.menu("p")  # &Ping
-            time.sleep(0.3)
-        time.sleep(1.5)  # past the last flash
+            time.sleep(0.3)  # a right-click this soon after the menu closed is lost
+            # The log takes the newest line: the tenth failure's is the one that disables.
+            if n < 10:
+                wait_for(lambda: logged(b"Can't resolve.") == n, 3, what="failure %d" % n)
+        wait_for(lambda: logged(b"10 errors. Disabling") == 1, 3, what="the tenth failure")
+        time.sleep(1.5)  # past the last flash, red as the picture of pinging off
         self.assertEqual(self.icon_colour(), "red")
         self.menu("p")
         time.sleep(1.5)

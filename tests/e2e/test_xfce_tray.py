@@ -7,7 +7,7 @@ import tempfile
 import time
 import unittest
 
-from harness import TITLE, Keepwire, loopback_settings, main, wait_for
+from harness import Keepwire, loopback_settings, main, wait_for
 from xfce_desktop import XfceDesktop
 
 PANEL_LATE = 3.0  # seconds after Keepwire starts
@@ -41,7 +41,7 @@ class XfceTray(unittest.TestCase):
         return round(time.monotonic() - start, 2)
 
     def windows(self):
-        return [int(w) for w in self.desktop.search("--name", "^%s$" % TITLE)]
+        return [int(w) for w in self.desktop.titled(visible=False)]
 
     def shown(self):
         listed = self.desktop.client_list()

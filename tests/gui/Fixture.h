@@ -4,15 +4,19 @@
 // echo component on loopback.
 #pragma once
 
+#include "Controls.h"
+#include "LoopbackSettings.h"
 #include "NetSandbox.h"
+#include "RecordingIcmpPlatform.h"
+#include "TestFiles.h"
 #include "app/KeepwireApp.h"
-#include "core/icmp/LinuxIcmpPlatform.h"
 #include "core/ping/StatusLine.h"
 #include "core/settings/SettingsFile.h"
 #include "gui/MessageBoxes.h"
 #include "gui/StatusWindow.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtWidgets>
@@ -42,17 +46,7 @@ public:
     QString logPath() const { return settingsDir() + QStringLiteral("/Keepwire.log"); }
 
     // Settings that ping loopback only, with no sounds.
-    Settings loopback() const
-    {
-        Settings s = Settings::defaults(settingsDir());
-        s.host = QStringLiteral("127.0.0.1");
-        s.hosts = QStringList{QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4")};
-        s.hostCycle = false;
-        s.startupCue.on = s.successCue.on = s.errorCue.on = false;
-        s.actOnTenFailures = false;
-        s.restoreOnFailure = false;
-        return s;
-    }
+    Settings loopback() const { return loopbackSettings(Settings::defaults(settingsDir())); }
 
     void writeSettings(const QByteArray& bytes)
     {
@@ -66,8 +60,9 @@ public:
     // and the Main page again: every control exists after.
     static void openEveryPage(MainWindow& window)
     {
-        for (int page = window.pages()->count() - 1; page >= 0; --page)
-            window.pages()->setCurrentIndex(page);
+        auto* pages = control<QTabWidget>(window, "pages");
+        for (int page = pages->count() - 1; page >= 0; --page)
+            pages->setCurrentIndex(page);
     }
 
     MainWindow& start(const Settings& s) { return start(SettingsFile::saveBytes(s)); }
@@ -99,7 +94,14 @@ public:
         controller().pingNow();
         waitForPing();
     }
-    void waitForPing() { QTRY_VERIFY_WITH_TIMEOUT(!controller().pingInFlight(), 10000); }
+    // Until the echo in flight, if any, has been reported.
+    void waitForPing()
+    {
+        if (!controller().pingInFlight())
+            return;
+        QSignalSpy reported(&controller(), &PingController::pingReported);
+        QVERIFY(reported.wait(10000));
+    }
     // One tick as the timer runs it, its errors shown by the standard report.
     void tick()
     {
@@ -108,17 +110,11 @@ public:
         waitForPing();
     }
 
-    // One timeout of the ping timer itself, as if its interval had passed.
+    // One tick of the ping timer itself, as if its interval had passed.
     void timerTick()
     {
-        QVERIFY(QMetaObject::invokeMethod(const_cast<QTimer*>(&controller().pingTimer()), "timeout"));
+        controller().tickByTimer();
         waitForPing();
-    }
-
-    QByteArray readFile(const QString& path) const
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QStringList reports(MessageBoxes::Kind kind = MessageBoxes::Kind::ErrorReport) const
@@ -135,6 +131,6 @@ public:
     QTemporaryDir dir;
     QList<MessageBoxes::Shown> shown;
     QList<int> exitCodes;  // each time the program told its event loop to end
-    LinuxIcmpPlatform platform;
+    RecordingIcmpPlatform platform;
     std::unique_ptr<KeepwireApp> app;
 };

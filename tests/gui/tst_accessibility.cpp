@@ -2,6 +2,7 @@
 // The window as a screen reader meets it, through the accessibility interfaces
 // it reads over AT-SPI, and as it is worked from the keyboard alone.
 #include "Fixture.h"
+#include "IgnoringEcho.h"
 #include "NetSandbox.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/WholeNumberLineEdit.h"
@@ -101,13 +102,16 @@ private slots:
         auto description = [](QWidget* w) {
             return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
         };
-        QCOMPARE(description(f.intervalEdit()), QStringLiteral("minutes"));
-        QCOMPARE(description(f.timeOutEdit()), QStringLiteral("seconds"));
-        QCOMPARE(description(f.randomMaxEdit()), QStringLiteral("minutes and down"));
-        QCOMPARE(f.hostCycleCheckBox()->text(), QString());
-        QCOMPARE(f.hostCycleCheckBox()->toolTip(), QStringLiteral("Cycle though host list"));
-        QCOMPARE(description(f.hostCycleCheckBox()), QStringLiteral("Cycle though host list"));
-        QCOMPARE(description(f.statusWindow()), QStringLiteral("Status Window"));
+        QCOMPARE(description(control<WholeNumberLineEdit>(f, Tab::Main, "intervalEdit")), QStringLiteral("minutes"));
+        QCOMPARE(description(control<WholeNumberLineEdit>(f, Tab::Settings, "timeOutEdit")), QStringLiteral("seconds"));
+        QCOMPARE(description(control<WholeNumberLineEdit>(f, Tab::Settings, "randomMaxEdit")),
+                 QStringLiteral("minutes and down"));
+        QCOMPARE(control<QCheckBox>(f, Tab::Main, "hostCycleCheckBox")->text(), QString());
+        QCOMPARE(control<QCheckBox>(f, Tab::Main, "hostCycleCheckBox")->toolTip(),
+                 QStringLiteral("Cycle though host list"));
+        QCOMPARE(description(control<QCheckBox>(f, Tab::Main, "hostCycleCheckBox")),
+                 QStringLiteral("Cycle though host list"));
+        QCOMPARE(description(control<StatusWindow>(f, Tab::Main, "statusWindow")), QStringLiteral("Status Window"));
     }
 
     // "Sent pings: 3", never a bare "3".
@@ -115,18 +119,21 @@ private slots:
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        QCOMPARE(spokenName(f.sentCountLabel()), QStringLiteral("Sent pings: 0"));
-        QCOMPARE(spokenName(f.failuresInARowLabel()), QStringLiteral("Failed pings in a row: 0"));
+        QCOMPARE(spokenName(control<QLabel>(f, Tab::Main, "sentCountLabel")), QStringLiteral("Sent pings: 0"));
+        QCOMPARE(spokenName(control<QLabel>(f, Tab::Main, "failuresInARowLabel")),
+                 QStringLiteral("Failed pings in a row: 0"));
         fx.pingNow();
-        fx.controller().pinger().setTimeOutMs(100);
-        NetSandbox::setIgnoreEcho(true);
-        fx.pingNow();
-        fx.pingNow();
-        NetSandbox::setIgnoreEcho(false);
-        QCOMPARE(spokenName(f.sentCountLabel()), QStringLiteral("Sent pings: 1"));
-        QCOMPARE(spokenName(f.failuresInARowLabel()), QStringLiteral("Failed pings in a row: 2"));
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("1"));
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("2"));
+        fx.controller().setTimeOutMs(100);
+        {
+            const IgnoringEcho ignoring;
+            fx.pingNow();
+            fx.pingNow();
+        }
+        QCOMPARE(spokenName(control<QLabel>(f, Tab::Main, "sentCountLabel")), QStringLiteral("Sent pings: 1"));
+        QCOMPARE(spokenName(control<QLabel>(f, Tab::Main, "failuresInARowLabel")),
+                 QStringLiteral("Failed pings in a row: 2"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("1"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("2"));
     }
 
     // The two actions after ten errors are one named group of radio buttons.
@@ -141,10 +148,11 @@ private slots:
         QVERIFY(group);
         QCOMPARE(group->role(), QAccessible::Grouping);
         QCOMPARE(group->text(QAccessible::Name), QStringLiteral("Action after 10 errors in a row"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(f.quitRadio())->parent(), group);
+        QCOMPARE(QAccessible::queryAccessibleInterface(control<QRadioButton>(f, Tab::Settings, "quitRadio"))->parent(),
+                 group);
         QCOMPARE(group->childCount(), 2);
         // Still one choice of the two, by click or by arrow key.
-        f.quitRadio()->setChecked(true);
+        control<QRadioButton>(f, Tab::Settings, "quitRadio")->setChecked(true);
         QVERIFY(!disable->isChecked());
         QCOMPARE(f.settings().tenFailuresAction, TenFailuresAction::Quit);
     }
@@ -157,8 +165,8 @@ private slots:
         MainWindow& f = fx.start(fx.loopback());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.pages()->setCurrentIndex(3);
-        QListWidget* list = f.hostList();
+        control<QTabWidget>(f, "pages")->setCurrentIndex(3);
+        QListWidget* list = control<QListWidget>(f, Tab::Hosts, "hostList");
         list->setFocus();
         list->setCurrentRow(1);
         QTest::keyClick(list, Qt::Key_Delete);
@@ -178,13 +186,13 @@ private slots:
         MainWindow& f = fx.start(fx.loopback());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
-        f.pages()->setCurrentIndex(3);
-        f.newHostEdit()->setFocus();
-        f.newHostEdit()->setText(QStringLiteral("127.0.0.9"));
-        f.newHostEdit()->setCursorPosition(0);
-        QTest::keyClick(f.newHostEdit(), Qt::Key_Delete);
-        QCOMPARE(f.newHostEdit()->text(), QStringLiteral("27.0.0.9"));
-        QCOMPARE(f.hostList()->count(), 3);
+        control<QTabWidget>(f, "pages")->setCurrentIndex(3);
+        control<QLineEdit>(f, Tab::Hosts, "newHostEdit")->setFocus();
+        control<QLineEdit>(f, Tab::Hosts, "newHostEdit")->setText(QStringLiteral("127.0.0.9"));
+        control<QLineEdit>(f, Tab::Hosts, "newHostEdit")->setCursorPosition(0);
+        QTest::keyClick(control<QLineEdit>(f, Tab::Hosts, "newHostEdit"), Qt::Key_Delete);
+        QCOMPARE(control<QLineEdit>(f, Tab::Hosts, "newHostEdit")->text(), QStringLiteral("27.0.0.9"));
+        QCOMPARE(control<QListWidget>(f, Tab::Hosts, "hostList")->count(), 3);
     }
 };
 

@@ -55,7 +55,7 @@ private slots:
                                                 "page.")),
                  qPrintable(report));
         // Every step logged its line.
-        QCOMPARE(fx.readFile(fx.logPath()).count(answered ? "Sent to host" : "resolve"), 4);
+        QCOMPARE(TestFiles::read(fx.logPath()).count(answered ? "Sent to host" : "resolve"), 4);
         // Told again once the cue's setting changed.
         s.errorCue.path = s.successCue.path = QStringLiteral("Bad.wav");
         fx.controller().setSettings(s);
@@ -93,7 +93,7 @@ private slots:
         QVERIFY(!window.isVisible());
         QCOMPARE(fx.reports(MessageBoxes::Kind::ErrorReport),
                  QStringList{QStringLiteral("Cannot create log file %1: No such file or directory.").arg(s.logFile)});
-        QVERIFY(fx.readFile(fx.settingsPath()).contains("LogToFile=1"));
+        QVERIFY(TestFiles::read(fx.settingsPath()).contains("LogToFile=1"));
     }
 
     void logFaultToldAtAPingIsNotToldAgainAtTheEnd()

@@ -27,10 +27,10 @@ class LinkNoticeBoxTest : public QObject {
     QString confPath() const { return m_fixture->settingsDir() + QStringLiteral("/keepwire.conf"); }
     void apply()
     {
-        QTRY_VERIFY(m_window->applyButton()->isEnabled());
-        QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(control<QPushButton>(*m_window, "applyButton")->isEnabled());
+        QTest::mouseClick(control<QPushButton>(*m_window, "applyButton"), Qt::LeftButton);
         m_fixture->waitForPing();
-        QTRY_VERIFY(!m_window->applyButton()->isEnabled());
+        QTRY_VERIFY(!control<QPushButton>(*m_window, "applyButton")->isEnabled());
     }
 
 private slots:
@@ -59,8 +59,8 @@ private slots:
 
     void offByDefaultWithAnAccessKeyOfItsOwn()
     {
-        QCheckBox* box = m_window->linkNoticesCheckBox();
-        QVERIFY(m_window->optionsPage()->isAncestorOf(box));
+        QCheckBox* box = control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox");
+        QVERIFY(control<QWidget>(*m_window, "optionsPage")->isAncestorOf(box));
         QCOMPARE(box->text(), QStringLiteral("&Notify when the link goes down and comes back"));
         QVERIFY(!box->isChecked());
         QVERIFY(!m_fixture->app->linkNotices().enabled());
@@ -94,32 +94,32 @@ private slots:
 
     void savedApartFromTheSettingsFile()
     {
-        const QByteArray before = m_fixture->readFile(m_fixture->settingsPath());
-        m_window->linkNoticesCheckBox()->setChecked(true);
+        const QByteArray before = TestFiles::read(m_fixture->settingsPath());
+        control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->setChecked(true);
         apply();
-        QCOMPARE(m_fixture->readFile(m_fixture->settingsPath()), before);
-        QVERIFY(m_fixture->readFile(confPath()).contains("LinkDownAndUp=true"));
+        QCOMPARE(TestFiles::read(m_fixture->settingsPath()), before);
+        QVERIFY(TestFiles::read(confPath()).contains("LinkDownAndUp=true"));
 
         // Read at start, with nothing left to apply.
         m_fixture->app.reset();
         startWindow();
-        QVERIFY(m_window->linkNoticesCheckBox()->isChecked());
+        QVERIFY(control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->isChecked());
         QVERIFY(m_fixture->app->linkNotices().enabled());
-        QVERIFY(!m_window->applyButton()->isEnabled());
+        QVERIFY(!control<QPushButton>(*m_window, "applyButton")->isEnabled());
 
-        m_window->linkNoticesCheckBox()->setChecked(false);
+        control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->setChecked(false);
         QVERIFY(!m_fixture->app->linkNotices().enabled());
         apply();
-        QCOMPARE(m_fixture->readFile(m_fixture->settingsPath()), before);
-        QVERIFY(m_fixture->readFile(confPath()).contains("LinkDownAndUp=false"));
+        QCOMPARE(TestFiles::read(m_fixture->settingsPath()), before);
+        QVERIFY(TestFiles::read(confPath()).contains("LinkDownAndUp=false"));
     }
 
     // No notification server: the failures go on as ever, and nothing is shown.
     void noServerChangesNothingElse()
     {
-        m_window->linkNoticesCheckBox()->setChecked(true);
+        control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->setChecked(true);
         m_window->setActive(true);
-        m_window->hostEdit()->setText(QStringLiteral("nowhere.invalid"));
+        control<QLineEdit>(*m_window, Tab::Main, "hostEdit")->setText(QStringLiteral("nowhere.invalid"));
         m_fixture->pingNow();
         m_fixture->pingNow();
         QCOMPARE(m_fixture->controller().failuresInARow(), 2);

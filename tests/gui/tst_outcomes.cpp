@@ -2,6 +2,7 @@
 // Each echo's outcome as the user meets it: the status window, the counters,
 // the ten-failures action and the log file.
 #include "Fixture.h"
+#include "IgnoringEcho.h"
 #include "NetSandbox.h"
 #include "gui/WholeNumberLineEdit.h"
 
@@ -43,7 +44,8 @@ class OutcomesTest : public QObject {
     static void ping(Fixture& fx, int n, bool fail)
     {
         for (int i = 0; i < n; ++i) {
-            fx.app->mainWindow().hostEdit()->setText(fail ? Unresolvable : QStringLiteral("127.0.0.1"));
+            control<QLineEdit>(fx.app->mainWindow(), Tab::Main, "hostEdit")
+                ->setText(fail ? Unresolvable : QStringLiteral("127.0.0.1"));
             fx.tick();
         }
     }
@@ -58,10 +60,10 @@ private slots:
         ping(fx, 9, true);
         ping(fx, 1, false);
         ping(fx, 9, true);
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("9"));
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("1"));
-        QVERIFY(f.activeCheckBox()->isChecked());
-        QCOMPARE(f.statusWindow()->lines().size(), 4 + 19);
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("9"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("1"));
+        QVERIFY(control<QCheckBox>(f, Tab::Main, "activeCheckBox")->isChecked());
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lines().size(), 4 + 19);
     }
 
     void tenFailuresDisable()
@@ -72,19 +74,20 @@ private slots:
         s.logToFile = true;
         MainWindow& f = fx.start(s);
         ping(fx, 10, true);
-        QVERIFY(!f.activeCheckBox()->isChecked());
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("10"));
-        QCOMPARE(f.statusWindow()->lines().mid(4).last(2), (QStringList{Fail, StatusLine::Disabling}));
-        QVERIFY(f.settingsChanged());
+        QVERIFY(!control<QCheckBox>(f, Tab::Main, "activeCheckBox")->isChecked());
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("10"));
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lines().mid(4).last(2),
+                 (QStringList{Fail, StatusLine::Disabling}));
+        QVERIFY(settingsChanged(f));
         f.pollApply();
-        QVERIFY(f.applyButton()->isEnabled());
-        const QStringList log = logLines(fx.readFile(fx.logPath()));
+        QVERIFY(control<QPushButton>(f, "applyButton")->isEnabled());
+        const QStringList log = logLines(TestFiles::read(fx.logPath()));
         QCOMPARE(log, (Header + QStringList(9, Fail) + QStringList{StatusLine::Disabling}));
         // Pinging stays off; switching it on resets the count.
         ping(fx, 1, true);
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("10"));
-        f.activeCheckBox()->setChecked(true);
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("10"));
+        control<QCheckBox>(f, Tab::Main, "activeCheckBox")->setChecked(true);
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("0"));
     }
 
     void actionSwitchedOnAfterTheTenthDoesNotFire()
@@ -92,12 +95,13 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         ping(fx, 12, true);
-        f.tenFailuresCheckBox()->setChecked(true);
+        control<QCheckBox>(f, Tab::Settings, "tenFailuresCheckBox")->setChecked(true);
         ping(fx, 10, true);
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("22"));
-        QVERIFY(f.activeCheckBox()->isChecked());
-        f.activeCheckBox()->setChecked(false);
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("22"));  // switching off keeps the count
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("22"));
+        QVERIFY(control<QCheckBox>(f, Tab::Main, "activeCheckBox")->isChecked());
+        control<QCheckBox>(f, Tab::Main, "activeCheckBox")->setChecked(false);
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(),
+                 QStringLiteral("22"));  // switching off keeps the count
     }
 
     void tenFailuresQuit()
@@ -112,19 +116,20 @@ private slots:
         fx.app->start();
         QVERIFY(f.isVisible());
         ping(fx, 9, true);
-        f.hostEdit()->setText(Unresolvable);
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(Unresolvable);
         fx.tray().flashTimer().stop();
         fx.tick();
-        QCOMPARE(f.statusWindow()->lines().mid(4).last(3), (QStringList{Fail, StatusLine::Quiting, Rule}));
-        const QStringList log = logLines(fx.readFile(fx.logPath()));
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lines().mid(4).last(3),
+                 (QStringList{Fail, StatusLine::Quiting, Rule}));
+        const QStringList log = logLines(TestFiles::read(fx.logPath()));
         QCOMPARE(log, (Header + QStringList(9, Fail) + QStringList{Rule, Rule}));
         // Saved at the close, pinging still on and the host as it was then.
         Settings saved = Settings::defaults(fx.settingsDir());
-        QVERIFY(!SettingsFile::load(fx.readFile(fx.settingsPath()), saved));
+        QVERIFY(!SettingsFile::load(TestFiles::read(fx.settingsPath()), saved));
         QVERIFY(saved.enabled);
         QCOMPARE(saved.host, Unresolvable);
         // The rest of the step still ran: the host moved on and the flash started.
-        QVERIFY(QStringList(s.hosts).contains(f.hostEdit()->text()));
+        QVERIFY(QStringList(s.hosts).contains(control<QLineEdit>(f, Tab::Main, "hostEdit")->text()));
         QVERIFY(fx.tray().flashTimer().isActive());
         QVERIFY(!f.isVisible());
         QCOMPARE(fx.exitCodes, QList<int>{0});
@@ -148,24 +153,26 @@ private slots:
         QFETCH(QString, line);
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        f.hostEdit()->setText(host);
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(host);
         fx.pingNow();
-        QCOMPARE(f.statusWindow()->lastLine(), line);
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lastLine(), line);
     }
 
     void unansweredEchoIsNoResponseInRedThenBlack()
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        fx.controller().pinger().setTimeOutMs(100);
-        NetSandbox::setIgnoreEcho(true);
+        fx.controller().setTimeOutMs(100);
+        {
+            const IgnoringEcho ignoring;
+            fx.pingNow();
+        }
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lastLine(),
+                 line(QStringLiteral("No response."), QStringLiteral("localhost")));
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lineColour(4), QColor(Qt::red));
         fx.pingNow();
-        NetSandbox::setIgnoreEcho(false);
-        QCOMPARE(f.statusWindow()->lastLine(), line(QStringLiteral("No response."), QStringLiteral("localhost")));
-        QCOMPARE(f.statusWindow()->lineColour(4), QColor(Qt::red));
-        fx.pingNow();
-        QCOMPARE(f.statusWindow()->lastLine(), Sent);
-        QCOMPARE(f.statusWindow()->lineColour(5), QColor(Qt::black));
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lastLine(), Sent);
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lineColour(5), QColor(Qt::black));
     }
 
     void logFile()
@@ -175,17 +182,17 @@ private slots:
         s.logToFile = true;
         MainWindow& f = fx.start(s);
         fx.pingNow();
-        QCOMPARE(logLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
+        QCOMPARE(logLines(TestFiles::read(fx.logPath())), Header + QStringList{Sent});
         fx.pingNow();
-        QCOMPARE(logLines(fx.readFile(fx.logPath())), (Header + QStringList{Sent, Sent}));
+        QCOMPARE(logLines(TestFiles::read(fx.logPath())), (Header + QStringList{Sent, Sent}));
         QVERIFY(QFile::remove(fx.logPath()));
         fx.pingNow();
-        QCOMPARE(logLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
+        QCOMPARE(logLines(TestFiles::read(fx.logPath())), Header + QStringList{Sent});
         // Switched off in the window: nothing more, also no rule at the close.
-        f.logToFileCheckBox()->setChecked(false);
+        control<QCheckBox>(f, Tab::Main, "logToFileCheckBox")->setChecked(false);
         fx.pingNow();
         f.close();
-        QCOMPARE(logLines(fx.readFile(fx.logPath())), Header + QStringList{Sent});
+        QCOMPARE(logLines(TestFiles::read(fx.logPath())), Header + QStringList{Sent});
     }
 
     void existingLogGetsNoHeader()
@@ -201,7 +208,7 @@ private slots:
         MainWindow& f = fx.start(s);
         fx.pingNow();
         QVERIFY(f.close());
-        QCOMPARE(fx.readFile(fx.logPath()), ("something else\r\n" + Sent + "\r\n" + Rule + "\r\n").toUtf8());
+        QCOMPARE(TestFiles::read(fx.logPath()), ("something else\r\n" + Sent + "\r\n" + Rule + "\r\n").toUtf8());
     }
 
     void logInMissingDirectoryIsReportedAtEveryLine()
@@ -217,9 +224,9 @@ private slots:
         fx.tick();
         const QString report = QStringLiteral("Cannot create log file %1: No such file or directory.").arg(s.logFile);
         QCOMPARE(fx.reports(), (QStringList{report, report}));
-        QCOMPARE(f.statusWindow()->lines().mid(4), (QStringList{Sent, Sent}));
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lines().mid(4), (QStringList{Sent, Sent}));
         // The rest of the step was skipped: no host step, no flash.
-        QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(control<QLineEdit>(f, Tab::Main, "hostEdit")->text(), QStringLiteral("127.0.0.1"));
         QVERIFY(!fx.tray().flashTimer().isActive());
         // A close that cannot log its rule ends all the same, the fault
         // told already.
@@ -268,7 +275,7 @@ private slots:
         if (kind == "directory") {
             QVERIFY(QFileInfo(fx.logPath()).isDir());
         } else if (kind == "read-only") {
-            QCOMPARE(fx.readFile(fx.logPath()), old);
+            QCOMPARE(TestFiles::read(fx.logPath()), old);
             QVERIFY(::umount2(path.constData(), MNT_DETACH) == 0);
         }
     }
@@ -280,11 +287,11 @@ private slots:
         s.logToFile = true;
         MainWindow& f = fx.start(s);
         fx.pingNow();
-        QTest::mouseClick(f.clearLogButton(), Qt::LeftButton);
-        QCOMPARE(f.statusWindow()->lines(), QStringList());
+        QTest::mouseClick(control<QPushButton>(f, Tab::Main, "clearLogButton"), Qt::LeftButton);
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lines(), QStringList());
         fx.pingNow();
-        QCOMPARE(f.statusWindow()->lines(), QStringList{Sent});
-        QCOMPARE(logLines(fx.readFile(fx.logPath())), (Header + QStringList{Sent, Sent}));
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lines(), QStringList{Sent});
+        QCOMPARE(logLines(TestFiles::read(fx.logPath())), (Header + QStringList{Sent, Sent}));
     }
 
     // The header in black to start with; each line then keeps the colour it
@@ -324,15 +331,16 @@ private slots:
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        QVERIFY(f.failuresInARowLabel()->font().bold());
-        QCOMPARE(f.failuresInARowLabel()->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->font().bold());
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->palette().color(QPalette::WindowText),
+                 QColor(Qt::red));
     }
 
     void statusLinesKeepTheirOrderAndColour()
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        StatusWindow& window = *f.statusWindow();
+        StatusWindow& window = *control<StatusWindow>(f, Tab::Main, "statusWindow");
         QCOMPARE(window.lines(), Header);
         QCOMPARE(Header.size(), 4);  // the other tests count past it
         QCOMPARE(Header.last(), Rule);

@@ -2,6 +2,7 @@
 // The ping cycle on the real window: when echoes go out, at which interval,
 // and to which host.
 #include "Fixture.h"
+#include "IgnoringEcho.h"
 #include "NetSandbox.h"
 #include "gui/WholeNumberLineEdit.h"
 
@@ -16,7 +17,10 @@
 class PingCycleTest : public QObject {
     Q_OBJECT
 
-    static qsizetype lineCount(MainWindow& f) { return f.statusWindow()->lines().size(); }
+    static qsizetype lineCount(MainWindow& f)
+    {
+        return control<StatusWindow>(f, Tab::Main, "statusWindow")->lines().size();
+    }
 
 private slots:
     // An echo nobody answers waits out its time-out on a thread of its own:
@@ -25,7 +29,7 @@ private slots:
     void unansweredPingLeavesTheWindowResponsive()
     {
         Fixture fx;
-        NetSandbox::setIgnoreEcho(true);
+        const IgnoringEcho ignoring;
         MainWindow& f = fx.start(fx.loopback());
         fx.controller().setTimeOut(5);
         const qsizetype before = lineCount(f);
@@ -54,8 +58,7 @@ private slots:
         QVERIFY2(clock.elapsed() < 500, "the end waited for the echo's time-out");
         QTest::qWait(50);
         QCOMPARE(lineCount(f), before);
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("0"));
-        NetSandbox::setIgnoreEcho(false);
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("0"));
     }
 
     void init() { PingRules::RandomNumbers::setSeedSource(nullptr); }
@@ -71,13 +74,14 @@ private slots:
         QVERIFY(fx.controller().pingTimer().isActive());
         QCOMPARE(fx.controller().pingTimer().interval(), 1000);
         QVERIFY(fx.controller().pingTimer().remainingTime() <= 1000);
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("0"));
-        QTRY_COMPARE_WITH_TIMEOUT(f.sentCountLabel()->text(), QStringLiteral("1"), 5000);
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("0"));
+        QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("1"), 5000);
         QVERIFY2(clock.elapsed() >= 995, qPrintable(QString::number(clock.elapsed())));
         QCOMPARE(fx.controller().pingTimer().interval(), 10 * 60000);
         QVERIFY(fx.controller().pingTimer().isActive());
         QCOMPARE(fx.controller().pingTimer().timerType(), Qt::PreciseTimer);
-        QCOMPARE(f.statusWindow()->lastLine(), QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (localhost)"));
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lastLine(),
+                 QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (localhost)"));
     }
 
     void zeroIntervalSendsNothingButTheHostAdvances()
@@ -91,10 +95,10 @@ private slots:
         QStringList hosts;
         for (int i = 0; i < 4; ++i) {
             fx.pingNow();
-            hosts << f.hostEdit()->text();
+            hosts << control<QLineEdit>(f, Tab::Main, "hostEdit")->text();
         }
         QCOMPARE(lineCount(f), before);
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("0"));
         QCOMPARE(fx.controller().pingTimer().interval(), 1000);
         QCOMPARE(hosts, (QStringList{"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.2"}));
     }
@@ -105,15 +109,13 @@ private slots:
         Settings s = fx.loopback();
         s.hostCycle = true;
         MainWindow& f = fx.start(s);
-        QVERIFY(!f.hostEdit()->isEnabled());
-        QStringList pinged;
-        for (int i = 0; i < 5; ++i) {
+        QVERIFY(!control<QLineEdit>(f, Tab::Main, "hostEdit")->isEnabled());
+        for (int i = 0; i < 5; ++i)
             fx.pingNow();
-            pinged << fx.controller().pinger().hostIp();
-        }
-        QCOMPARE(pinged, (QStringList{"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.2"}));
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("5"));
-        QCOMPARE(f.statusWindow()->lastLine(),
+        QCOMPARE(fx.platform.addresses(),
+                 (QStringList{"127.0.0.1", "127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.2"}));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("5"));
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lastLine(),
                  QStringLiteral("[12/21/97 - 14:03:07] Sent to host. (Name unavailable)"));
     }
 
@@ -127,10 +129,10 @@ private slots:
         fx.pingNow();  // next: first entry
         fx.pingNow();  // next: second entry, index now at the third
         QCOMPARE(fx.controller().hostIndex(), 3);
-        f.hostList()->setCurrentRow(2);
+        control<QListWidget>(f, Tab::Hosts, "hostList")->setCurrentRow(2);
         f.deleteHost();
         fx.pingNow();
-        QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(control<QLineEdit>(f, Tab::Main, "hostEdit")->text(), QStringLiteral("127.0.0.2"));
     }
 
     void emptyListFallsBack()
@@ -142,10 +144,10 @@ private slots:
         s.pingInterval = 0;
         MainWindow& f = fx.start(s);
         fx.pingNow();
-        const QString fallback = f.hostEdit()->text();
+        const QString fallback = control<QLineEdit>(f, Tab::Main, "hostEdit")->text();
         QVERIFY(fallback != QStringLiteral("127.0.0.1"));
         fx.pingNow();
-        QCOMPARE(f.hostEdit()->text(), fallback);
+        QCOMPARE(control<QLineEdit>(f, Tab::Main, "hostEdit")->text(), fallback);
         QCOMPARE(fx.controller().hostIndex(), 1);
     }
 
@@ -172,10 +174,10 @@ private slots:
         QSet<int> seen;
         for (int i = 0; i < 300; ++i) {
             fx.pingNow();
-            seen << f.intervalEdit()->text().toInt();
+            seen << control<WholeNumberLineEdit>(f, Tab::Main, "intervalEdit")->text().toInt();
         }
-        QCOMPARE(f.randomMaxEdit()->text(), QString::number(bound));
-        QCOMPARE(f.settingsChanged(), bound != randomMax);
+        QCOMPARE(control<WholeNumberLineEdit>(f, Tab::Settings, "randomMaxEdit")->text(), QString::number(bound));
+        QCOMPARE(settingsChanged(f), bound != randomMax);
         QCOMPARE(*std::min_element(seen.begin(), seen.end()), 1);
         QCOMPARE(*std::max_element(seen.begin(), seen.end()), bound);
         QCOMPARE(seen.size(), bound);
@@ -207,7 +209,7 @@ private slots:
         QSet<QString> hosts;
         for (int i = 0; i < pings; ++i) {
             fx.pingNow();
-            hosts << f.hostEdit()->text();
+            hosts << control<QLineEdit>(f, Tab::Main, "hostEdit")->text();
         }
         QCOMPARE(hosts, QSet<QString>(seen.begin(), seen.end()));
         // A random interval leaves the cycle's place alone.
@@ -237,15 +239,15 @@ private slots:
         Settings s = fx.loopback();
         s.hostCycle = true;
         MainWindow& f = fx.start(s);
-        f.randomIntervalCheckBox()->setChecked(randomP);
-        f.intervalEdit()->setText(pingtime);
-        f.randomMaxEdit()->setText(maxInterval);
+        control<QCheckBox>(f, Tab::Main, "randomIntervalCheckBox")->setChecked(randomP);
+        control<WholeNumberLineEdit>(f, Tab::Main, "intervalEdit")->setText(pingtime);
+        control<WholeNumberLineEdit>(f, Tab::Settings, "randomMaxEdit")->setText(maxInterval);
         fx.tray().flashTimer().stop();
         fx.tick();
         QCOMPARE(fx.reports(), QStringList{report});
         QCOMPARE(fx.shown.constFirst().title, QStringLiteral("Keepwire 2.2"));
         QCOMPARE(lineCount(f), 4);
-        QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.1"));
+        QCOMPARE(control<QLineEdit>(f, Tab::Main, "hostEdit")->text(), QStringLiteral("127.0.0.1"));
         QVERIFY(!fx.tray().flashTimer().isActive());
         QCOMPARE(fx.controller().pingTimer().interval(), 1000);
         QVERIFY(fx.controller().pingTimer().isActive());
@@ -259,7 +261,7 @@ private slots:
         MainWindow& f = fx.start(s);
         fx.pingNow();
         QCOMPARE(fx.controller().pingTimer().interval(), INT_MAX);
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("1"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("1"));
     }
 
     void sameIntervalLeavesTheCountRunning()
@@ -282,7 +284,7 @@ private slots:
         QTest::qWait(300);
         f.applySettings();
         fx.waitForPing();
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("2"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("2"));
         QVERIFY(fx.controller().pingTimer().remainingTime() > 10 * 60000 - 200);
     }
 

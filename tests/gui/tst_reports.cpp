@@ -110,7 +110,7 @@ private slots:
         for (int minute = 0; minute < 8; ++minute)
             tickAsTheTimer(fx);
         QVERIFY2(!m_tickWaited, "a tick waited for the report's click");
-        QCOMPARE(window.sentCountLabel()->text(), QStringLiteral("8"));
+        QCOMPARE(control<QLabel>(window, Tab::Main, "sentCountLabel")->text(), QStringLiteral("8"));
         const QList<QMessageBox*> boxes = openBoxes();
         QCOMPARE(boxes.size(), 1);
         QCOMPARE(boxes.first()->text(), report.arg(log));
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(QDir(fx.logPath()).removeRecursively());
         tickAsTheTimer(fx);
         QCOMPARE(openBoxes().size(), 0);
-        QVERIFY(fx.readFile(fx.logPath()).contains("Sent to host."));
+        QVERIFY(TestFiles::read(fx.logPath()).contains("Sent to host."));
 
         QVERIFY(QFile::remove(fx.logPath()) && QDir().mkpath(fx.logPath()));
         tickAsTheTimer(fx);
@@ -169,9 +169,9 @@ private slots:
         for (int i = 0; i < 3; ++i)
             tickAsTheTimer(fx);
         QVERIFY(!m_tickWaited);
-        QCOMPARE(window.sentCountLabel()->text(), QStringLiteral("126"));
+        QCOMPARE(control<QLabel>(window, Tab::Main, "sentCountLabel")->text(), QStringLiteral("126"));
 
-        const QStringList lines = QString::fromLocal8Bit(fx.readFile(log)).split(QStringLiteral("\r\n"));
+        const QStringList lines = QString::fromLocal8Bit(TestFiles::read(log)).split(QStringLiteral("\r\n"));
         QCOMPARE(lines.last(), QString());  // ends with a whole line
         const QRegularExpression statusLine(
             QStringLiteral(R"(^\[\d\d/\d\d/\d\d - \d\d:\d\d:\d\d\] Sent to host\. \(.+\)$)"));
@@ -206,15 +206,16 @@ private slots:
         QCOMPARE(fx.reports().size(), 1);
         QVERIFY2(fx.reports().constFirst().startsWith(QStringLiteral("ALSA: Couldn't open audio device")),
                  qPrintable(fx.reports().constFirst()));
-        QCOMPARE(window.sentCountLabel()->text(), QStringLiteral("4"));
-        QCOMPARE(fx.readFile(fx.logPath()).count("Sent to host."), 4);
-        QCOMPARE(window.statusWindow()->lines().size(), 4 + 4);
-        QCOMPARE(window.hostEdit()->text(), QStringLiteral("127.0.0.2"));  // the list went round once
+        QCOMPARE(control<QLabel>(window, Tab::Main, "sentCountLabel")->text(), QStringLiteral("4"));
+        QCOMPARE(TestFiles::read(fx.logPath()).count("Sent to host."), 4);
+        QCOMPARE(control<StatusWindow>(window, Tab::Main, "statusWindow")->lines().size(), 4 + 4);
+        QCOMPARE(control<QLineEdit>(window, Tab::Main, "hostEdit")->text(),
+                 QStringLiteral("127.0.0.2"));  // the list went round once
 
         qputenv("SDL_AUDIODRIVER", "alsa");
         qputenv("ALSA_CONFIG_PATH", QFile::encodeName(noDevices.fileName()));
-        window.successCuePathEdit()->setText(QStringLiteral("ding.wav"));
-        window.successCuePathEdit()->setText(wave);
+        control<LowerCaseLineEdit>(window, Tab::Options, "successCuePathEdit")->setText(QStringLiteral("ding.wav"));
+        control<LowerCaseLineEdit>(window, Tab::Options, "successCuePathEdit")->setText(wave);
         fx.timerTick();
         qputenv("SDL_AUDIODRIVER", "dummy");
         qunsetenv("ALSA_CONFIG_PATH");
@@ -233,8 +234,8 @@ private slots:
         tickAsTheTimer(fx);
         QCOMPARE(openBoxes().size(), 1);
         window.setSettingsChanged(true);
-        QTRY_VERIFY(window.applyButton()->isEnabled());
-        QTest::mouseClick(window.applyButton(), Qt::LeftButton);
+        QTRY_VERIFY(control<QPushButton>(window, "applyButton")->isEnabled());
+        QTest::mouseClick(control<QPushButton>(window, "applyButton"), Qt::LeftButton);
         fx.waitForPing();
         QCOMPARE(openBoxes().size(), 2);
         window.show();

@@ -21,7 +21,7 @@ class SettingsWindowTest : public QObject {
 
     void showPage(int page)
     {
-        m_window->pages()->setCurrentIndex(page);
+        control<QTabWidget>(*m_window, "pages")->setCurrentIndex(page);
         QCoreApplication::processEvents();
     }
 
@@ -46,16 +46,21 @@ private slots:
     void pagesAndButtons()
     {
         QStringList pages;
-        for (int i = 0; i < m_window->pages()->count(); ++i)
-            pages << m_window->pages()->tabText(i);
+        for (int i = 0; i < control<QTabWidget>(*m_window, "pages")->count(); ++i)
+            pages << control<QTabWidget>(*m_window, "pages")->tabText(i);
         QCOMPARE(pages, (QStringList{"Main", "Settings", "Options", "Hosts", "About"}));
-        QCOMPARE(m_window->applyButton()->text(), QStringLiteral("&Apply"));
-        QCOMPARE(m_window->exitButton()->text(), QStringLiteral("E&xit"));
-        QCOMPARE(m_window->activeCheckBox()->palette().color(QPalette::WindowText), QColor(0, 0, 160));
-        QCOMPARE(m_window->applyButton()->palette().color(QPalette::Active, QPalette::ButtonText), QColor(0, 0, 160));
+        QCOMPARE(control<QPushButton>(*m_window, "applyButton")->text(), QStringLiteral("&Apply"));
+        QCOMPARE(control<QPushButton>(*m_window, "exitButton")->text(), QStringLiteral("E&xit"));
+        QCOMPARE(control<QCheckBox>(*m_window, Tab::Main, "activeCheckBox")->palette().color(QPalette::WindowText),
+                 QColor(0, 0, 160));
+        QCOMPARE(
+            control<QPushButton>(*m_window, "applyButton")->palette().color(QPalette::Active, QPalette::ButtonText),
+            QColor(0, 0, 160));
         // Dark, Apply must still look it.
-        QCOMPARE(m_window->applyButton()->palette().color(QPalette::Disabled, QPalette::ButtonText),
-                 QApplication::palette(m_window->applyButton()).color(QPalette::Disabled, QPalette::ButtonText));
+        QCOMPARE(
+            control<QPushButton>(*m_window, "applyButton")->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            QApplication::palette(control<QPushButton>(*m_window, "applyButton"))
+                .color(QPalette::Disabled, QPalette::ButtonText));
         QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
         QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
@@ -66,9 +71,10 @@ private slots:
     // window keeps its size.
     void latePagesHoldTheirValuesUntilFirstSelected()
     {
-        using Late = MainWindow::LatePage;
-        for (Late page : {Late::Options, Late::Hosts, Late::About})
-            QVERIFY(!m_window->isPageBuilt(page));
+        // A page not made yet is an empty tab.
+        const auto made = [this](Tab tab) { return !control<QWidget>(*m_window, pageName(tab))->children().isEmpty(); };
+        for (Tab tab : {Tab::Options, Tab::Hosts, Tab::About})
+            QVERIFY(!made(tab));
         QVERIFY(!m_window->findChild<QListWidget*>());
         // As read, the cue paths in lower case as their fields hold them.
         Settings expected = m_fixture->loopback();
@@ -79,25 +85,27 @@ private slots:
         m_window->showLinkNotices(true);
         m_window->versionView().showLatestVersion(QStringLiteral("2.3"));
         m_window->applySettings();
-        QCOMPARE(m_fixture->readFile(m_fixture->settingsPath()), saved);
+        QCOMPARE(TestFiles::read(m_fixture->settingsPath()), saved);
 
         const QSize size = m_window->size();
-        m_window->pages()->setCurrentIndex(3);
-        QVERIFY(m_window->isPageBuilt(Late::Hosts));
-        QVERIFY(m_window->hostList()->isVisible());
+        control<QTabWidget>(*m_window, "pages")->setCurrentIndex(3);
+        QVERIFY(made(Tab::Hosts));
+        QVERIFY(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->isVisible());
         QStringList hosts;
-        for (int i = 0; i < m_window->hostList()->count(); ++i)
-            hosts << m_window->hostList()->item(i)->text();
+        for (int i = 0; i < control<QListWidget>(*m_window, Tab::Hosts, "hostList")->count(); ++i)
+            hosts << control<QListWidget>(*m_window, Tab::Hosts, "hostList")->item(i)->text();
         QCOMPARE(hosts, expected.hosts);
-        m_window->pages()->setCurrentIndex(2);
-        QVERIFY(m_window->startupCueCheckBox()->isVisible());
-        QCOMPARE(m_window->startupCueCheckBox()->isChecked(), expected.startupCue.on);
-        QVERIFY(!m_window->startupCuePathEdit()->isEnabled());
-        QCOMPARE(m_window->startupCuePathEdit()->text(), expected.startupCue.path);
-        QVERIFY(m_window->linkNoticesCheckBox()->isChecked());
-        QCOMPARE(m_window->latestVersionEdit()->text(), QStringLiteral("2.3"));
-        m_window->pages()->setCurrentIndex(4);
-        QVERIFY(m_window->versionLabel()->isVisible());
+        control<QTabWidget>(*m_window, "pages")->setCurrentIndex(2);
+        QVERIFY(control<QCheckBox>(*m_window, Tab::Options, "startupCueCheckBox")->isVisible());
+        QCOMPARE(control<QCheckBox>(*m_window, Tab::Options, "startupCueCheckBox")->isChecked(),
+                 expected.startupCue.on);
+        QVERIFY(!control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit")->isEnabled());
+        QCOMPARE(control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit")->text(),
+                 expected.startupCue.path);
+        QVERIFY(control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->isChecked());
+        QCOMPARE(control<QLineEdit>(*m_window, Tab::Options, "latestVersionEdit")->text(), QStringLiteral("2.3"));
+        control<QTabWidget>(*m_window, "pages")->setCurrentIndex(4);
+        QVERIFY(control<QLabel>(*m_window, Tab::About, "versionLabel")->isVisible());
         QCOMPARE(m_window->size(), size);
         // Tab reaches Apply and Exit after the page's controls, as on the
         // pages made with the window.
@@ -106,27 +114,31 @@ private slots:
             if (w->focusPolicy() & Qt::TabFocus)
                 chain << w;
         }
-        QCOMPARE(chain.mid(chain.size() - 2), (QWidgetList{m_window->applyButton(), m_window->exitButton()}));
-        QVERIFY(!m_window->settingsChanged());
+        QCOMPARE(chain.mid(chain.size() - 2),
+                 (QWidgetList{control<QPushButton>(*m_window, "applyButton"),
+                              control<QPushButton>(*m_window, "exitButton")}));
+        QVERIFY(!settingsChanged(*m_window));
         m_window->applySettings();
-        QCOMPARE(m_fixture->readFile(m_fixture->settingsPath()), saved);
+        QCOMPARE(TestFiles::read(m_fixture->settingsPath()), saved);
     }
 
     void keyInTheHostFieldLightsApplyAndApplyDarkensIt()
     {
-        QCOMPARE(m_window->applyPollTimer().interval(), 100);
-        QVERIFY(m_window->applyPollTimer().isActive());
-        m_window->hostEdit()->setFocus();
-        QTest::keyClick(m_window->hostEdit(), Qt::Key_X);
-        QTRY_VERIFY(m_window->applyButton()->isEnabled());
-        QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
-        QTRY_VERIFY(!m_window->applyButton()->isEnabled());
-        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nHost=127.0.0.1x\r\n"));
+        auto* poll = m_window->findChild<QTimer*>(QStringLiteral("applyPollTimer"));
+        QVERIFY(poll);
+        QCOMPARE(poll->interval(), 100);
+        QVERIFY(poll->isActive());
+        control<QLineEdit>(*m_window, Tab::Main, "hostEdit")->setFocus();
+        QTest::keyClick(control<QLineEdit>(*m_window, Tab::Main, "hostEdit"), Qt::Key_X);
+        QTRY_VERIFY(control<QPushButton>(*m_window, "applyButton")->isEnabled());
+        QTest::mouseClick(control<QPushButton>(*m_window, "applyButton"), Qt::LeftButton);
+        QTRY_VERIFY(!control<QPushButton>(*m_window, "applyButton")->isEnabled());
+        QVERIFY(TestFiles::read(m_fixture->settingsPath()).contains("\r\nHost=127.0.0.1x\r\n"));
     }
 
     void whatMarksTheSettingsChanged_data()
     {
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("marks");
         for (const char* name : {"activeCheckBox", "randomIntervalCheckBox", "logToFileCheckBox",
                                  "startMinimizedCheckBox", "tenFailuresCheckBox", "restoreOnFailureCheckBox",
@@ -136,27 +148,27 @@ private slots:
     }
     void whatMarksTheSettingsChanged()
     {
-        QFETCH(QString, control);
+        QFETCH(QString, name);
         QFETCH(bool, marks);
         Fixture::openEveryPage(*m_window);
-        auto* box = m_window->findChild<QCheckBox*>(control);
+        auto* box = m_window->findChild<QCheckBox*>(name);
         QVERIFY(box);
-        m_window->pages()->setCurrentWidget(box->parentWidget());
+        control<QTabWidget>(*m_window, "pages")->setCurrentWidget(box->parentWidget());
         QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-        QCOMPARE(m_window->settingsChanged(), marks);
+        QCOMPARE(settingsChanged(*m_window), marks);
     }
 
     void tabThroughTheTextFieldsMarksNothing()
     {
         showPage(1);
-        m_window->logFileEdit()->setFocus();
-        QTest::keyClick(m_window->logFileEdit(), Qt::Key_Tab);
+        control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit")->setFocus();
+        QTest::keyClick(control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit"), Qt::Key_Tab);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), m_window->logFileEdit());
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit"));
         showPage(0);
-        m_window->hostEdit()->setFocus();
-        QTest::keyClick(m_window->hostEdit(), Qt::Key_Tab);
-        QVERIFY(!m_window->settingsChanged());
+        control<QLineEdit>(*m_window, Tab::Main, "hostEdit")->setFocus();
+        QTest::keyClick(control<QLineEdit>(*m_window, Tab::Main, "hostEdit"), Qt::Key_Tab);
+        QVERIFY(!settingsChanged(*m_window));
     }
 
     // Ctrl+Tab from a field turns the page and counts as no typing; on a page
@@ -164,101 +176,107 @@ private slots:
     void controlTabTurnsThePageAndMarksNothing()
     {
         showPage(1);
-        m_window->timeOutEdit()->setFocus();
-        QTest::keyClick(m_window->timeOutEdit(), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(m_window->pages()->currentIndex(), 2);
-        QCOMPARE(QApplication::focusWidget(), m_window->startupCueCheckBox());
+        control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->setFocus();
+        QTest::keyClick(control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit"), Qt::Key_Tab,
+                        Qt::ControlModifier);
+        QCOMPARE(control<QTabWidget>(*m_window, "pages")->currentIndex(), 2);
+        QCOMPARE(QApplication::focusWidget(), control<QCheckBox>(*m_window, Tab::Options, "startupCueCheckBox"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(m_window->pages()->currentIndex(), 3);
-        QCOMPARE(QApplication::focusWidget(), m_window->newHostEdit());
-        m_window->pages()->setCurrentIndex(2);
-        m_window->successCuePathEdit()->setEnabled(true);
-        m_window->successCuePathEdit()->setFocus();
-        QTest::keyClick(m_window->successCuePathEdit(), Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(m_window->pages()->currentIndex(), 3);
-        QVERIFY(!m_window->settingsChanged());
+        QCOMPARE(control<QTabWidget>(*m_window, "pages")->currentIndex(), 3);
+        QCOMPARE(QApplication::focusWidget(), control<QLineEdit>(*m_window, Tab::Hosts, "newHostEdit"));
+        control<QTabWidget>(*m_window, "pages")->setCurrentIndex(2);
+        control<LowerCaseLineEdit>(*m_window, Tab::Options, "successCuePathEdit")->setEnabled(true);
+        control<LowerCaseLineEdit>(*m_window, Tab::Options, "successCuePathEdit")->setFocus();
+        QTest::keyClick(control<LowerCaseLineEdit>(*m_window, Tab::Options, "successCuePathEdit"), Qt::Key_Tab,
+                        Qt::ControlModifier);
+        QCOMPARE(control<QTabWidget>(*m_window, "pages")->currentIndex(), 3);
+        QVERIFY(!settingsChanged(*m_window));
     }
 
     void hostCycleDisablesTheHostFieldAndLeavesApplyDark()
     {
-        QTest::mouseClick(m_window->hostCycleCheckBox(), Qt::LeftButton, {},
-                          QPoint(5, m_window->hostCycleCheckBox()->height() / 2));
-        QVERIFY(m_window->hostCycleCheckBox()->isChecked());
-        QVERIFY(!m_window->hostEdit()->isEnabled());
+        QTest::mouseClick(control<QCheckBox>(*m_window, Tab::Main, "hostCycleCheckBox"), Qt::LeftButton, {},
+                          QPoint(5, control<QCheckBox>(*m_window, Tab::Main, "hostCycleCheckBox")->height() / 2));
+        QVERIFY(control<QCheckBox>(*m_window, Tab::Main, "hostCycleCheckBox")->isChecked());
+        QVERIFY(!control<QLineEdit>(*m_window, Tab::Main, "hostEdit")->isEnabled());
         QTest::qWait(250);
-        QVERIFY(!m_window->applyButton()->isEnabled());
+        QVERIFY(!control<QPushButton>(*m_window, "applyButton")->isEnabled());
     }
 
     void radioAndProgramSetFieldsMarkToo()
     {
-        m_window->quitRadio()->setChecked(true);
-        QVERIFY(m_window->settingsChanged());
+        control<QRadioButton>(*m_window, Tab::Settings, "quitRadio")->setChecked(true);
+        QVERIFY(settingsChanged(*m_window));
         m_window->setSettingsChanged(false);
-        m_window->randomMaxEdit()->setText(QStringLiteral("3"));
-        QVERIFY(m_window->settingsChanged());
+        control<WholeNumberLineEdit>(*m_window, Tab::Settings, "randomMaxEdit")->setText(QStringLiteral("3"));
+        QVERIFY(settingsChanged(*m_window));
         m_window->setSettingsChanged(false);
-        m_window->intervalEdit()->setText(QStringLiteral("3"));  // written by the random draw: no mark
-        QVERIFY(!m_window->settingsChanged());
+        control<WholeNumberLineEdit>(*m_window, Tab::Main, "intervalEdit")
+            ->setText(QStringLiteral("3"));  // written by the random draw: no mark
+        QVERIFY(!settingsChanged(*m_window));
     }
 
     void enterAddsAHostOnlyOnTheHostsPage()
     {
         showPage(0);
-        m_window->hostEdit()->setFocus();
-        QTest::keyClick(m_window->hostEdit(), Qt::Key_Return);
-        QCOMPARE(m_window->hostList()->count(), 3);
+        control<QLineEdit>(*m_window, Tab::Main, "hostEdit")->setFocus();
+        QTest::keyClick(control<QLineEdit>(*m_window, Tab::Main, "hostEdit"), Qt::Key_Return);
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->count(), 3);
         m_window->setSettingsChanged(false);  // Enter is a character key there
         showPage(3);
-        m_window->newHostEdit()->setFocus();
-        QTest::keyClicks(m_window->newHostEdit(), QStringLiteral("127.0.0.9"));
-        QTest::keyClick(m_window->newHostEdit(), Qt::Key_Return);
-        QCOMPARE(m_window->hostList()->count(), 4);
-        QCOMPARE(m_window->hostList()->item(3)->text(), QStringLiteral("127.0.0.9"));
-        QCOMPARE(m_window->newHostEdit()->text(), QString());
-        QVERIFY(m_window->newHostEdit()->hasFocus());
+        control<QLineEdit>(*m_window, Tab::Hosts, "newHostEdit")->setFocus();
+        QTest::keyClicks(control<QLineEdit>(*m_window, Tab::Hosts, "newHostEdit"), QStringLiteral("127.0.0.9"));
+        QTest::keyClick(control<QLineEdit>(*m_window, Tab::Hosts, "newHostEdit"), Qt::Key_Return);
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->count(), 4);
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->item(3)->text(), QStringLiteral("127.0.0.9"));
+        QCOMPARE(control<QLineEdit>(*m_window, Tab::Hosts, "newHostEdit")->text(), QString());
+        QVERIFY(control<QLineEdit>(*m_window, Tab::Hosts, "newHostEdit")->hasFocus());
         // An empty field adds nothing; Enter on the list adds what is typed.
-        QTest::keyClick(m_window->newHostEdit(), Qt::Key_Return);
-        QCOMPARE(m_window->hostList()->count(), 4);
-        m_window->newHostEdit()->setText(QStringLiteral(" spaced "));
-        m_window->hostList()->setFocus();
-        QTest::keyClick(m_window->hostList(), Qt::Key_Return);
-        QCOMPARE(m_window->hostList()->item(4)->text(), QStringLiteral(" spaced "));
-        QVERIFY(!m_window->settingsChanged());
+        QTest::keyClick(control<QLineEdit>(*m_window, Tab::Hosts, "newHostEdit"), Qt::Key_Return);
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->count(), 4);
+        control<QLineEdit>(*m_window, Tab::Hosts, "newHostEdit")->setText(QStringLiteral(" spaced "));
+        control<QListWidget>(*m_window, Tab::Hosts, "hostList")->setFocus();
+        QTest::keyClick(control<QListWidget>(*m_window, Tab::Hosts, "hostList"), Qt::Key_Return);
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->item(4)->text(), QStringLiteral(" spaced "));
+        QVERIFY(!settingsChanged(*m_window));
     }
 
     void deleteRemovesOnlyTheEntryWithTheFocusMark()
     {
         showPage(3);
-        m_window->hostList()->selectAll();
-        m_window->hostList()->setCurrentRow(1, QItemSelectionModel::NoUpdate);
-        QCOMPARE(m_window->hostList()->selectedItems().size(), 3);
-        QTest::mouseClick(m_window->deleteHostButton(), Qt::LeftButton);
-        QCOMPARE(m_window->hostList()->count(), 2);
-        QCOMPARE(m_window->hostList()->item(0)->text(), QStringLiteral("127.0.0.2"));
-        QCOMPARE(m_window->hostList()->item(1)->text(), QStringLiteral("127.0.0.4"));
-        m_window->hostList()->clear();
-        QTest::mouseClick(m_window->deleteHostButton(), Qt::LeftButton);
-        QCOMPARE(m_window->hostList()->count(), 0);
+        control<QListWidget>(*m_window, Tab::Hosts, "hostList")->selectAll();
+        control<QListWidget>(*m_window, Tab::Hosts, "hostList")->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->selectedItems().size(), 3);
+        QTest::mouseClick(control<QPushButton>(*m_window, Tab::Hosts, "deleteHostButton"), Qt::LeftButton);
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->count(), 2);
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->item(0)->text(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->item(1)->text(), QStringLiteral("127.0.0.4"));
+        control<QListWidget>(*m_window, Tab::Hosts, "hostList")->clear();
+        QTest::mouseClick(control<QPushButton>(*m_window, Tab::Hosts, "deleteHostButton"), Qt::LeftButton);
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->count(), 0);
     }
 
     void deleteBeforeAnySelectionTakesTheFirst()
     {
-        m_window->hostList()->setCurrentRow(-1);
+        control<QListWidget>(*m_window, Tab::Hosts, "hostList")->setCurrentRow(-1);
         m_window->deleteHost();
-        QCOMPARE(m_window->hostList()->item(0)->text(), QStringLiteral("127.0.0.3"));
+        QCOMPARE(control<QListWidget>(*m_window, Tab::Hosts, "hostList")->item(0)->text(), QStringLiteral("127.0.0.3"));
     }
 
     void timeOutZeroIsSavedAsZeroAndAppliedAsOneSecond()
     {
         showPage(1);
-        m_window->timeOutEdit()->setFocus();
-        m_window->timeOutEdit()->selectAll();
-        QTest::keyClicks(m_window->timeOutEdit(), QStringLiteral("0"));
-        QTRY_VERIFY(m_window->applyButton()->isEnabled());
-        QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
-        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nTimeOut=0\r\n"));
-        QCOMPARE(m_window->timeOutEdit()->text(), QStringLiteral("1"));
-        QCOMPARE(m_fixture->controller().pinger().timeOutMs(), 1000);
+        control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->setFocus();
+        control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->selectAll();
+        QTest::keyClicks(control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit"), QStringLiteral("0"));
+        QTRY_VERIFY(control<QPushButton>(*m_window, "applyButton")->isEnabled());
+        QTest::mouseClick(control<QPushButton>(*m_window, "applyButton"), Qt::LeftButton);
+        QVERIFY(TestFiles::read(m_fixture->settingsPath()).contains("\r\nTimeOut=0\r\n"));
+        QCOMPARE(control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->text(), QStringLiteral("1"));
+        // Pinging is off: the next echo is the first to wait the time.
+        control<QCheckBox>(*m_window, Tab::Main, "activeCheckBox")->setChecked(true);
+        m_fixture->pingNow();
+        QCOMPARE(m_fixture->platform.lastTimeOutMs(), 1000);
     }
 
     void timeOutAboveSixtyIsHeldToSixty_data()
@@ -271,80 +289,91 @@ private slots:
     {
         QFETCH(bool, leaveFirst);
         showPage(1);
-        m_window->timeOutEdit()->setFocus();
-        m_window->timeOutEdit()->selectAll();
-        QTest::keyClicks(m_window->timeOutEdit(), QStringLiteral("75"));
-        QCOMPARE(m_window->timeOutEdit()->text(), QStringLiteral("75"));
+        control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->setFocus();
+        control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->selectAll();
+        QTest::keyClicks(control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit"), QStringLiteral("75"));
+        QCOMPARE(control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->text(), QStringLiteral("75"));
         if (leaveFirst) {
-            m_window->logFileEdit()->setFocus();
-            QCOMPARE(m_window->timeOutEdit()->text(), QStringLiteral("60"));
+            control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit")->setFocus();
+            QCOMPARE(control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->text(),
+                     QStringLiteral("60"));
         }
-        QTRY_VERIFY(m_window->applyButton()->isEnabled());
+        QTRY_VERIFY(control<QPushButton>(*m_window, "applyButton")->isEnabled());
         if (leaveFirst)
-            QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(*m_window, "applyButton"), Qt::LeftButton);
         else
             QTest::keyClick(m_window->windowHandle(), Qt::Key_A, Qt::AltModifier);
-        QTRY_VERIFY(!m_window->applyButton()->isEnabled());  // an access key clicks a moment later
-        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nTimeOut=60\r\n"));
-        QCOMPARE(m_fixture->controller().pinger().timeOutMs(), 60000);
+        QTRY_VERIFY(
+            !control<QPushButton>(*m_window, "applyButton")->isEnabled());  // an access key clicks a moment later
+        QVERIFY(TestFiles::read(m_fixture->settingsPath()).contains("\r\nTimeOut=60\r\n"));
+        control<QCheckBox>(*m_window, Tab::Main, "activeCheckBox")->setChecked(true);
+        m_fixture->pingNow();
+        QCOMPARE(m_fixture->platform.lastTimeOutMs(), 60000);
     }
 
     void numberFieldsAsTyped()
     {
-        m_window->intervalEdit()->setFocus();
-        m_window->intervalEdit()->selectAll();
-        QTest::keyClicks(m_window->intervalEdit(), QStringLiteral("007x"));
-        QCOMPARE(m_window->intervalEdit()->text(), QStringLiteral("007"));
-        QVERIFY(m_window->settingsChanged());  // the refused key counts as well
-        m_window->hostEdit()->setFocus();
-        QCOMPARE(m_window->intervalEdit()->text(), QStringLiteral("7"));
+        control<WholeNumberLineEdit>(*m_window, Tab::Main, "intervalEdit")->setFocus();
+        control<WholeNumberLineEdit>(*m_window, Tab::Main, "intervalEdit")->selectAll();
+        QTest::keyClicks(control<WholeNumberLineEdit>(*m_window, Tab::Main, "intervalEdit"), QStringLiteral("007x"));
+        QCOMPARE(control<WholeNumberLineEdit>(*m_window, Tab::Main, "intervalEdit")->text(), QStringLiteral("007"));
+        QVERIFY(settingsChanged(*m_window));  // the refused key counts as well
+        control<QLineEdit>(*m_window, Tab::Main, "hostEdit")->setFocus();
+        QCOMPARE(control<WholeNumberLineEdit>(*m_window, Tab::Main, "intervalEdit")->text(), QStringLiteral("7"));
     }
 
     void applyWithPingingOffSavesAndRestartsWithoutAPing()
     {
-        m_window->activeCheckBox()->setChecked(true);
-        m_window->intervalEdit()->setText(QStringLiteral("1"));
+        control<QCheckBox>(*m_window, Tab::Main, "activeCheckBox")->setChecked(true);
+        control<WholeNumberLineEdit>(*m_window, Tab::Main, "intervalEdit")->setText(QStringLiteral("1"));
         m_fixture->pingNow();
         QCOMPARE(m_fixture->controller().pingTimer().interval(), 60000);
         QTest::qWait(200);
-        m_window->activeCheckBox()->setChecked(false);
-        const qsizetype lines = m_window->statusWindow()->lines().size();
+        control<QCheckBox>(*m_window, Tab::Main, "activeCheckBox")->setChecked(false);
+        const qsizetype lines = control<StatusWindow>(*m_window, Tab::Main, "statusWindow")->lines().size();
         m_window->applySettings();
-        QCOMPARE(m_window->statusWindow()->lines().size(), lines);
+        QCOMPARE(control<StatusWindow>(*m_window, Tab::Main, "statusWindow")->lines().size(), lines);
         QVERIFY(m_fixture->controller().pingTimer().isActive());
         QVERIFY(m_fixture->controller().pingTimer().remainingTime() > 60000 - 150);
-        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nEnabled=0\r\n"));
+        QVERIFY(TestFiles::read(m_fixture->settingsPath()).contains("\r\nEnabled=0\r\n"));
     }
 
     void pathsAreHeldInLowerCaseAndEnabledWithTheirSwitch()
     {
         showPage(2);
-        QVERIFY(!m_window->startupCuePathEdit()->isEnabled());
-        QTest::mouseClick(m_window->startupCueCheckBox(), Qt::LeftButton, {},
-                          QPoint(5, m_window->startupCueCheckBox()->height() / 2));
-        QVERIFY(m_window->startupCuePathEdit()->isEnabled());
-        m_window->startupCuePathEdit()->setFocus();
-        m_window->startupCuePathEdit()->selectAll();
-        QTest::keyClicks(m_window->startupCuePathEdit(), QStringLiteral("/Sounds/Ding.WAV"));
-        QCOMPARE(m_window->startupCuePathEdit()->text(), QStringLiteral("/sounds/ding.wav"));
-        QTRY_VERIFY(m_window->applyButton()->isEnabled());
-        QTest::mouseClick(m_window->applyButton(), Qt::LeftButton);
-        QVERIFY(m_fixture->readFile(m_fixture->settingsPath()).contains("\r\nStartupWav=1,\"/sounds/ding.wav\"\r\n"));
+        QVERIFY(!control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit")->isEnabled());
+        QTest::mouseClick(control<QCheckBox>(*m_window, Tab::Options, "startupCueCheckBox"), Qt::LeftButton, {},
+                          QPoint(5, control<QCheckBox>(*m_window, Tab::Options, "startupCueCheckBox")->height() / 2));
+        QVERIFY(control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit")->isEnabled());
+        control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit")->setFocus();
+        control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit")->selectAll();
+        QTest::keyClicks(control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit"),
+                         QStringLiteral("/Sounds/Ding.WAV"));
+        QCOMPARE(control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit")->text(),
+                 QStringLiteral("/sounds/ding.wav"));
+        QTRY_VERIFY(control<QPushButton>(*m_window, "applyButton")->isEnabled());
+        QTest::mouseClick(control<QPushButton>(*m_window, "applyButton"), Qt::LeftButton);
+        QVERIFY(TestFiles::read(m_fixture->settingsPath()).contains("\r\nStartupWav=1,\"/sounds/ding.wav\"\r\n"));
     }
 
     void focusedFieldIsBlue()
     {
         showPage(1);
-        m_window->logFileEdit()->setFocus();
-        QCOMPARE(m_window->logFileEdit()->palette().color(QPalette::Text), QColor(0, 0, 255));
-        m_window->timeOutEdit()->setFocus();
-        QCOMPARE(m_window->logFileEdit()->palette().color(QPalette::Text),
+        control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit")->setFocus();
+        QCOMPARE(control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit")->palette().color(QPalette::Text),
+                 QColor(0, 0, 255));
+        control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->setFocus();
+        QCOMPARE(control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit")->palette().color(QPalette::Text),
                  m_window->palette().color(QPalette::WindowText));
-        QCOMPARE(m_window->timeOutEdit()->palette().color(QPalette::Text), QColor(0, 0, 255));
+        QCOMPARE(control<WholeNumberLineEdit>(*m_window, Tab::Settings, "timeOutEdit")->palette().color(QPalette::Text),
+                 QColor(0, 0, 255));
         // Disabled after it had the focus, the field still greys its text.
-        m_window->logFileEdit()->setEnabled(false);
-        QCOMPARE(m_window->logFileEdit()->palette().color(QPalette::Disabled, QPalette::Text),
-                 QApplication::palette(m_window->logFileEdit()).color(QPalette::Disabled, QPalette::Text));
+        control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit")->setEnabled(false);
+        QCOMPARE(control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit")
+                     ->palette()
+                     .color(QPalette::Disabled, QPalette::Text),
+                 QApplication::palette(control<QLineEdit>(*m_window, Tab::Settings, "logFileEdit"))
+                     .color(QPalette::Disabled, QPalette::Text));
     }
 };
 

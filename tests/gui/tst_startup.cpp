@@ -23,30 +23,30 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         const QString entry = fx.dir.path() + QStringLiteral("/autostart/keepwire.desktop");
-        QVERIFY(!f.startAtLoginCheckBox()->isChecked());
+        QVERIFY(!control<QCheckBox>(f, Tab::Options, "startAtLoginCheckBox")->isChecked());
         f.applySettings();
         fx.waitForPing();
-        const QByteArray saved = fx.readFile(fx.settingsPath());
-        f.startAtLoginCheckBox()->setChecked(true);
+        const QByteArray saved = TestFiles::read(fx.settingsPath());
+        control<QCheckBox>(f, Tab::Options, "startAtLoginCheckBox")->setChecked(true);
         f.applySettings();
         fx.waitForPing();
-        QVERIFY(fx.readFile(entry).contains("X-GNOME-Autostart-enabled=true"));
-        QCOMPARE(fx.readFile(fx.settingsPath()), saved);
+        QVERIFY(TestFiles::read(entry).contains("X-GNOME-Autostart-enabled=true"));
+        QCOMPARE(TestFiles::read(fx.settingsPath()), saved);
         fx.app.reset();
 
         MainWindow& again = fx.start();
-        QVERIFY(again.startAtLoginCheckBox()->isChecked());
+        QVERIFY(control<QCheckBox>(again, Tab::Options, "startAtLoginCheckBox")->isChecked());
         fx.app.reset();
         QFile hidden(entry);
         QVERIFY(hidden.open(QIODevice::Append));
         hidden.write("Hidden=true\n");
         hidden.close();
         MainWindow& hiddenStart = fx.start();
-        QVERIFY(!hiddenStart.startAtLoginCheckBox()->isChecked());
+        QVERIFY(!control<QCheckBox>(hiddenStart, Tab::Options, "startAtLoginCheckBox")->isChecked());
         hiddenStart.applySettings();
         fx.waitForPing();
         QVERIFY(!QFile::exists(entry));
-        QCOMPARE(fx.readFile(fx.settingsPath()), saved);
+        QCOMPARE(TestFiles::read(fx.settingsPath()), saved);
     }
 
     void missingFileIsReplacedByTheDefaults()
@@ -54,22 +54,25 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start();
         QVERIFY(!f.endedBeforeStart());
-        const QByteArray written = fx.readFile(fx.settingsPath());
+        const QByteArray written = TestFiles::read(fx.settingsPath());
         QCOMPARE(written, SettingsFile::defaultBytes(fx.settingsDir()));
         QVERIFY(written.contains("\r\nLogFile=" + fx.settingsDir().toUtf8() + "/Keepwire.log\r\n"));
-        QVERIFY(f.hostCycleCheckBox()->isChecked());
-        QCOMPARE(f.hostList()->count(), 5);
-        QCOMPARE(f.logFileEdit()->text(), fx.logPath());
-        QVERIFY(!f.settingsChanged());
-        QVERIFY(!f.applyButton()->isEnabled());
+        QCOMPARE(control<QTabWidget>(f, "pages")->currentIndex(), 0);
+        QVERIFY(control<QCheckBox>(f, Tab::Main, "hostCycleCheckBox")->isChecked());
+        QCOMPARE(control<QListWidget>(f, Tab::Hosts, "hostList")->count(), 5);
+        QCOMPARE(control<QLineEdit>(f, Tab::Settings, "logFileEdit")->text(), fx.logPath());
+        QVERIFY(!settingsChanged(f));
+        QVERIFY(!control<QPushButton>(f, "applyButton")->isEnabled());
         QCOMPARE(fx.controller().pingTimer().interval(), 1000);
         QVERIFY(fx.controller().pingTimer().isActive());
         QCOMPARE(f.windowTitle(), QStringLiteral("Keepwire 2.2"));
-        QCOMPARE(f.versionLabel()->text(), QStringLiteral("Version 2.2"));
-        QCOMPARE(f.latestVersionEdit()->text(), QStringLiteral("????"));
-        QCOMPARE(f.pages()->currentIndex(), 0);
-        // The echo time-out reaches the component only through Apply.
-        QCOMPARE(fx.controller().pinger().timeOutMs(), 3000);
+        QCOMPARE(control<QLabel>(f, Tab::About, "versionLabel")->text(), QStringLiteral("Version 2.2"));
+        QCOMPARE(control<QLineEdit>(f, Tab::Options, "latestVersionEdit")->text(), QStringLiteral("????"));
+        // The echo time-out reaches the component only through Apply: the
+        // file's five seconds are not yet the echo's.
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(QStringLiteral("127.0.0.1"));
+        fx.pingNow();
+        QCOMPARE(fx.platform.lastTimeOutMs(), 3000);
     }
 
     void damagedFileIsKeptAndReset_data()
@@ -96,16 +99,16 @@ private slots:
                                 "start runs with the default settings.")
                      .arg(fx.settingsPath()));
         QVERIFY(!fx.controller().pingTimer().isActive());
-        QCOMPARE(fx.readFile(fx.settingsPath() + QStringLiteral(".bad")), file);
-        QCOMPARE(fx.readFile(fx.settingsPath()), SettingsFile::defaultBytes(fx.settingsDir()));
+        QCOMPARE(TestFiles::read(fx.settingsPath() + QStringLiteral(".bad")), file);
+        QCOMPARE(TestFiles::read(fx.settingsPath()), SettingsFile::defaultBytes(fx.settingsDir()));
         // Closing saves nothing over the fresh defaults.
         f.close();
-        QCOMPARE(fx.readFile(fx.settingsPath()), SettingsFile::defaultBytes(fx.settingsDir()));
+        QCOMPARE(TestFiles::read(fx.settingsPath()), SettingsFile::defaultBytes(fx.settingsDir()));
         fx.app.reset();
         // The next start runs on the defaults.
         MainWindow& next = fx.start();
         QVERIFY(!next.endedBeforeStart());
-        QCOMPARE(next.hostList()->count(), 5);
+        QCOMPARE(control<QListWidget>(next, Tab::Hosts, "hostList")->count(), 5);
     }
 
     void defaultFileThatCannotBeWrittenRunsOnTheDefaults()
@@ -119,29 +122,29 @@ private slots:
         QVERIFY(!f.endedBeforeStart());
         QCOMPARE(fx.reports().size(), 1);
         QVERIFY2(fx.reports().constFirst().contains(fx.settingsPath()), qPrintable(fx.reports().constFirst()));
-        QVERIFY(f.hostCycleCheckBox()->isChecked());
-        QCOMPARE(f.hostList()->count(), 5);
+        QVERIFY(control<QCheckBox>(f, Tab::Main, "hostCycleCheckBox")->isChecked());
+        QCOMPARE(control<QListWidget>(f, Tab::Hosts, "hostList")->count(), 5);
     }
 
     void saveThatFailsIsReportedAndKeepsTheFile()
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        const QByteArray before = fx.readFile(fx.settingsPath());
+        const QByteArray before = TestFiles::read(fx.settingsPath());
         // Make the rename fail: a non-empty directory cannot be replaced by a file.
         QVERIFY(QFile::rename(fx.settingsPath(), fx.settingsPath() + QStringLiteral(".moved")));
         QVERIFY(QDir().mkpath(fx.settingsPath() + QStringLiteral("/x")));
-        f.randomIntervalCheckBox()->setChecked(true);
-        const QString sent = f.sentCountLabel()->text();
+        control<QCheckBox>(f, Tab::Main, "randomIntervalCheckBox")->setChecked(true);
+        const QString sent = control<QLabel>(f, Tab::Main, "sentCountLabel")->text();
         reportErrors([&f] { f.applySettings(); });
         QCOMPARE(fx.reports().size(), 1);
         QVERIFY(fx.reports().constFirst().contains(fx.settingsPath()));
-        QVERIFY(f.settingsChanged());                // Apply stays lit
-        QCOMPARE(f.sentCountLabel()->text(), sent);  // and stopped there
+        QVERIFY(settingsChanged(f));                                              // Apply stays lit
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), sent);  // and stopped there
         // At the close the report is shown and the close goes on.
         QVERIFY(f.close());
         QCOMPARE(fx.reports().size(), 2);
-        QCOMPARE(fx.readFile(fx.settingsPath() + QStringLiteral(".moved")), before);
+        QCOMPARE(TestFiles::read(fx.settingsPath() + QStringLiteral(".moved")), before);
     }
 
     void logOffEndsWithoutTheCloseHandling()
@@ -152,15 +155,15 @@ private slots:
         MainWindow& f = fx.start(s);
         fx.app->start();
         fx.pingNow();
-        const QByteArray settings = fx.readFile(fx.settingsPath());
-        const QByteArray log = fx.readFile(fx.logPath());
-        f.hostEdit()->setText(QStringLiteral("127.0.0.7"));
+        const QByteArray settings = TestFiles::read(fx.settingsPath());
+        const QByteArray log = TestFiles::read(fx.logPath());
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(QStringLiteral("127.0.0.7"));
         // What the session manager sends when the user logs off.
         QEvent quit(QEvent::Quit);
         QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
         QCOMPARE(fx.exitCodes, QList<int>{0});
-        QCOMPARE(fx.readFile(fx.settingsPath()), settings);
-        QCOMPARE(fx.readFile(fx.logPath()), log);
+        QCOMPARE(TestFiles::read(fx.settingsPath()), settings);
+        QCOMPARE(TestFiles::read(fx.logPath()), log);
         QVERIFY(!fx.controller().pingTimer().isActive());
     }
 
@@ -168,20 +171,20 @@ private slots:
     {
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
-        f.randomIntervalCheckBox()->setChecked(true);
-        f.randomMaxEdit()->setText(QStringLiteral("7"));
-        f.quitRadio()->setChecked(true);
-        f.hostList()->addItem(QStringLiteral("127.0.0.8"));
-        f.hostEdit()->setText(QStringLiteral("127.0.0.6"));
+        control<QCheckBox>(f, Tab::Main, "randomIntervalCheckBox")->setChecked(true);
+        control<WholeNumberLineEdit>(f, Tab::Settings, "randomMaxEdit")->setText(QStringLiteral("7"));
+        control<QRadioButton>(f, Tab::Settings, "quitRadio")->setChecked(true);
+        control<QListWidget>(f, Tab::Hosts, "hostList")->addItem(QStringLiteral("127.0.0.8"));
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(QStringLiteral("127.0.0.6"));
         QVERIFY(f.close());
         fx.app.reset();
         MainWindow& again = fx.start();
-        QVERIFY(again.randomIntervalCheckBox()->isChecked());
-        QCOMPARE(again.randomMaxEdit()->text(), QStringLiteral("7"));
-        QVERIFY(again.quitRadio()->isChecked());
-        QCOMPARE(again.hostList()->count(), 4);
-        QCOMPARE(again.hostEdit()->text(), QStringLiteral("127.0.0.6"));
-        QVERIFY(!again.settingsChanged());
+        QVERIFY(control<QCheckBox>(again, Tab::Main, "randomIntervalCheckBox")->isChecked());
+        QCOMPARE(control<WholeNumberLineEdit>(again, Tab::Settings, "randomMaxEdit")->text(), QStringLiteral("7"));
+        QVERIFY(control<QRadioButton>(again, Tab::Settings, "quitRadio")->isChecked());
+        QCOMPARE(control<QListWidget>(again, Tab::Hosts, "hostList")->count(), 4);
+        QCOMPARE(control<QLineEdit>(again, Tab::Main, "hostEdit")->text(), QStringLiteral("127.0.0.6"));
+        QVERIFY(!settingsChanged(again));
     }
 
     void exitButtonSavesAndCloses()
@@ -189,12 +192,12 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         fx.app->start();
-        f.hostEdit()->setText(QStringLiteral("127.0.0.7"));
-        QTest::mouseClick(f.exitButton(), Qt::LeftButton);
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(QStringLiteral("127.0.0.7"));
+        QTest::mouseClick(control<QPushButton>(f, "exitButton"), Qt::LeftButton);
         QVERIFY(!f.isVisible());
         QCOMPARE(fx.exitCodes, QList<int>{0});
         QVERIFY(!fx.controller().pingTimer().isActive());  // no ping after the shutdown line
-        QVERIFY(fx.readFile(fx.settingsPath()).contains("\r\nHost=127.0.0.7\r\n"));
+        QVERIFY(TestFiles::read(fx.settingsPath()).contains("\r\nHost=127.0.0.7\r\n"));
     }
 };
 

@@ -3,6 +3,7 @@
 // itself stands out from what it is painted on, and the file picker is left to
 // the desktop.
 #include "Fixture.h"
+#include "IgnoringEcho.h"
 #include "NetSandbox.h"
 #include "gui/Colours.h"
 #include "gui/WholeNumberLineEdit.h"
@@ -157,15 +158,16 @@ private slots:
         // A success line and a failure line, the counter at 1, Apply lit and a
         // field with the focus when the palette changes.
         fx.pingNow();
-        fx.controller().pinger().setTimeOutMs(100);
-        NetSandbox::setIgnoreEcho(true);
-        fx.pingNow();
-        NetSandbox::setIgnoreEcho(false);
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("1"));
+        fx.controller().setTimeOutMs(100);
+        {
+            const IgnoringEcho ignoring;
+            fx.pingNow();
+        }
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("1"));
         f.setSettingsChanged(true);
-        QTRY_VERIFY(f.applyButton()->isEnabled());
-        f.pages()->setCurrentIndex(1);
-        f.logFileEdit()->setFocus();
+        QTRY_VERIFY(control<QPushButton>(f, "applyButton")->isEnabled());
+        control<QTabWidget>(f, "pages")->setCurrentIndex(1);
+        control<QLineEdit>(f, Tab::Settings, "logFileEdit")->setFocus();
         QApplication::setPalette(palette(now));
         QCoreApplication::processEvents();
 
@@ -179,11 +181,11 @@ private slots:
                                   .arg(what, text.name(), background.name(), QString::number(ratio, 'f', 2));
         };
         // Captions and counters, page by page.
-        for (int page = 0; page < f.pages()->count(); ++page) {
-            f.pages()->setCurrentIndex(page);
+        for (int page = 0; page < control<QTabWidget>(f, "pages")->count(); ++page) {
+            control<QTabWidget>(f, "pages")->setCurrentIndex(page);
             QCoreApplication::processEvents();
             const QImage shot = f.grab().toImage();
-            for (QWidget* w : f.pages()->currentWidget()->findChildren<QWidget*>()) {
+            for (QWidget* w : control<QTabWidget>(f, "pages")->currentWidget()->findChildren<QWidget*>()) {
                 auto* caption = qobject_cast<QAbstractButton*>(w);
                 auto* label = qobject_cast<QLabel*>(w);
                 const bool hasText = (caption && !caption->text().isEmpty()) || (label && !label->text().isEmpty());
@@ -192,23 +194,27 @@ private slots:
             }
         }
         const QImage buttons = f.grab().toImage();
-        for (QWidget* w : std::initializer_list<QWidget*>{f.applyButton(), f.exitButton()})
+        for (QWidget* w : std::initializer_list<QWidget*>{control<QPushButton>(f, "applyButton"),
+                                                          control<QPushButton>(f, "exitButton")})
             check(w->objectName(), w->palette().color(w->foregroundRole()), paintedBackground(buttons, w, &f));
         // Text fields in the focus colour, and out of it once the focus moved on.
-        f.pages()->setCurrentIndex(1);
-        for (QLineEdit* edit : std::initializer_list<QLineEdit*>{f.logFileEdit(), f.timeOutEdit()}) {
+        control<QTabWidget>(f, "pages")->setCurrentIndex(1);
+        for (QLineEdit* edit :
+             std::initializer_list<QLineEdit*>{control<QLineEdit>(f, Tab::Settings, "logFileEdit"),
+                                               control<WholeNumberLineEdit>(f, Tab::Settings, "timeOutEdit")}) {
             edit->setFocus();
             QCoreApplication::processEvents();
             check(edit->objectName() + QStringLiteral(" focused"), edit->palette().color(QPalette::Text),
                   paintedBackground(f.grab().toImage(), edit, &f));
         }
-        check(QStringLiteral("logFileEdit left"), f.logFileEdit()->palette().color(QPalette::Text),
-              paintedBackground(f.grab().toImage(), f.logFileEdit(), &f));
-        f.pages()->setCurrentIndex(0);
+        check(QStringLiteral("logFileEdit left"),
+              control<QLineEdit>(f, Tab::Settings, "logFileEdit")->palette().color(QPalette::Text),
+              paintedBackground(f.grab().toImage(), control<QLineEdit>(f, Tab::Settings, "logFileEdit"), &f));
+        control<QTabWidget>(f, "pages")->setCurrentIndex(0);
         QCoreApplication::processEvents();
         const QImage shot = f.grab().toImage();
         // Every status line: the header and a success in one colour, the failure in another.
-        const StatusWindow& status = *f.statusWindow();
+        const StatusWindow& status = *control<StatusWindow>(f, Tab::Main, "statusWindow");
         const QColor statusBackground = paintedBackground(shot, status.viewport(), &f);
         QCOMPARE(status.lines().size(), 6);
         for (int line = 0; line < status.lines().size(); ++line)
@@ -225,11 +231,12 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         fx.pingNow();
-        fx.controller().pinger().setTimeOutMs(100);
-        NetSandbox::setIgnoreEcho(true);
-        fx.pingNow();
-        NetSandbox::setIgnoreEcho(false);
-        const StatusWindow& status = *f.statusWindow();
+        fx.controller().setTimeOutMs(100);
+        {
+            const IgnoringEcho ignoring;
+            fx.pingNow();
+        }
+        const StatusWindow& status = *control<StatusWindow>(f, Tab::Main, "statusWindow");
         QCOMPARE(status.lines().size(), 6);
         QVERIFY(status.lines().at(5).contains(QStringLiteral("No response.")));
         QCOMPARE(lineWeight(status, 4), lineWeight(status, 0));

@@ -59,10 +59,10 @@ private slots:
         MainWindow& f = fx.start(s);
         fx.app->start();
         TrayIcon& t = fx.tray();
-        f.pages()->setCurrentIndex(3);
+        control<QTabWidget>(f, "pages")->setCurrentIndex(3);
         f.showMinimized();
         QTRY_VERIFY(isInTray(fx));
-        QCOMPARE(f.pages()->currentIndex(), 0);
+        QCOMPARE(control<QTabWidget>(f, "pages")->currentIndex(), 0);
         QVERIFY(t.isShown());
         QCOMPARE(t.toolTip(), enabled ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive"));
         QVERIFY(same(t.picture(), enabled ? t.normalPicture() : t.redPicture()));
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(fx.app->start());
         TrayIcon& t = fx.tray();
         QVERIFY(!t.attached());
-        f.pages()->setCurrentIndex(2);
+        control<QTabWidget>(f, "pages")->setCurrentIndex(2);
         fx.app->useTray(DesktopMinimizing::Unreported);
         QVERIFY(t.attached() && t.isShown());
         QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Active"));
@@ -109,7 +109,7 @@ private slots:
 
         emit t.clicked();
         QVERIFY(isInTray(fx) && !f.isVisible());
-        QCOMPARE(f.pages()->currentIndex(), 0);
+        QCOMPARE(control<QTabWidget>(f, "pages")->currentIndex(), 0);
         QVERIFY(t.isShown());
         emit t.clicked();
         QVERIFY(!isInTray(fx) && f.isVisible());
@@ -181,21 +181,21 @@ private slots:
         QVERIFY(isInTray(fx));
         fx.pingNow();
         fx.pingNow();
-        QVERIFY(!f.isBuilt());
+        QVERIFY(!isBuilt(f));
         QVERIFY(!f.findChild<QWidget*>());
         // The host shown is the one pinged last, from the list.
         QVERIFY(s.hosts.contains(f.settings().host));
         const QByteArray kept = SettingsFile::saveBytes(f.settings());
 
         emit fx.tray().clicked();
-        QVERIFY(f.isBuilt() && f.isVisible());
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("2"));
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("0"));
-        QVERIFY(!f.hostEdit()->isEnabled());
+        QVERIFY(isBuilt(f) && f.isVisible());
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("2"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("0"));
+        QVERIFY(!control<QLineEdit>(f, Tab::Main, "hostEdit")->isEnabled());
         QCOMPARE(SettingsFile::saveBytes(f.settings()), kept);
-        QCOMPARE(f.statusWindow()->lineCount(), 6);
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lineCount(), 6);
         f.pollApply();
-        QVERIFY(!f.applyButton()->isEnabled());
+        QVERIFY(!control<QPushButton>(f, "applyButton")->isEnabled());
     }
 
     void flashAfterEachPing()
@@ -209,7 +209,7 @@ private slots:
         QVERIFY(fx.tray().flashTimer().isActive());
         const int remaining = fx.tray().flashTimer().remainingTime();
         QTest::qWait(50);  // short: a stall past the flash's end would stop it
-        f.hostEdit()->setText(QStringLiteral("nowhere.invalid"));
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(QStringLiteral("nowhere.invalid"));
         fx.pingNow();
         QVERIFY(same(t.picture(), t.redPicture()));
         QVERIFY2(fx.tray().flashTimer().remainingTime() < remaining, "a second ping restarted the flash");
@@ -222,23 +222,23 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         TrayIcon& t = fx.tray();
-        f.hostEdit()->setText(QStringLiteral("nowhere.invalid"));
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(QStringLiteral("nowhere.invalid"));
         for (int i = 0; i < 4; ++i)
             fx.pingNow();
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("4"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("4"));
         emit t.activeChosen();
-        QVERIFY(!f.activeCheckBox()->isChecked());
+        QVERIFY(!control<QCheckBox>(f, Tab::Main, "activeCheckBox")->isChecked());
         QVERIFY(!t.activeAction()->isChecked());
         QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Inactive"));
         QVERIFY(same(t.picture(), t.redPicture()));
-        QVERIFY(f.settingsChanged());
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("4"));
+        QVERIFY(settingsChanged(f));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("4"));
         emit t.activeChosen();
-        QVERIFY(f.activeCheckBox()->isChecked());
+        QVERIFY(control<QCheckBox>(f, Tab::Main, "activeCheckBox")->isChecked());
         QVERIFY(t.activeAction()->isChecked());
         QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Active"));
         QVERIFY(same(t.picture(), t.normalPicture()));
-        QCOMPARE(f.failuresInARowLabel()->text(), QStringLiteral("0"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("0"));
     }
 
     // Pinging switched off by the tenth failure in a row: the tray says so
@@ -272,7 +272,7 @@ private slots:
         f.showMinimized();
         QTRY_VERIFY(isInTray(fx));
         emit t.aboutChosen();
-        QCOMPARE(f.pages()->currentWidget(), f.aboutPage());
+        QCOMPARE(control<QTabWidget>(f, "pages")->currentWidget(), control<QWidget>(f, "aboutPage"));
         QVERIFY(!isInTray(fx));
         QVERIFY(!t.isShown());
     }
@@ -287,7 +287,7 @@ private slots:
         // With no update server set up the check fails at once, after the window is back.
         reportErrors([&fx] { emit fx.tray().checkChosen(); });
         QVERIFY(!isInTray(fx));
-        QCOMPARE(f.pages()->currentWidget(), f.optionsPage());
+        QCOMPARE(control<QTabWidget>(f, "pages")->currentWidget(), control<QWidget>(f, "optionsPage"));
         // No fault: information, which names the file to make.
         QCOMPARE(fx.reports().size(), 0);
         const QStringList told = fx.reports(MessageBoxes::Kind::Information);
@@ -295,7 +295,7 @@ private slots:
         QVERIFY2(told.constFirst().contains(fx.settingsDir() + QStringLiteral("/update.conf")),
                  qPrintable(told.constFirst()));
         QVERIFY2(told.constFirst().contains(QStringLiteral("package manager")), qPrintable(told.constFirst()));
-        QCOMPARE(f.latestVersionEdit()->text(), QStringLiteral("????"));
+        QCOMPARE(control<QLineEdit>(f, Tab::Options, "latestVersionEdit")->text(), QStringLiteral("????"));
     }
 
     void restoreOnError()
@@ -311,7 +311,7 @@ private slots:
         // it in first, as a desktop's is long before the next ping. Left for
         // later, it would minimize the window again after the restore.
         QCoreApplication::processEvents();
-        f.hostEdit()->setText(QStringLiteral("nowhere.invalid"));
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(QStringLiteral("nowhere.invalid"));
         fx.pingNow();
         QVERIFY(!isInTray(fx));
         QVERIFY(!fx.tray().isShown());
@@ -322,11 +322,11 @@ private slots:
         Fixture fx;
         MainWindow& f = fx.start(fx.loopback());
         fx.app->start();
-        f.hostEdit()->setText(QStringLiteral("127.0.0.7"));
+        control<QLineEdit>(f, Tab::Main, "hostEdit")->setText(QStringLiteral("127.0.0.7"));
         emit fx.tray().exitChosen();
         QVERIFY(!f.isVisible());
         QCOMPARE(fx.exitCodes.last(), 1);
-        QVERIFY(fx.readFile(fx.settingsPath()).contains("\r\nHost=127.0.0.7\r\n"));
+        QVERIFY(TestFiles::read(fx.settingsPath()).contains("\r\nHost=127.0.0.7\r\n"));
     }
 
     void missingCueFilesAreNamedAtStartup()
@@ -367,11 +367,11 @@ private slots:
                                             "identifiers (not a Waveform file).\nChoose another file for it, or "
                                             "switch it off, on the Options page.")
                                  .arg(notWave)});
-        QCOMPARE(f.statusWindow()->lines().size(), 5);
+        QCOMPARE(control<StatusWindow>(f, Tab::Main, "statusWindow")->lines().size(), 5);
         // The rest of the step: count, log line, next host, flash.
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("1"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("1"));
         QVERIFY(QFile::exists(fx.logPath()));
-        QCOMPARE(f.hostEdit()->text(), QStringLiteral("127.0.0.2"));
+        QCOMPARE(control<QLineEdit>(f, Tab::Main, "hostEdit")->text(), QStringLiteral("127.0.0.2"));
         QVERIFY(fx.tray().flashTimer().isActive());
     }
 
@@ -385,7 +385,7 @@ private slots:
         QVERIFY(f.cueFileDialog().isVisible());
         fx.timerTick();
         fx.timerTick();
-        QCOMPARE(f.sentCountLabel()->text(), QStringLiteral("2"));
+        QCOMPARE(control<QLabel>(f, Tab::Main, "sentCountLabel")->text(), QStringLiteral("2"));
         f.cueFileDialog().reject();
     }
 
@@ -421,9 +421,9 @@ private slots:
         });
         f.browseSuccessCue();
         QTRY_VERIFY(!dialog->isVisible());
-        QCOMPARE(f.successCuePathEdit()->text(), picked.toLower());
+        QCOMPARE(control<LowerCaseLineEdit>(f, Tab::Options, "successCuePathEdit")->text(), picked.toLower());
         f.setSettingsChanged(false);
-        const QString before = f.errorCuePathEdit()->text();
+        const QString before = control<LowerCaseLineEdit>(f, Tab::Options, "errorCuePathEdit")->text();
         QStringList openedOn;
         // Browsed elsewhere, then cancelled: the next one still opens on the pick.
         QTimer::singleShot(0, dialog, [&] {
@@ -434,8 +434,8 @@ private slots:
         f.browseErrorCue();
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(openedOn, QStringList{picked});
-        QCOMPARE(f.errorCuePathEdit()->text(), before);
-        QVERIFY(f.settingsChanged());
+        QCOMPARE(control<LowerCaseLineEdit>(f, Tab::Options, "errorCuePathEdit")->text(), before);
+        QVERIFY(settingsChanged(f));
         QTimer::singleShot(0, dialog, [&] {
             openedOn = dialog->selectedFiles();
             dialog->reject();

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Controls.h"
 #include "NetSandbox.h"
 #include "core/cues/CueOutput.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
@@ -297,7 +298,7 @@ void TestUpdateDialog::checkEnds()
     QTRY_VERIFY(!checking.fetcher->checking());
     QVERIFY(!checking.dialog->isVisible());
     QVERIFY(checking.window.isEnabled());
-    QCOMPARE(checking.window.latestVersionEdit()->text(), latest);
+    QCOMPARE(control<QLineEdit>(checking.window, Tab::Options, "latestVersionEdit")->text(), latest);
     QCOMPARE(checking.reports, report.isEmpty() ? QStringList() : QStringList{report});
     QVERIFY(!checking.localCopyExists());
 }

@@ -2,6 +2,8 @@
 // cmake --install of this build into a staging directory: the program and,
 // where it looks for them, its cue sounds; the menu entry, the AppStream
 // entry and the icons that a desktop user gets.
+#include "TestFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -20,12 +22,6 @@
 #endif
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 quint32 le32(const QByteArray& b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 quint16 le16(const QByteArray& b, int at) { return qFromLittleEndian<quint16>(b.constData() + at); }
@@ -122,7 +118,7 @@ void TestDesktopInstall::soundsBesideTheProgram()
 void TestDesktopInstall::desktopEntry()
 {
     const QString path = installed(QStringLiteral(KW_DATADIR "/applications/keepwire.desktop"));
-    const QStringList lines = QString::fromUtf8(readFile(path)).split(QLatin1Char('\n'));
+    const QStringList lines = QString::fromUtf8(TestFiles::read(path)).split(QLatin1Char('\n'));
     QCOMPARE(lines.value(0), QStringLiteral("[Desktop Entry]"));
     // Started by name from the menu: nothing depends on its working directory.
     for (const char* line : {"Type=Application", "Name=Keepwire", "Icon=keepwire", "Exec=keepwire", "TryExec=keepwire",
@@ -143,7 +139,7 @@ void TestDesktopInstall::desktopEntry()
 void TestDesktopInstall::appStreamEntry()
 {
     const QString path = installed(QStringLiteral(KW_DATADIR "/metainfo/io.github.keepwire.keepwire.metainfo.xml"));
-    const QString text = QString::fromUtf8(readFile(path));
+    const QString text = QString::fromUtf8(TestFiles::read(path));
     for (const char* part :
          {"<id>io.github.keepwire.keepwire</id>", "<launchable type=\"desktop-id\">keepwire.desktop</launchable>",
           "<binary>keepwire</binary>", "<project_license>GPL-3.0-or-later</project_license>"})
@@ -227,7 +223,7 @@ void TestDesktopInstall::sounds_data()
 void TestDesktopInstall::sounds()
 {
     QFETCH(QString, name);
-    const QByteArray wav = readFile(installed(QStringLiteral(KW_DATADIR "/keepwire/") + name));
+    const QByteArray wav = TestFiles::read(installed(QStringLiteral(KW_DATADIR "/keepwire/") + name));
     QVERIFY(wav.size() > 44);
     QCOMPARE(wav.left(4), QByteArray("RIFF"));
     QCOMPARE(le32(wav, 4), quint32(wav.size() - 8));

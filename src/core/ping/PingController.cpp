@@ -29,12 +29,7 @@ PingController::PingController(IcmpPlatform& platform, IcmpPinger::FatalHandler 
     m_pingTimer.setObjectName(QStringLiteral("pingTimer"));
     m_pingTimer.setTimerType(Qt::PreciseTimer);
     m_pingTimer.setInterval(1000);
-    connect(&m_pingTimer, &QTimer::timeout, this, [this] {
-        if (m_inFlight)
-            return;
-        m_userAsked = false;
-        runReportingErrors([this] { tick(); });
-    });
+    connect(&m_pingTimer, &QTimer::timeout, this, &PingController::tickByTimer);
     connect(&m_echoThread, &EchoThread::finished, this, &PingController::echoReturned);
 }
 
@@ -80,9 +75,9 @@ void PingController::setActive(bool active)
     }
 }
 
-void PingController::setTimeOut(int64_t seconds)
+void PingController::setTimeOutMs(int32_t ms)
 {
-    m_timeOutMs = static_cast<int32_t>(seconds * 1000);
+    m_timeOutMs = ms;
     if (!m_inFlight)
         m_pinger.setTimeOutMs(m_timeOutMs);
 }
@@ -114,6 +109,14 @@ void PingController::pingNow()
         return;
     m_userAsked = true;
     tick();
+}
+
+void PingController::tickByTimer()
+{
+    if (m_inFlight)
+        return;
+    m_userAsked = false;
+    runReportingErrors([this] { tick(); });
 }
 
 void PingController::restartInterval()

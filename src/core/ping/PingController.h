@@ -4,7 +4,8 @@
 // ten-failure action, and the next host.
 //
 // Settings are live: the window hands over every change as it happens. The
-// echo time-out is the exception and changes only through setTimeOut().
+// echo time-out is the exception and changes only through setTimeOut() or
+// setTimeOutMs().
 #pragma once
 
 #include "core/icmp/EchoThread.h"
@@ -42,7 +43,9 @@ public:
     void setRandomMaxEntry(const QString& minutes) { m_randomMaxEntry = minutes; }
     // Switching pinging on starts the count of failures afresh.
     void setActive(bool active);
-    void setTimeOut(int64_t seconds);
+    void setTimeOut(int64_t seconds) { setTimeOutMs(static_cast<int32_t>(seconds * 1000)); }
+    // The echoes from the next one on wait this long for their reply.
+    void setTimeOutMs(int32_t ms);
 
     // First tick a second from now, then at the interval.
     void start();
@@ -53,6 +56,9 @@ public:
     // its own: its line, counters, cue, log and the rest follow when it is
     // back. A tick that comes while a ping runs is skipped.
     void pingNow();
+    // One tick as the timer runs it: skipped while a ping runs, and what
+    // goes wrong is reported, never let through.
+    void tickByTimer();
     bool pingInFlight() const { return m_inFlight; }
     // For the program's end: stops, and waits up to `bound` for a ping under
     // way to let go; false when it would not (a name lookup cannot be cut).
@@ -70,7 +76,6 @@ public:
     int64_t sentCount() const { return m_sentCount; }
     int64_t failuresInARow() const { return m_failuresInARow; }
     int hostIndex() const { return m_hostIndex; }
-    IcmpPinger& pinger() { return m_pinger; }
     const QTimer& pingTimer() const { return m_pingTimer; }
 
 signals:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start at login as the desktop sees it: the autostart entry written, read
 // back and removed, in a configuration folder of the test's own.
+#include "TestFiles.h"
 #include "core/desktop/AutostartEntry.h"
 
 #include <QDir>
@@ -14,12 +15,6 @@ class AutostartEntryTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_config;
-
-    static QByteArray readFile(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
 
 private slots:
     void init()
@@ -46,7 +41,7 @@ private slots:
         QVERIFY(!AutostartEntry::isEnabled());
         AutostartEntry::setEnabled(true, program);
         QCOMPARE(AutostartEntry::path(), m_config.path() + QStringLiteral("/autostart/keepwire.desktop"));
-        const QByteArray entry = readFile(AutostartEntry::path());
+        const QByteArray entry = TestFiles::read(AutostartEntry::path());
         QVERIFY(entry.startsWith("[Desktop Entry]\n"));
         QVERIFY2(entry.contains(exec), entry.constData());
         for (const char* key : {"X-GNOME-Autostart-enabled=true\n", "X-KDE-autostart-after=panel\n",

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The log on a disk that fills up: a line goes in whole or not at all.
 #include "CoreTestMain.h"
+#include "TestFiles.h"
 #include "core/UserError.h"
 #include "core/ping/LogFile.h"
 
@@ -12,12 +13,6 @@
 #include <sys/mount.h>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Writes until the file system is full; true when it got there.
 bool fillUp(const QString& path)
@@ -57,7 +52,7 @@ private slots:
     {
         const QString log = m_mount + QStringLiteral("/Keepwire.log");
         LogFile::append(log, QStringLiteral("first"));
-        const QByteArray before = readFile(log);
+        const QByteArray before = TestFiles::read(log);
         QVERIFY(before.endsWith("first\r\n"));
         QVERIFY(fillUp(m_mount + QStringLiteral("/filler")));
 
@@ -70,11 +65,11 @@ private slots:
             QCOMPARE(QString::fromLocal8Bit(e.what()),
                      QStringLiteral("Cannot write to log file %1: No space left on device").arg(log));
         }
-        QCOMPARE(readFile(log), before);
+        QCOMPARE(TestFiles::read(log), before);
 
         QVERIFY(QFile::remove(m_mount + QStringLiteral("/filler")));
         LogFile::append(log, QStringLiteral("second"));
-        QCOMPARE(readFile(log), before + "second\r\n");
+        QCOMPARE(TestFiles::read(log), before + "second\r\n");
     }
 
     // A log created on a full disk that cannot take its header is not left
@@ -87,7 +82,7 @@ private slots:
         QVERIFY(!QFile::exists(log));
         QVERIFY(QFile::remove(m_mount + QStringLiteral("/filler")));
         LogFile::append(log, QStringLiteral("first"));
-        QVERIFY(readFile(log).startsWith("Keepwire\r\n"));
+        QVERIFY(TestFiles::read(log).startsWith("Keepwire\r\n"));
     }
 };
 

@@ -1,9 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The ping cycle through the controller's own API, without a window: real
-// ICMP on loopback in the test's network namespace, a recording view, real
-// log and cue files in a temporary directory, and a fixed clock.
+// The ping cycle through the controller's own API, without a window: its
+// rules over a fake platform that answers at once as the test says, and
+// each kind of echo once for real on loopback in the test's network
+// namespace; a recording view, real log and cue files in a temporary
+// directory, and a fixed clock.
 #include "CoreTestMain.h"
+#include "FakeIcmpPlatform.h"
+#include "IgnoringEcho.h"
+#include "LoopbackSettings.h"
 #include "RecordingPingView.h"
+#include "TestFiles.h"
+#include "ThrowFatal.h"
 #include "core/UserError.h"
 #include "core/cues/CueOutput.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
@@ -11,12 +18,12 @@
 #include "core/ping/StatusLine.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <climits>
 #include <optional>
-#include <stdexcept>
 
 Q_DECLARE_METATYPE(TenFailuresAction)
 
@@ -33,16 +40,9 @@ QString sent(const QString& host) { return line("Sent to host.", host); }
 QString noResponse(const QString& host) { return line("No response.", host); }
 QString cantResolve(const QString& host) { return line("Can't resolve.", host); }
 
-void throwFatal(const QString& message) { throw std::runtime_error(message.toStdString()); }
-
 struct RecordingCues : CueOutput {
     void play(const QString& path) override { played << path; }
     QStringList played;
-};
-
-struct IgnoringEcho {
-    IgnoringEcho() { NetSandbox::setIgnoreEcho(true); }
-    ~IgnoringEcho() { NetSandbox::setIgnoreEcho(false); }
 };
 
 // The text of the UserError the call throws, or a null text.
@@ -57,17 +57,20 @@ QString userErrorOf(Call call)
     return QString();
 }
 
-// A controller on the Linux platform with settings that reach loopback only
-// and make no sound.
+// Where the echoes go: the fake platform, or the Linux one on loopback.
+enum class Echoes { Fake, Loopback };
+
+// A controller with settings that reach loopback only and make no sound.
+// The fake knows the names the hosts file gives the real one.
 struct Cycle {
-    Cycle()
+    explicit Cycle(Echoes echoes = Echoes::Fake)
+        : controller(echoes == Echoes::Fake ? static_cast<IcmpPlatform&>(fake) : loopback, throwFatal, cues)
     {
-        settings.host = QStringLiteral("127.0.0.1");
+        fake.addresses.insert(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
+        for (const char* name : {"a.test", "b.test", "c.test"})
+            fake.names.insert(QLatin1String(name),
+                              {QStringLiteral("127.0.0.%1").arg(name[0] - 'a' + 2), QLatin1String(name)});
         settings.hosts = QStringList{QStringLiteral("a.test"), QStringLiteral("b.test"), QStringLiteral("c.test")};
-        settings.hostCycle = false;
-        settings.startupCue.on = settings.successCue.on = settings.errorCue.on = false;
-        settings.actOnTenFailures = false;
-        settings.restoreOnFailure = false;
         controller.setView(view, view);
         apply();
         controller.setIntervalEntry(QStringLiteral("10"));
@@ -82,7 +85,14 @@ struct Cycle {
         controller.pingNow();
         waitForPing();
     }
-    void waitForPing() { QTRY_VERIFY_WITH_TIMEOUT(!controller.pingInFlight(), 10000); }
+    // Until the echo in flight, if any, has been reported.
+    void waitForPing()
+    {
+        if (!controller.pingInFlight())
+            return;
+        QSignalSpy reported(&controller, &PingController::pingReported);
+        QVERIFY(reported.wait(10000));
+    }
     // The host the next ping goes to, as the window hands it over.
     void pingHost(const QString& host)
     {
@@ -96,18 +106,13 @@ struct Cycle {
             pingHost(Unresolvable);
     }
 
-    Settings settings;
-    LinuxIcmpPlatform platform;
+    Settings settings = loopbackSettings(Settings());
+    FakeIcmpPlatform fake;
+    LinuxIcmpPlatform loopback;
     RecordingCues cues;
     RecordingPingView view;
-    PingController controller{platform, throwFatal, cues};
+    PingController controller;
 };
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QByteArray crlfLines(const QStringList& lines) { return (lines.join(QStringLiteral("\r\n")) + "\r\n").toUtf8(); }
 
@@ -156,9 +161,9 @@ private slots:
         QFETCH(bool, ignoreEcho);
         QFETCH(bool, restoreOnFailure);
         QFETCH(QStringList, calls);
-        Cycle c;
+        Cycle c(Echoes::Loopback);
         c.settings.restoreOnFailure = restoreOnFailure;
-        c.controller.pinger().setTimeOutMs(200);
+        c.controller.setTimeOutMs(200);
         {
             std::optional<IgnoringEcho> ignoring;
             if (ignoreEcho)
@@ -167,6 +172,42 @@ private slots:
         }
         QCOMPARE(c.view.calls, calls);
         QCOMPARE(c.controller.lastLine(), c.view.lines.constLast());
+    }
+
+    // The echo waits as long as it was last told, from the next echo on: one
+    // in flight keeps the time it went out with.
+    void timeOutGoesWithTheNextEcho()
+    {
+        Cycle c;
+        c.ping();
+        QCOMPARE(c.fake.sentTimeOut, 3000);
+        c.controller.setTimeOutMs(200);
+        c.ping();
+        QCOMPARE(c.fake.sentTimeOut, 200);
+        c.controller.setTimeOut(7);
+        c.ping();
+        QCOMPARE(c.fake.sentTimeOut, 7000);
+        c.controller.pingNow();
+        QVERIFY(c.controller.pingInFlight());
+        c.controller.setTimeOutMs(500);
+        c.waitForPing();
+        QCOMPARE(c.fake.sentTimeOut, 7000);
+        c.ping();
+        QCOMPARE(c.fake.sentTimeOut, 500);
+    }
+
+    // A tick of the timer that comes while a ping runs sends nothing more.
+    void timerTickWhileAPingRunsIsSkipped()
+    {
+        Cycle c;
+        c.controller.pingNow();
+        c.controller.tickByTimer();
+        c.waitForPing();
+        QCOMPARE(c.fake.calls.filter(QStringLiteral("sendEcho")).size(), 1);
+        QCOMPARE(c.view.lines, QStringList{sent("localhost")});
+        c.controller.tickByTimer();
+        c.waitForPing();
+        QCOMPARE(c.fake.calls.filter(QStringLiteral("sendEcho")).size(), 2);
     }
 
     void countersFollowTheOutcomes()
@@ -368,8 +409,9 @@ private slots:
         QCOMPARE(c.controller.pingTimer().interval(), 1000);
     }
 
-    // Each tick draws its interval first and pings at it; a maximum under two
-    // is raised to two and shown.
+    // Each tick draws its interval first and pings at it; a draw of zero is
+    // drawn again, so the minutes run from one to the maximum, and a maximum
+    // under two is raised to two and shown.
     void randomInterval_data()
     {
         QTest::addColumn<QString>("randomMax");
@@ -391,8 +433,11 @@ private slots:
         c.controller.setRandomMaxEntry(randomMax);
         uint64_t seed = 0;
         PingRules::RandomNumbers::setSeedSource([&seed] { return ++seed; });
+        // Enough ticks for every minute up to fifteen with these seeds; how
+        // evenly the draws fall is the rules' test.
+        constexpr int Ticks = 60;
         QSet<int> used;
-        for (int i = 0; i < 120; ++i) {
+        for (int i = 0; i < Ticks; ++i) {
             c.ping();
             const int minutes = c.view.intervalEntries.constLast().toInt();
             QVERIFY2(minutes >= 1 && minutes <= bound, qPrintable(c.view.intervalEntries.constLast()));
@@ -401,7 +446,7 @@ private slots:
         }
         QCOMPARE(used.size(), bound);
         QCOMPARE(c.view.count(QStringLiteral("random max 2")), raised);
-        QCOMPARE(c.controller.sentCount(), 120);
+        QCOMPARE(c.controller.sentCount(), Ticks);
     }
 
     void randomMaxThatIsNoNumberEndsTheTick()
@@ -421,11 +466,12 @@ private slots:
         c.settings.logToFile = true;
         c.settings.logFile = dir.filePath(QStringLiteral("Keepwire.log"));
         c.pingHost(QStringLiteral("127.0.0.1"));
-        QCOMPARE(readFile(c.settings.logFile), crlfLines(StatusLine::statusHeader() + QStringList{sent("localhost")}));
+        QCOMPARE(TestFiles::read(c.settings.logFile),
+                 crlfLines(StatusLine::statusHeader() + QStringList{sent("localhost")}));
         c.pingHost(Unresolvable);
         c.controller.writeClosingRule();
         QCOMPARE(c.view.lines.constLast(), StatusLine::rule());
-        QCOMPARE(readFile(c.settings.logFile),
+        QCOMPARE(TestFiles::read(c.settings.logFile),
                  crlfLines(StatusLine::statusHeader()
                            + QStringList{sent("localhost"), cantResolve(Unresolvable), StatusLine::rule()}));
         // Switched off live: nothing more, not even the closing rule.
@@ -435,7 +481,7 @@ private slots:
         c.view.clear();
         c.controller.writeClosingRule();
         QCOMPARE(c.view.calls, QStringList());
-        QCOMPARE(readFile(c.settings.logFile).count("\r\n"), 7);
+        QCOMPARE(TestFiles::read(c.settings.logFile).count("\r\n"), 7);
     }
 
     void cueAfterEachOutcome()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a save leaves on disk: the new file, synced with its directory, and no
 // temporary file once a crashed save's leftovers are cleared at start.
+#include "TestFiles.h"
 #include "core/settings/AtomicFile.h"
 
 #include <QDir>
@@ -22,12 +23,6 @@ struct Synced {
 QList<Synced> synced;
 QString watchedTarget;
 
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }
 
 // Every fsync of the program passes here on its way to the kernel.
@@ -39,8 +34,8 @@ extern "C" int fsync(int fd)
     const ssize_t n = ::readlink(link, target, sizeof target - 1);
     struct stat st {};
     ::fstat(fd, &st);
-    synced.append(
-        {n > 0 ? QString::fromLocal8Bit(target, int(n)) : QString(), S_ISDIR(st.st_mode), readFile(watchedTarget)});
+    synced.append({n > 0 ? QString::fromLocal8Bit(target, int(n)) : QString(), S_ISDIR(st.st_mode),
+                   TestFiles::read(watchedTarget)});
     return static_cast<int>(::syscall(SYS_fsync, fd));
 }
 
@@ -99,7 +94,7 @@ private slots:
         other.close();
         QCOMPARE(AtomicFile::removeLeftovers(path), removed ? 1 : 0);
         QCOMPARE(QFile::exists(other.fileName()), !removed);
-        QCOMPARE(readFile(path), QByteArray("settings"));
+        QCOMPARE(TestFiles::read(path), QByteArray("settings"));
     }
 };
 
