@@ -4,6 +4,7 @@ that nobody holds, whatever it holds, leaves nothing in the way; idle callers on
 import glob
 import os
 import random
+import re
 import signal
 import socket
 import stat
@@ -11,7 +12,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import E2ECase, loopback_settings, main, uid_mapped, wait_for
+from harness import TITLE, E2ECase, loopback_settings, main, uid_mapped, wait_for
 
 NOBODY = 65534
 AS_NOBODY = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"]
@@ -42,7 +43,8 @@ class OneInstance(E2ECase):
         return bool(self.desktop.titled())
 
     def boxes_of(self, run):
-        return self.desktop.search("--all", "--onlyvisible", "--pid", str(run.proc.pid), "--name", "^Keepwire 2.2$")
+        return self.desktop.search("--all", "--onlyvisible", "--pid", str(run.proc.pid), "--name",
+                                   "^%s$" % re.escape(TITLE))
 
     def close_box(self, box):
         self.desktop.xdotool("windowactivate", "--sync", box)

@@ -179,7 +179,7 @@ class StartupAndSettings(E2ECase):
         wait_for(lambda: self.watcher.count() == echoes + 1, 6, what="the first echo")
         # Logging switched on with its folder gone, then Exit: the closing line cannot be written.
         run.keys("alt+l", "alt+x")
-        box = wait_for(lambda: self.desktop.search("--onlyvisible", "--name", "^Keepwire 2.2$"), 10,
+        box = wait_for(lambda: self.desktop.titled(), 10,
                        what="the report of the log")
         self.assertEqual(len(box), 1)
         self.desktop.xdotool("windowactivate", "--sync", box[0])
