@@ -67,7 +67,7 @@ void KeepwireApp::loadSettings()
     m_trayIcon.showActive(m_controller.active());
     m_mainWindow.setSettingsChanged(false);
     if (loaded.damaged) {
-        MessageBoxes::showErrorReport(m_store.replaceDamaged());
+        MessageBoxes::showErrorReport(m_store.replaceDamaged(loaded.damage));
         m_mainWindow.endBeforeStart();
         return;
     }

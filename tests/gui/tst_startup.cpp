@@ -78,14 +78,19 @@ private slots:
     void damagedFileIsKeptAndReset_data()
     {
         QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("damage");
         QByteArray good = SettingsFile::saveBytes(Fixture().loopback());
-        QTest::newRow("other version") << QByteArray(good).replace("Version=2.2", "Version=2.1");
-        QTest::newRow("cut short") << good.left(good.indexOf("[Options]"));
-        QTest::newRow("letter in a number") << QByteArray(good).replace("PingInterval=10", "PingInterval=1O");
+        QTest::newRow("other version") << QByteArray(good).replace("Version=2.2", "Version=2.1")
+                                       << "Line 2, \"Version=2.1\", could not be read.";
+        QTest::newRow("cut short") << good.left(good.indexOf("[Options]"))
+                                   << "The file ends at line 8, before all the settings are read.";
+        QTest::newRow("letter in a number") << QByteArray(good).replace("PingInterval=10", "PingInterval=1O")
+                                            << "Line 7, \"PingInterval=1O\", could not be read.";
     }
     void damagedFileIsKeptAndReset()
     {
         QFETCH(QByteArray, file);
+        QFETCH(QString, damage);
         Fixture fx;
         MainWindow& f = fx.start(file);
         QVERIFY(f.endedBeforeStart());
@@ -96,8 +101,8 @@ private slots:
         QCOMPARE(fx.shown.constFirst().title, QStringLiteral("Keepwire 2.2"));
         QCOMPARE(fx.shown.constFirst().text,
                  QStringLiteral("The settings file %1 could not be read. It has been kept as %1.bad, and the next "
-                                "start runs with the default settings.")
-                     .arg(fx.settingsPath()));
+                                "start runs with the default settings.\n%2")
+                     .arg(fx.settingsPath(), damage));
         QVERIFY(!fx.controller().pingTimer().isActive());
         QCOMPARE(TestFiles::read(fx.settingsPath() + QStringLiteral(".bad")), file);
         QCOMPARE(TestFiles::read(fx.settingsPath()), SettingsFile::defaultBytes(fx.settingsDir()));

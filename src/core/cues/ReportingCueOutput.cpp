@@ -14,6 +14,12 @@ void ReportingCueOutput::play(const QString& path)
             return;
         }
         m_deviceFaultReported = true;
-        m_report(QString::fromStdString(e.what()));
+        // The sound system's words, then what they mean for the user.
+        QString why = QString::fromStdString(e.what());
+        if (!why.endsWith(QLatin1Char('.')))
+            why += QLatin1Char('.');
+        m_report(why
+                 + QStringLiteral("\nNo sound device could be opened; the cue sounds stay silent until one is "
+                                  "available. Switch them off on the Options page"));
     }
 }

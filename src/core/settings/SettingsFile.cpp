@@ -86,3 +86,11 @@ QByteArray SettingsFile::defaultBytes(const QString& settingsDir)
 }
 
 bool SettingsFile::load(const QByteArray& bytes, Settings& s) { return SettingsReader(bytes).load(s); }
+
+QString SettingsFile::damageOf(const QByteArray& bytes)
+{
+    SettingsReader reader(bytes);
+    Settings ignored;
+    reader.load(ignored);
+    return reader.damage();
+}

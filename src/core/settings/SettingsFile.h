@@ -34,5 +34,7 @@ QByteArray defaultBytes(const QString& settingsDir);
 // spaces) its field cannot take. timeOut is pulled into
 // MinTimeOut..MaxTimeOut.
 bool load(const QByteArray& bytes, Settings& s);
+// Where the file's first fault stands, as a sentence; empty when none.
+QString damageOf(const QByteArray& bytes);
 
 }

@@ -19,10 +19,36 @@ SettingsReader::SettingsReader(QByteArrayView bytes) : m_bytes(bytes)
         m_bytes = m_bytes.first(end);
 }
 
+void SettingsReader::fail()
+{
+    if (m_settingsError)
+        return;
+    m_settingsError = true;
+    m_failedAtEnd = atEnd();
+    m_failedAt = std::max<qsizetype>(m_pos - 1, 0);
+}
+
+QString SettingsReader::damage() const
+{
+    if (!m_settingsError)
+        return {};
+    const QByteArrayView before = m_bytes.first(std::min(m_failedAt, m_bytes.size()));
+    const qsizetype line = std::count(before.begin(), before.end(), '\n') + 1;
+    if (m_failedAtEnd)
+        return QStringLiteral("The file ends at line %1, before all the settings are read.").arg(line);
+    const qsizetype start = before.lastIndexOf('\n') + 1;
+    qsizetype end = start;
+    while (end < m_bytes.size() && m_bytes[end] != CR && m_bytes[end] != '\n')
+        ++end;
+    return QStringLiteral("Line %1, \"%2\", could not be read.")
+        .arg(line)
+        .arg(decode(m_bytes.sliced(start, end - start).toByteArray()));
+}
+
 int SettingsReader::readByte()
 {
     if (atEnd()) {
-        m_settingsError = true;
+        fail();
         return -1;
     }
     return static_cast<unsigned char>(m_bytes[m_pos++]);
@@ -36,7 +62,7 @@ void SettingsReader::skipToValue()
         if (b < 0)
             return;
         if (atEnd()) {
-            m_settingsError = true;
+            fail();
             return;
         }
         if (b == '=')
@@ -56,7 +82,7 @@ QByteArray SettingsReader::readUntil(char stop)
         // A value must be followed by at least one byte; one that runs into
         // the end of the file is cut short.
         if (atEnd()) {
-            m_settingsError = true;
+            fail();
             break;
         }
         if (b == static_cast<unsigned char>(stop))
@@ -81,7 +107,7 @@ bool SettingsReader::readNumber(int64_t& field)
     const std::optional<int64_t> value = WholeNumber::parse(text);
     if (!value) {
         // The field cannot take it: the file is damaged.
-        m_settingsError = true;
+        fail();
         return false;
     }
     field = *value;
@@ -153,7 +179,7 @@ bool SettingsReader::load(Settings& s)
     };
     step([&] {
         if (readUntil(CR) != SettingsFile::AppVersion)
-            m_settingsError = true;
+            fail();
     });
     step([&] { s.randomInterval = readFlagOnlyOneIsOn(); });
     step([&] { s.enabled = readFlagOnlyOneIsOn(); });

@@ -16,9 +16,14 @@ public:
     // fields keep what s held. Hosts are appended to s.hosts. Returns the
     // settings error.
     bool load(Settings& s);
+    // After a load that failed: where, as a sentence ("Line 7,
+    // "PingInterval=1O", could not be read.").
+    QString damage() const;
 
 private:
     bool atEnd() const { return m_pos >= m_bytes.size(); }
+    // The settings error, and where the reading stood when it came.
+    void fail();
     // The next byte, or -1 (and the settings error) when the file has none left.
     int readByte();
     void skipToValue();
@@ -39,4 +44,6 @@ private:
     QByteArrayView m_bytes;
     qsizetype m_pos = 0;
     bool m_settingsError = false;
+    qsizetype m_failedAt = 0;
+    bool m_failedAtEnd = false;
 };

@@ -45,18 +45,24 @@ SettingsStore::Loaded SettingsStore::loadAtStart(const std::function<void(const 
     loaded.settings.hosts.clear();
     const QByteArray bytes = contents.isRead() ? contents.bytes : SettingsFile::defaultBytes(m_dir);
     loaded.damaged = SettingsFile::load(bytes, loaded.settings) || notAFile;
+    if (notAFile) {
+        const QString why = contents.reason();
+        loaded.damage = why.left(1).toUpper() + why.mid(1) + QLatin1Char('.');
+    } else if (loaded.damaged)
+        loaded.damage = SettingsFile::damageOf(bytes);
     return loaded;
 }
 
-QString SettingsStore::replaceDamaged() const
+QString SettingsStore::replaceDamaged(const QString& damage) const
 {
     try {
         const QString kept = AtomicFile::keepAside(path());
         tellKeptCopy(kept);
         writeDefaults();
+        // The program's words, then where the fault stands.
         return QStringLiteral("The settings file %1 could not be read. It has been kept as %2, and the next start "
-                              "runs with the default settings.")
-            .arg(path(), kept);
+                              "runs with the default settings.\n%3")
+            .arg(path(), kept, damage);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "keepwire: %s\n", e.what());
         return QStringLiteral("The settings file %1 could not be read, and it could not be replaced with the "

@@ -18,6 +18,7 @@ public:
     struct Loaded {
         Settings settings;
         bool damaged = false;  // short, of another version, or a value its field cannot take
+        QString damage;        // where, as a sentence
     };
     // The file as it stands, or the defaults written in its place (held in
     // memory when even that fails, which goes to report). A file that is
@@ -26,7 +27,7 @@ public:
     // The user's damaged file is kept beside fresh defaults, never destroyed.
     // Returns what to tell the user before the program ends: where the old
     // file went, or why it could not be replaced.
-    QString replaceDamaged() const;
+    QString replaceDamaged(const QString& damage) const;
     // Throws std::runtime_error with the system's reason.
     void save(const Settings& settings) const;
 

@@ -53,7 +53,10 @@ private slots:
         }
         QCOMPARE(told.size(), reports);
         if (reports > 0)
-            QCOMPARE(told.constFirst(), QStringLiteral("ALSA: Couldn't open audio device"));
+            QCOMPARE(told.constFirst(),
+                     QStringLiteral("ALSA: Couldn't open audio device.\nNo sound device could be opened; the cue "
+                                    "sounds stay silent until one is available. Switch them off on the Options "
+                                    "page"));
     }
 
     void refusedFileIsLetThrough()
