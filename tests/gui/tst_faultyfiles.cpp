@@ -13,6 +13,14 @@ QString labelText(MainWindow& window, const char* name)
     return label ? label->text() : QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
 }
 
+Settings loggingIntoAGoneFolder(const Fixture& fx)
+{
+    Settings s = fx.loopback();
+    s.logToFile = true;
+    s.logFile = fx.dir.path() + QStringLiteral("/gone/Keepwire.log");
+    return s;
+}
+
 }
 
 class TestFaultyFiles : public QObject {
@@ -78,9 +86,7 @@ private slots:
         QFETCH(QString, route);
         QFETCH(int, exitCode);
         Fixture fx;
-        Settings s = fx.loopback();
-        s.logToFile = true;
-        s.logFile = fx.dir.path() + QStringLiteral("/gone/Keepwire.log");
+        const Settings s = loggingIntoAGoneFolder(fx);
         MainWindow& window = fx.start(s);
         window.show();
         if (route == "exit")
@@ -99,10 +105,7 @@ private slots:
     void logFaultToldAtAPingIsNotToldAgainAtTheEnd()
     {
         Fixture fx;
-        Settings s = fx.loopback();
-        s.logToFile = true;
-        s.logFile = fx.dir.path() + QStringLiteral("/gone/Keepwire.log");
-        MainWindow& window = fx.start(s);
+        MainWindow& window = fx.start(loggingIntoAGoneFolder(fx));
         fx.tick();
         QCOMPARE(fx.reports().size(), 1);
         window.show();
