@@ -6,6 +6,7 @@
 #include "HistoryLines.h"
 #include "core/history/HistoryDir.h"
 #include "core/history/HistoryRecord.h"
+#include "core/history/HistoryStats.h"
 
 #include <QDir>
 #include <QtTest>
@@ -506,6 +507,9 @@ private slots:
         QCOMPARE(spanLines(data, T0), spans);
         QCOMPARE(outageLines(data, data.outages, T0), outages);
         QCOMPARE(outageLines(data, data.hostOutages, T0), outages);
+        const HistoryStats stats = HistoryStats::of(data);
+        QVERIFY(stats.availabilityPercent >= 0 && stats.availabilityPercent <= 100);
+        QCOMPARE(stats.sent, qint64(3));
     }
 };
 
