@@ -46,7 +46,8 @@ struct HistoryData {
 
     qint64 from = 0;
     qint64 to = 0;
-    // Host names; a host whose name record was lost is the empty name.
+    // The hosts of the files read, some maybe with no echo in the range; a
+    // host whose name's record was lost is the empty name.
     QStringList hosts;
     // In the order recorded, which after a clock step back is not the order
     // of their times.
