@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr qint64 ExactUpTo = 24 * 60 * 60;
+constexpr qint64 ExactUpTo = 86'400;  // a day, in seconds
 
 double percentileOfSorted(const std::vector<quint32>& sorted, double p)
 {

@@ -95,8 +95,8 @@ private slots:
         // The lost echoes are no data: the span before them ends at the last
         // record that went in.
         QCOMPARE(data.spans.size(), size_t(2));
-        QCOMPARE(data.spans[0].end, T0 / 1000 + 60 * recorded);
-        QCOMPARE(data.spans[1].start, T0 / 1000 + 60 * (recorded + 7));
+        QCOMPARE(data.spans[0].end, T0 / 1000 + 60LL * recorded);
+        QCOMPARE(data.spans[1].start, T0 / 1000 + 60LL * (recorded + 7));
         QCOMPARE(fileBytes(path).size() % HistoryRecord::Size, 0);
     }
 

@@ -183,7 +183,7 @@ private slots:
         // The first run ends at its last record; the outage with it.
         QCOMPARE(spanLines(data, T0), (QStringList{"0-180 pinging", "780-960 pinging"}));
         QCOMPARE(outageLines(data, data.outages, T0), QStringList{"180-180 a"});
-        QCOMPARE(fileBytes(path).size(), whole.size() + torn + 16 * (1 + 1 + 2 + 1));
+        QCOMPARE(fileBytes(path).size(), whole.size() + torn + qsizetype(16) * (1 + 1 + 2 + 1));
     }
 
     void damagedRecord_data()
@@ -227,7 +227,7 @@ private slots:
         recordRun(r, {"a replied 1000", "a replied 2000", "a replied 3000"});
         const QString path = r.file("2027-03");
         QByteArray bytes = fileBytes(path);
-        bytes.insert(16 * 4, inserted);
+        bytes.insert(qsizetype(16) * 4, inserted);
         writeFile(path, bytes);
         QCOMPARE(echoLines(r.read(), T0),
                  (QStringList{"60 a replied 1000", "120 a replied 2000", "180 a replied 3000"}));
