@@ -34,6 +34,11 @@ QString readFile(const QString& path, QByteArray& buffer)
     do
         fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
+    // Gone since the folder was listed: removed as too old, or by hand.
+    if (fd < 0 && errno == ENOENT) {
+        buffer.clear();
+        return QString();
+    }
     if (fd < 0)
         return leftOut(path, systemReason(errno));
     struct stat st {};

@@ -319,6 +319,18 @@ private slots:
         QCOMPARE(fileBytes(old), QByteArray("not history"));
     }
 
+    // A month file gone between the folder's listing and its reading (here a
+    // link to nothing) is no fault: there is nothing of it to show.
+    void vanishedFileIsNoFault()
+    {
+        Recording r(T0);
+        recordRun(r, {"a replied 5"});
+        QVERIFY(QFile::link(r.folder() + QStringLiteral("/gone"), r.file("2027-02")));
+        const HistoryData data = r.read();
+        QCOMPARE(data.faults, QStringList());
+        QCOMPARE(echoLines(data, T0), QStringList{"60 a replied 5"});
+    }
+
     void monthChangeAndRetention_data()
     {
         QTest::addColumn<int>("retention");
