@@ -59,3 +59,5 @@ struct HistoryData {
     // What could not be read, for the standard error report: cause and remedy.
     QStringList faults;
 };
+
+static_assert(sizeof(HistoryData::Echo) == 12, "a year of one echo a minute is to take 6 MB");
