@@ -5,6 +5,7 @@
 #include "HistoryFixture.h"
 #include "HistoryLines.h"
 #include "core/history/HistoryDir.h"
+#include "core/history/HistoryMonth.h"
 #include "core/history/HistoryRecord.h"
 #include "core/history/HistoryStats.h"
 
@@ -96,6 +97,48 @@ private slots:
         const QString dir = ::historyDir();
         qputenv("XDG_STATE_HOME", kept);
         QCOMPARE(dir, expected);
+    }
+
+    void months_data()
+    {
+        QTest::addColumn<QString>("instant");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("the first") << "1970-01-01T00:00:00.000Z"
+                                   << "1970-01.history"
+                                   << "1970-01-01T00:00:00.000Z";
+        QTest::newRow("a leap day") << "2028-02-29T12:00:00.000Z"
+                                    << "2028-02.history"
+                                    << "2028-02-01T00:00:00.000Z";
+        QTest::newRow("the last moment of a year") << "2027-12-31T23:59:59.999Z"
+                                                   << "2027-12.history"
+                                                   << "2027-12-01T00:00:00.000Z";
+        QTest::newRow("the first of the next") << "2028-01-01T00:00:00.000Z"
+                                               << "2028-01.history"
+                                               << "2028-01-01T00:00:00.000Z";
+        QTest::newRow("a century not leap") << "2100-03-01T00:00:00.000Z"
+                                            << "2100-03.history"
+                                            << "2100-03-01T00:00:00.000Z";
+    }
+    // Months in UTC, whatever the local zone, each file named for its own.
+    void months()
+    {
+        QFETCH(QString, instant);
+        QFETCH(QString, file);
+        QFETCH(QString, start);
+        const int month = HistoryMonth::ofMs(msAt(qPrintable(instant)));
+        QCOMPARE(HistoryMonth::fileName(month), file);
+        QCOMPARE(HistoryMonth::fromFileName(file), month);
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(HistoryMonth::startMs(month), Qt::UTC).toString(Qt::ISODateWithMs),
+                 start);
+    }
+
+    // Only "YYYY-MM.history" is a month's file.
+    void notMonthFiles()
+    {
+        for (const char* name : {"2027-13.history", "2027-00.history", "2027-1.history", "2027-01.history.bad",
+                                 "202a-01.history", "2027_01.history", "2027-01.historx"})
+            QCOMPARE(HistoryMonth::fromFileName(QString::fromLatin1(name)), -1);
     }
 
     void roundTrip_data()
