@@ -5,9 +5,11 @@
 #include "core/cues/CuePath.h"
 #include "core/cues/CueRules.h"
 #include "core/desktop/AutostartEntry.h"
+#include "core/history/HistoryDir.h"
 #include "core/ping/LinkNoticeSetting.h"
 #include "core/settings/AtomicFile.h"
 #include "core/settings/ConfFile.h"
+#include "core/settings/HistorySetting.h"
 #include "core/settings/SettingsDir.h"
 #include "gui/MessageBoxes.h"
 
@@ -18,6 +20,19 @@
 #include <cstdlib>
 
 namespace {
+
+EchoOutcome historyOutcome(EchoFailure failure)
+{
+    switch (failure) {
+    case EchoFailure::None:
+        return EchoOutcome::Replied;
+    case EchoFailure::NoReply:
+        return EchoOutcome::NoReply;
+    case EchoFailure::Unresolved:
+        return EchoOutcome::Unresolved;
+    }
+    return EchoOutcome::Error;
+}
 
 // The echo component cannot work: the program ends after saying why.
 void endOnIcmpError(const QString& message)
@@ -33,7 +48,8 @@ void endOnIcmpError(const QString& message)
 KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayGrace)
     : m_cues(m_cuePlayer, MessageBoxes::showBackgroundReport), m_controller(platform, endOnIcmpError, m_cues),
       m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store),
-      m_trayPresence(m_mainWindow.presenceWindow(), *this, trayGrace)
+      m_trayPresence(m_mainWindow.presenceWindow(), *this, trayGrace),
+      m_history(historyDir(), m_historyClock, MessageBoxes::showBackgroundReport)
 {
     m_mainWindow.setVersionCheck(std::make_unique<LazyVersionCheck>(m_mainWindow.versionView(), m_store.dir()));
     // The echo socket first: without it the program ends before it has
@@ -50,6 +66,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayG
     connect(&m_instance, &SingleInstance::showRequested, this, [this] { m_trayPresence.showRequested(); });
     m_controller.setView(m_mainWindow, *this);
     connectLinkNotices();
+    connectHistory();
     reportErrors([this] { loadSettings(); });
     m_trayPresence.setDesktopMinimizing(detectDesktopMinimizing());
     connectTray();
@@ -72,7 +89,34 @@ void KeepwireApp::loadSettings()
         return;
     }
     m_mainWindow.resetStatusWindow();
+    startHistory();
     m_controller.start();
+}
+
+void KeepwireApp::startHistory()
+{
+    const HistorySetting setting = HistorySetting::load(m_store.dir(), MessageBoxes::showErrorReport);
+    m_mainWindow.showHistorySetting(setting);
+    m_mainWindow.setSettingsChanged(false);
+    m_history.setRetentionMonths(setting.retentionMonths);
+    m_history.setRecording(setting.record);
+    m_history.beginRun(m_controller.active());
+}
+
+void KeepwireApp::connectHistory()
+{
+    connect(&m_controller, &PingController::echoReported, this,
+            [this](const QString& host, EchoFailure failure, std::chrono::microseconds roundTrip) {
+                m_history.recordEcho(host, historyOutcome(failure), roundTrip);
+            });
+    connect(&m_mainWindow, &MainWindow::activeChanged, this, [this](bool on) { m_history.setPinging(on); });
+    connect(&m_mainWindow, &MainWindow::historySettingApplied, this, [this](const HistorySetting& setting) {
+        m_history.setRetentionMonths(setting.retentionMonths);
+        m_history.setRecording(setting.record);
+    });
+    // Also at a session's end; a run that was never ended shows as ended at
+    // its last record, as after a crash.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_history.endRun(); });
 }
 
 void KeepwireApp::connectLinkNotices()

@@ -5,6 +5,8 @@
 
 #include "audio/CuePlayer.h"
 #include "core/cues/ReportingCueOutput.h"
+#include "core/history/HistoryRecorder.h"
+#include "core/history/SystemHistoryClock.h"
 #include "core/instance/SingleInstance.h"
 #include "core/ping/LinkNotices.h"
 #include "core/ping/PingController.h"
@@ -63,6 +65,8 @@ private:
     void loadSettings();
     void checkCues();
     void connectLinkNotices();
+    void connectHistory();
+    void startHistory();
     void connectTray();
     void toggleActiveFromTray();
     void exitFromTray();
@@ -90,6 +94,8 @@ private:
     TrayHostWatcher m_trayHostWatcher;
     DesktopNotifier m_notifier;
     LinkNotices m_linkNotices{m_notifier};
+    SystemHistoryClock m_historyClock;
+    HistoryRecorder m_history;
     bool m_handedOver = false;
     int m_endCode = EXIT_SUCCESS;
 };

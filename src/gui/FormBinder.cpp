@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 
 namespace {
 
@@ -70,6 +71,23 @@ void FormBinder::bind(QLineEdit* edit, Field<QString> field, Marks marks)
         connect(lowerCase, &LowerCaseLineEdit::keyTyped, this, &FormBinder::marked);
     else
         edit->installEventFilter(this);
+}
+
+void FormBinder::bind(QSpinBox* box, Field<int> field, Marks marks)
+{
+    addRow([this, box, field] {
+        if (box->value() == field(m_form))
+            return;
+        const QSignalBlocker blocker(box);
+        box->setValue(field(m_form));
+    });
+    connect(box, &QSpinBox::valueChanged, this, [this, field, marks](int value) {
+        field(m_form) = value;
+        if (marks != Marks::Never)
+            emit marked();
+        refresh();
+        emit edited();
+    });
 }
 
 void FormBinder::bind(QRadioButton* button, Field<TenFailuresAction> field, TenFailuresAction value)

@@ -17,6 +17,7 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QRadioButton;
+class QSpinBox;
 
 class FormBinder : public QObject {
     Q_OBJECT
@@ -32,6 +33,7 @@ public:
     // after runs once the field holds the box's new state.
     void bind(QCheckBox* box, Field<bool> field, Marks marks, std::function<void(bool)> after = {});
     void bind(QLineEdit* edit, Field<QString> field, Marks marks);
+    void bind(QSpinBox* box, Field<int> field, Marks marks);
     // One button of a choice: chosen, it sets the field to value.
     void bind(QRadioButton* button, Field<TenFailuresAction> field, TenFailuresAction value);
     // Edited by the window's own buttons; counts as no change of the settings.

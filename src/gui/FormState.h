@@ -3,6 +3,7 @@
 // truth its controls show and edit.
 #pragma once
 
+#include "core/settings/HistorySetting.h"
 #include "core/settings/Settings.h"
 
 #include <QString>
@@ -23,6 +24,7 @@ struct FormState {
     // autostart entry.
     bool linkNotices = false;
     bool startAtLogin = false;
+    HistorySetting history;
     QString latestVersion = QStringLiteral("????");
     // The page shown, by its place among the tabs: the Main page is the first.
     int page = 0;

@@ -30,6 +30,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class SettingsStore;
@@ -58,6 +59,9 @@ public:
     Settings settings() const { return m_form.settings(); }
     // Link notices are kept apart from Settings: they have no place in its file.
     void showLinkNotices(bool on);
+    // Whether the history is recorded and for how long, as keepwire.conf
+    // holds it; the program follows it at start and at each Apply.
+    void showHistorySetting(const HistorySetting& setting);
 
     // PingView: what the ping cycle shows.
     void showStatusLine(const QString& line, PingView::LineKind kind) override;
@@ -117,6 +121,8 @@ signals:
     void activeChanged(bool active);
     // The link notices box, at every change.
     void linkNoticesChanged(bool on);
+    // Apply saved the history's switch and retention.
+    void historySettingApplied(const HistorySetting& setting);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -236,6 +242,8 @@ private:
     QCheckBox* m_linkNoticesCheckBox = nullptr;
     QPushButton* m_checkButton = nullptr;
     QLineEdit* m_latestVersionEdit = nullptr;
+    QCheckBox* m_historyCheckBox = nullptr;
+    QSpinBox* m_historyMonthsBox = nullptr;
 
     QLineEdit* m_newHostEdit = nullptr;
     QPushButton* m_addHostButton = nullptr;

@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -272,6 +273,16 @@ void MainWindow::buildOptionsPage()
     m_startAtLoginCheckBox =
         checkBox(QStringLiteral("&Start Keepwire at login"), QStringLiteral("startAtLoginCheckBox"));
     box->addWidget(m_startAtLoginCheckBox);
+    // Kept in keepwire.conf; older months go at start and at each Apply.
+    m_historyCheckBox =
+        checkBox(QStringLiteral("Keep a &history of the echoes for"), QStringLiteral("historyCheckBox"));
+    m_historyMonthsBox = new QSpinBox;
+    m_historyMonthsBox->setObjectName(QStringLiteral("historyMonthsBox"));
+    m_historyMonthsBox->setRange(1, 120);
+    m_historyMonthsBox->setAccessibleName(QStringLiteral("Months of history kept"));
+    // Its field is what takes the focus, and what a screen reader names.
+    m_historyMonthsBox->findChild<QLineEdit*>()->setAccessibleName(m_historyMonthsBox->accessibleName());
+    addRow(box, {m_historyCheckBox, m_historyMonthsBox, label(QStringLiteral("months"))});
 
     auto* explain = label(
         QStringLiteral("Click the Check button to check our server for the latest version of Keepwire released."));

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 
@@ -102,6 +103,10 @@ void MainWindow::bindOptionsPage()
         [this](bool on) { emit linkNoticesChanged(on); });
     m_binder.bind(
         m_startAtLoginCheckBox, [](FormState& f) -> bool& { return f.startAtLogin; }, Marks::AnyChange);
+    m_binder.bind(
+        m_historyCheckBox, [](FormState& f) -> bool& { return f.history.record; }, Marks::AnyChange);
+    m_binder.bind(
+        m_historyMonthsBox, [](FormState& f) -> int& { return f.history.retentionMonths; }, Marks::AnyChange);
     m_binder.project([this](const FormState& f) {
         if (m_latestVersionEdit->text() != f.latestVersion)
             m_latestVersionEdit->setText(f.latestVersion);
@@ -131,12 +136,20 @@ void MainWindow::showLinkNotices(bool on)
     emit linkNoticesChanged(on);
 }
 
+void MainWindow::showHistorySetting(const HistorySetting& setting)
+{
+    m_form.history = setting;
+    formWritten();
+}
+
 void MainWindow::applySettings()
 {
     m_store.save(settings());
     AutostartEntry::setEnabled(m_form.startAtLogin,
                                AutostartEntry::programToStart(QCoreApplication::applicationFilePath()));
     LinkNoticeSetting::save(m_store.dir(), m_form.linkNotices);
+    m_form.history.save(m_store.dir());
+    emit historySettingApplied(m_form.history);
     m_form.changed = false;
     if (WholeNumberLineEdit::valueOf(m_form.timeOutEntry) <= 0)
         m_form.timeOutEntry = QStringLiteral("1");

@@ -288,7 +288,8 @@ class Keepwire:
         self.config = os.path.join(home, "config", "keepwire")
         self.cwd = cwd or home
         self.env = dict(desktop.env, XDG_CONFIG_HOME=os.path.join(home, "config"),
-                        XDG_DATA_HOME=os.path.join(home, "data"), HOME=home, LC_ALL="C.UTF-8",
+                        XDG_DATA_HOME=os.path.join(home, "data"), XDG_STATE_HOME=os.path.join(home, "state"),
+                        HOME=home, LC_ALL="C.UTF-8",
                         TZ="UTC", SDL_AUDIODRIVER="dummy",
                         ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
         self.env.update(env or {})

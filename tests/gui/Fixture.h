@@ -30,6 +30,8 @@ public:
         qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
         // The start places the default sounds here, not in the real home.
         qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
+        // And the history here too.
+        qputenv("XDG_STATE_HOME", (dir.path() + QStringLiteral("/state")).toUtf8());
         NetSandbox::useHostsFile("127.0.0.1 localhost\n127.0.0.5 canonical.test alias.test\n");
         MessageBoxes::setHook([this](const MessageBoxes::Shown& box) { shown << box; });
         // 21 December 1997, 14:03:07 UTC.

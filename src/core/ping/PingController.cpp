@@ -211,6 +211,7 @@ void PingController::report(bool replied)
 {
     const std::time_t now = StatusLine::now();
     emit pingReported(replied, m_pinger.hostName(), static_cast<qint64>(now));
+    emit echoReported(m_pinger.hostName(), m_pinger.failure(), m_pinger.roundTripTime());
     if (replied) {
         addLine(StatusLine::format(StatusLine::Outcome::Sent, m_pinger.hostName(), now), PingView::LineKind::Normal);
         m_failuresInARow = 0;

@@ -83,6 +83,9 @@ signals:
     void cueSettingsChanged();
     // Each echo's outcome as it comes back, before its line and the rest.
     void pingReported(bool replied, const QString& host, qint64 when);
+    // The same echo as the history keeps it: what became of it, and its
+    // round-trip time when it was answered.
+    void echoReported(const QString& host, EchoFailure failure, std::chrono::microseconds roundTrip);
     // Ten failures in a row switched pinging off.
     void pingingSwitchedOff(const QString& host, qint64 when);
 
