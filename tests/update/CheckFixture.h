@@ -4,8 +4,8 @@
 // settings, current and cache directories.
 #pragma once
 
-#include "update/VersionFetcher.h"
 #include "core/update/VersionView.h"
+#include "update/VersionFetcher.h"
 
 #include <QElapsedTimer>
 #include <QList>
