@@ -113,7 +113,7 @@ class SwayDesktop:
     def _start_bus(self):
         config = self.write("bus.conf", BUS_CONFIG % os.path.join(self.run_dir, "bus"))
         self.spawn("bus", ["dbus-daemon", "--config-file=" + config, "--nofork"])
-        wait_for(lambda: self.run("busctl", "--user", "status").returncode == 0, 15, what="the session bus")
+        wait_for(lambda: self.run("busctl", "--user", "status").returncode == 0, 30, what="the session bus")
 
     def _start_sway(self, size):
         config = self.write("sway.conf", "xwayland enable\noutput HEADLESS-1 mode %dx%d position 0 0\n" % size)

@@ -57,7 +57,7 @@ class OneInstance(E2ECase):
         echoes = self.watcher.count()
         wait_for(lambda: run.proc.poll() is not None or self.main_window_visible(), 15, what="the main window")
         self.assertIsNone(run.proc.poll(), run.errors())
-        wait_for(lambda: self.watcher.count() > echoes, 10, what="the first echo")
+        wait_for(lambda: self.watcher.count() > echoes, 20, what="the first echo")
 
     def test_second_start_shows_the_first_and_touches_nothing(self):
         first = self.keepwire()

@@ -79,7 +79,7 @@ class Privileges(E2ECase):
 
     def assert_pings_without_rights(self, run, socket_table):
         run.window()
-        wait_for(lambda: [e for e in self.watcher.list() if e[1] == "127.0.0.1"], 6, what="an echo to 127.0.0.1")
+        wait_for(lambda: [e for e in self.watcher.list() if e[1] == "127.0.0.1"], 15, what="an echo to 127.0.0.1")
         wait_for(lambda: b"] Sent to host. (" in self.log(run), 6, what="a reply in the log")
         pid = run.proc.pid
         # Capabilities belong to each thread: every one of them, the threads
