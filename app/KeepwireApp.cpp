@@ -64,6 +64,8 @@ void KeepwireApp::loadSettings()
     const SettingsStore::Loaded loaded = m_store.loadAtStart(MessageBoxes::showErrorReport);
     m_mainWindow.showSettings(loaded.settings);
     m_mainWindow.showLinkNotices(LinkNoticeSetting::load(m_store.dir(), MessageBoxes::showErrorReport));
+    // A file that cannot be read was told with the link notices just now.
+    m_mainWindow.showConf(ConfFile::load(m_store.dir()).values);
     m_trayIcon.showActive(m_controller.active());
     m_mainWindow.setSettingsChanged(false);
     if (loaded.damaged) {

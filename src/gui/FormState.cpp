@@ -6,6 +6,21 @@
 
 #include <algorithm>
 
+namespace {
+
+const QString WidthKey = QStringLiteral("Window/Width");
+const QString HeightKey = QStringLiteral("Window/Height");
+
+int positiveNumber(const ConfFile::Values& conf, const QString& key)
+{
+    const auto found = conf.find(key);
+    bool ok = false;
+    const int n = found == conf.end() ? 0 : found->second.toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+}
+
 Settings FormState::settings() const
 {
     Settings s = values;
@@ -27,4 +42,18 @@ void FormState::setSettings(const Settings& s)
     intervalEntry = QString::number(s.pingInterval);
     randomMaxEntry = QString::number(s.randomMax);
     timeOutEntry = QString::number(s.timeOut);
+}
+
+void FormState::readConf(const ConfFile::Values& conf)
+{
+    const QSize size(positiveNumber(conf, WidthKey), positiveNumber(conf, HeightKey));
+    windowSize = size.isEmpty() ? QSize() : size;
+}
+
+void FormState::writeConf(ConfFile::Values& conf) const
+{
+    if (windowSize.isValid()) {
+        conf[WidthKey] = QString::number(windowSize.width());
+        conf[HeightKey] = QString::number(windowSize.height());
+    }
 }

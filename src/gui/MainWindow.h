@@ -58,6 +58,8 @@ public:
     Settings settings() const { return m_form.settings(); }
     // Link notices are kept apart from Settings: they have no place in its file.
     void showLinkNotices(bool on);
+    // The window's values kept in keepwire.conf, as read at start.
+    void showConf(const ConfFile::Values& conf);
 
     // PingView: what the ping cycle shows.
     void showStatusLine(const QString& line, PingView::LineKind kind) override;
@@ -122,6 +124,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // VersionView
@@ -159,6 +162,11 @@ private:
     }
     LowerCaseLineEdit* errorCuePathEdit() const { return onPage(LatePage::Options, &MainWindow::m_errorCuePathEdit); }
     void build();
+    // The least size is the designed one where the screen has room for it,
+    // and the window with its frame lies within the screen's free area.
+    void fitToScreen();
+    // What the window keeps in keepwire.conf, beside what else it holds.
+    void saveConf() const;
     void buildPage(LatePage page);
     void buildPageShown(int index);
     QWidget* pageWidget(LatePage page) const;
@@ -260,6 +268,10 @@ private:
     FormState m_form;
     FormBinder m_binder{m_form};
     bool m_built = false;
+    // The size the layout asks for: the least one where the screen allows.
+    QSize m_designedSize;
+    // Shown, and not yet fitted with the frame the window manager gave it.
+    bool m_fitPending = false;
     std::array<bool, 3> m_latePageBuilt{};
     // The status window keeps every line from the start; it is placed on its
     // page when the window is built.

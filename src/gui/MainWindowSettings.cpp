@@ -131,12 +131,27 @@ void MainWindow::showLinkNotices(bool on)
     emit linkNoticesChanged(on);
 }
 
+void MainWindow::showConf(const ConfFile::Values& conf)
+{
+    m_form.readConf(conf);
+    formWritten();
+}
+
+void MainWindow::saveConf() const
+{
+    // A file that could not be read is replaced: what it held is lost already.
+    ConfFile::Values conf = ConfFile::load(m_store.dir()).values;
+    m_form.writeConf(conf);
+    ConfFile::save(m_store.dir(), conf);
+}
+
 void MainWindow::applySettings()
 {
     m_store.save(settings());
     AutostartEntry::setEnabled(m_form.startAtLogin,
                                AutostartEntry::programToStart(QCoreApplication::applicationFilePath()));
     LinkNoticeSetting::save(m_store.dir(), m_form.linkNotices);
+    saveConf();
     m_form.changed = false;
     if (WholeNumberLineEdit::valueOf(m_form.timeOutEntry) <= 0)
         m_form.timeOutEntry = QStringLiteral("1");

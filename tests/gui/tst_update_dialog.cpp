@@ -5,12 +5,12 @@
 #include "core/icmp/LinuxIcmpPlatform.h"
 #include "core/ping/PingController.h"
 #include "core/settings/SettingsStore.h"
-#include "update/FtpClient.h"
-#include "update/UpdateServerConfig.h"
-#include "update/VersionFetcher.h"
 #include "gui/MainWindow.h"
 #include "gui/MessageBoxes.h"
 #include "gui/UpdateProgressDialog.h"
+#include "update/FtpClient.h"
+#include "update/UpdateServerConfig.h"
+#include "update/VersionFetcher.h"
 
 #include <QApplication>
 #include <QDir>
