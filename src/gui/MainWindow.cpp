@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,12 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     m_applyPollTimer.start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Before the window hides as it goes, which moves the focus: the frame
+    // takes its watch on the focus with it.
+    delete m_focusFrame;
+}
 
 void MainWindow::setVisible(bool visible)
 {
@@ -126,6 +132,10 @@ void MainWindow::build()
     // centred as well.
     move(screen()->availableGeometry().center() - rect().center());
     fitToScreen();
+    // The keyboard starts on the first control, its focus shown from the
+    // start as after a Tab.
+    m_hostCycleCheckBox->setFocus();
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 void MainWindow::fitToScreen()
@@ -252,6 +262,9 @@ void MainWindow::connectControls()
     on(m_clearLogButton, &QPushButton::clicked, &MainWindow::clearLog);
     connect(&m_binder, &FormBinder::marked, this, [this] { markChanged(); });
     connect(&m_binder, &FormBinder::edited, this, [this] { handSettingsOver(); });
+    m_focusFrame = new QFocusFrame(this);
+    m_focusFrame->setObjectName(QStringLiteral("focusFrame"));
+    connect(qApp, &QApplication::focusChanged, m_focusFrame, [this](QWidget*, QWidget* now) { markFocus(now); });
 
     // The focus colour of every text field.
     for (QWidget* w :
@@ -276,6 +289,16 @@ void MainWindow::connectHostsPage()
     on(m_deleteHostButton, &QPushButton::clicked, &MainWindow::deleteHost);
     // Enter and Delete on the host list.
     m_hostList->installEventFilter(this);
+}
+
+void MainWindow::markFocus(QWidget* focused)
+{
+    // The style draws no focus on the tabs, the status window's frame, a
+    // flat button, nor on the default button, which looks focused always.
+    const bool unmarked = focused
+        && (focused == m_pages->tabBar() || focused == m_statusWindow || focused == m_clearLogButton
+            || (m_addHostButton && focused == m_addHostButton));
+    m_focusFrame->setWidget(unmarked ? focused : nullptr);
 }
 
 void MainWindow::handSettingsOver()

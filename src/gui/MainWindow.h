@@ -25,6 +25,7 @@ class LowerCaseLineEdit;
 class PingController;
 class QCheckBox;
 class QFileDialog;
+class QFocusFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -184,6 +185,8 @@ private:
     void bindOptionsPage();
     void bindHostsPage();
     void connectControls();
+    // A frame around the control with the focus where the style draws none.
+    void markFocus(QWidget* focused);
     void connectOptionsPage();
     void connectHostsPage();
     // Each handler runs as the toolkit dispatches it: what it lets through
@@ -257,6 +260,7 @@ private:
     QPushButton* m_applyButton = nullptr;
     QPushButton* m_exitButton = nullptr;
 
+    QFocusFrame* m_focusFrame = nullptr;
     // A child, found by its name as the controls are.
     QTimer m_applyPollTimer{this};
     QFileDialog* m_cueFileDialog = nullptr;

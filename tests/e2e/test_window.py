@@ -4,6 +4,9 @@ import re
 
 from harness import E2ECase, loopback_settings, main, wait_for
 
+# Fusion's selection colour.
+HIGHLIGHT = (48, 140, 198)
+
 
 class SmallScreen(E2ECase):
     screen = "1280x800x24"
@@ -60,6 +63,29 @@ class SmallScreen(E2ECase):
         again.keys("alt+x")
         self.assertEqual(again.wait(), 0, again.errors())
 
+    def selected_pixels(self, window):
+        """How much of the window shows the selection's colour."""
+        left, top, right, bottom = self.frame(window)
+        _, _, pixel = self.desktop.screenshot()
+        return sum(1 for y in range(top, bottom, 2) for x in range(left, right, 2)
+                   if all(abs(c - h) < 30 for c, h in zip(pixel(x, y), HIGHLIGHT)))
+
+    def test_tab_reaches_the_status_window_and_selects_its_lines(self):
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config, Enabled="0"))
+        window = self.start(run)
+        # Select All in the status window marks its lines, some ten times
+        # what it marks in a field of the window.
+        for _ in range(12):
+            run.keys("Tab")
+            before = self.selected_pixels(window)
+            run.keys("ctrl+a")
+            if self.selected_pixels(window) - before > 5000:
+                break
+        else:
+            self.fail("Tab never reached the status window")
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
 
 if __name__ == "__main__":
     main()

@@ -9,6 +9,23 @@
 #include <QScreen>
 #include <QTabWidget>
 
+namespace {
+
+// What the window shows of w and a little around it, where a focus mark goes.
+QImage around(QWidget* w)
+{
+    QWidget* window = w->window();
+    const QRect r(w->mapTo(window, QPoint(-3, -3)), w->size() + QSize(6, 6));
+    return window->grab(r).toImage();
+}
+
+QString nameOf(const QWidget* w)
+{
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+}
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 
@@ -23,6 +40,8 @@ class MainWindowTest : public QObject {
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window));
     }
+
+    void tab() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
 
     QString confText() const { return QString::fromUtf8(TestFiles::read(m_fixture->settingsDir() + "/keepwire.conf")); }
 
@@ -93,6 +112,50 @@ private slots:
                                 .arg(area.width())
                                 .arg(area.height())));
         QVERIFY(m_window->width() >= designed.width() && m_window->height() >= designed.height());
+    }
+
+    // The window opens with the focus on the Main page's first control, and
+    // Tab goes from the switches above the status window into it and on to
+    // the controls below.
+    void theFocusStartsOnTheFirstControlAndTabReachesTheStatusWindow()
+    {
+        startShown();
+        QCOMPARE(QApplication::focusWidget(), control<QCheckBox>(*m_window, Tab::Main, "hostCycleCheckBox"));
+        QStringList reached;
+        for (int i = 0; i < 5; ++i) {
+            tab();
+            reached << nameOf(QApplication::focusWidget());
+        }
+        QCOMPARE(reached,
+                 (QStringList{"hostEdit", "intervalEdit", "activeCheckBox", "randomIntervalCheckBox", "statusWindow"}));
+        tab();
+        QCOMPARE(nameOf(QApplication::focusWidget()), QStringLiteral("logToFileCheckBox"));
+    }
+
+    // Every control Tab reaches, on every page, looks different while it has
+    // the focus.
+    void everyControlTabReachesShowsItsFocus()
+    {
+        startShown();
+        Fixture::openEveryPage(*m_window);
+        auto* pages = control<QTabWidget>(*m_window, "pages");
+        QStringList unmarked;
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            pages->findChild<QTabBar*>()->setFocus(Qt::TabFocusReason);
+            QWidget* first = QApplication::focusWidget();
+            for (QWidget* w = first;;) {
+                const QImage focused = around(w);
+                tab();
+                QWidget* next = QApplication::focusWidget();
+                if (around(w) == focused && !unmarked.contains(nameOf(w)))
+                    unmarked << nameOf(w);
+                if (next == first)
+                    break;
+                w = next;
+            }
+        }
+        QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QStringLiteral(", "))));
     }
 };
 
