@@ -36,6 +36,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayG
       m_trayPresence(m_mainWindow.presenceWindow(), *this, trayGrace)
 {
     m_mainWindow.setVersionCheck(std::make_unique<LazyVersionCheck>(m_mainWindow.versionView(), m_store.dir()));
+    m_mainWindow.setCloseIntoTray([this] { return m_trayPresence.closeIntoTray(); });
     // The echo socket first: without it the program ends before it has
     // touched its settings. Then one instance per settings directory, and
     // only that one reads the settings or clears what a crashed save left.

@@ -10,6 +10,7 @@ namespace {
 
 const QString WidthKey = QStringLiteral("Window/Width");
 const QString HeightKey = QStringLiteral("Window/Height");
+const QString CloseKeepsInTrayKey = QStringLiteral("Window/CloseKeepsInTray");
 
 int positiveNumber(const ConfFile::Values& conf, const QString& key)
 {
@@ -48,10 +49,13 @@ void FormState::readConf(const ConfFile::Values& conf)
 {
     const QSize size(positiveNumber(conf, WidthKey), positiveNumber(conf, HeightKey));
     windowSize = size.isEmpty() ? QSize() : size;
+    const auto close = conf.find(CloseKeepsInTrayKey);
+    closeKeepsInTray = close != conf.end() && close->second == QStringLiteral("true");
 }
 
 void FormState::writeConf(ConfFile::Values& conf) const
 {
+    conf[CloseKeepsInTrayKey] = closeKeepsInTray ? QStringLiteral("true") : QStringLiteral("false");
     if (windowSize.isValid()) {
         conf[WidthKey] = QString::number(windowSize.width());
         conf[HeightKey] = QString::number(windowSize.height());

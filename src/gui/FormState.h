@@ -28,6 +28,8 @@ struct FormState {
     // The window's size as the user left it; invalid until one is known, and
     // the window then takes its designed size.
     QSize windowSize;
+    // The close box hides the window into the tray instead of ending.
+    bool closeKeepsInTray = false;
     QString latestVersion = QStringLiteral("????");
     // The page shown, by its place among the tabs: the Main page is the first.
     int page = 0;

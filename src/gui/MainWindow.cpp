@@ -480,6 +480,11 @@ void MainWindow::endSession()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Exit, the tray's Exit and the session's end never come this way.
+    if (!m_closing && m_form.closeKeepsInTray && m_closeIntoTray()) {
+        event->ignore();
+        return;
+    }
     if (m_closing || reportErrors([this] { closeWindow(); }))
         event->accept();
     else

@@ -102,6 +102,9 @@ public:
     // Tells the event loop to end with this exit code; tests record it.
     void setEndApplication(std::function<void(int exitCode)> end) { m_endApplication = std::move(end); }
     void endApplication(int exitCode) { m_endApplication(exitCode); }
+    // With its option on, the close box asks this to hide the window into
+    // the tray: false where there is none, and the program ends.
+    void setCloseIntoTray(std::function<bool()> closeIntoTray) { m_closeIntoTray = std::move(closeIntoTray); }
 
     // Set once, before the event loop runs: the program's loads its module at
     // the first check; tests check with a fetcher of their own, linked in.
@@ -234,6 +237,7 @@ private:
     WholeNumberLineEdit* m_randomMaxEdit = nullptr;
     QCheckBox* m_startMinimizedCheckBox = nullptr;
     QCheckBox* m_startAtLoginCheckBox = nullptr;
+    QCheckBox* m_closeKeepsInTrayCheckBox = nullptr;
 
     QCheckBox* m_startupCueCheckBox = nullptr;
     QCheckBox* m_successCueCheckBox = nullptr;
@@ -284,4 +288,5 @@ private:
     bool m_closing = false;
     bool m_settingsDamaged = false;
     std::function<void(int exitCode)> m_endApplication;
+    std::function<bool()> m_closeIntoTray = [] { return false; };
 };

@@ -272,6 +272,10 @@ void MainWindow::buildOptionsPage()
     m_startAtLoginCheckBox =
         checkBox(QStringLiteral("&Start Keepwire at login"), QStringLiteral("startAtLoginCheckBox"));
     box->addWidget(m_startAtLoginCheckBox);
+    // Lives in keepwire.conf: off, the close box ends the program as it always has.
+    m_closeKeepsInTrayCheckBox = checkBox(QStringLiteral("Closing the window keeps Keepwire in the tray"),
+                                          QStringLiteral("closeKeepsInTrayCheckBox"));
+    box->addWidget(m_closeKeepsInTrayCheckBox);
 
     auto* explain = label(
         QStringLiteral("Click the Check button to check our server for the latest version of Keepwire released."));

@@ -102,6 +102,8 @@ void MainWindow::bindOptionsPage()
         [this](bool on) { emit linkNoticesChanged(on); });
     m_binder.bind(
         m_startAtLoginCheckBox, [](FormState& f) -> bool& { return f.startAtLogin; }, Marks::AnyChange);
+    m_binder.bind(
+        m_closeKeepsInTrayCheckBox, [](FormState& f) -> bool& { return f.closeKeepsInTray; }, Marks::AnyChange);
     m_binder.project([this](const FormState& f) {
         if (m_latestVersionEdit->text() != f.latestVersion)
             m_latestVersionEdit->setText(f.latestVersion);

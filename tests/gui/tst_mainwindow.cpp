@@ -86,7 +86,7 @@ private slots:
         m_window->resize(designed + QSize(40, 30));
         m_window->applySettings();
         QVERIFY(confText().contains(
-            QStringLiteral("[Window]\nHeight=%1\nWidth=%2\n").arg(designed.height() + 30).arg(designed.width() + 40)));
+            QStringLiteral("\nHeight=%1\nWidth=%2\n").arg(designed.height() + 30).arg(designed.width() + 40)));
         m_window->resize(designed + QSize(50, 60));
         m_window->closeWindow();
         QVERIFY(confText().contains(
@@ -156,6 +156,58 @@ private slots:
             }
         }
         QVERIFY2(unmarked.isEmpty(), qPrintable(unmarked.join(QStringLiteral(", "))));
+    }
+
+    // The close box ends the program, as it always has, unless the option
+    // keeps it in the tray and there is one; Exit ends it whatever the option.
+    void theCloseBox_data()
+    {
+        QTest::addColumn<bool>("keepsInTray");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("option off") << false << true << true;
+        QTest::newRow("option off, no tray") << false << false << true;
+        QTest::newRow("option on") << true << true << false;
+        QTest::newRow("option on, no tray") << true << false << true;
+    }
+    void theCloseBox()
+    {
+        QFETCH(bool, keepsInTray);
+        QFETCH(bool, tray);
+        QFETCH(bool, ends);
+        m_fixture->withTray = tray;
+        startShown();
+        auto* option = control<QCheckBox>(*m_window, Tab::Options, "closeKeepsInTrayCheckBox");
+        QCOMPARE(option->text(), QStringLiteral("Closing the window keeps Keepwire in the tray"));
+        QVERIFY(!option->isChecked());
+        if (keepsInTray)
+            QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(5, option->height() / 2));
+        QVERIFY(settingsChanged(*m_window) == keepsInTray);
+        m_window->close();
+        QVERIFY(!m_window->isVisible());
+        QCOMPARE(m_fixture->exitCodes, ends ? QList<int>{0} : QList<int>{});
+        if (ends)
+            return;
+        QCOMPARE(m_fixture->app->trayPresence().place(), TrayPresence::Place::InTray);
+        control<QPushButton>(*m_window, "exitButton")->click();
+        QCOMPARE(m_fixture->exitCodes, QList<int>{0});
+    }
+
+    // The option is kept in keepwire.conf by Apply and read at the next start.
+    void theCloseOptionIsKept()
+    {
+        startShown();
+        control<QCheckBox>(*m_window, Tab::Options, "closeKeepsInTrayCheckBox")->setChecked(true);
+        m_window->applySettings();
+        QVERIFY(confText().contains(QStringLiteral("CloseKeepsInTray=true\n")));
+        m_window->closeWindow();
+        m_fixture->app.reset();
+        m_fixture->exitCodes.clear();
+        startShown();
+        QVERIFY(control<QCheckBox>(*m_window, Tab::Options, "closeKeepsInTrayCheckBox")->isChecked());
+        m_window->close();
+        QVERIFY(m_fixture->exitCodes.isEmpty());
+        QCOMPARE(m_fixture->app->trayPresence().place(), TrayPresence::Place::InTray);
     }
 };
 
