@@ -52,6 +52,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayG
       m_history(historyDir(), m_historyClock, MessageBoxes::showBackgroundReport)
 {
     m_mainWindow.setVersionCheck(std::make_unique<LazyVersionCheck>(m_mainWindow.versionView(), m_store.dir()));
+    m_mainWindow.setCloseIntoTray([this] { return m_trayPresence.closeIntoTray(); });
     // The echo socket first: without it the program ends before it has
     // touched its settings. Then one instance per settings directory, and
     // only that one reads the settings or clears what a crashed save left.
@@ -81,6 +82,9 @@ void KeepwireApp::loadSettings()
     const SettingsStore::Loaded loaded = m_store.loadAtStart(MessageBoxes::showErrorReport);
     m_mainWindow.showSettings(loaded.settings);
     m_mainWindow.showLinkNotices(LinkNoticeSetting::load(m_store.dir(), MessageBoxes::showErrorReport));
+    // A file that cannot be read was told with the link notices just now.
+    const ConfFile::Values conf = ConfFile::load(m_store.dir()).values;
+    m_mainWindow.showConf(conf);
     m_trayIcon.showActive(m_controller.active());
     m_mainWindow.setSettingsChanged(false);
     if (loaded.damaged) {
@@ -89,15 +93,12 @@ void KeepwireApp::loadSettings()
         return;
     }
     m_mainWindow.resetStatusWindow();
-    startHistory();
+    startHistory(HistorySetting::fromConf(conf));
     m_controller.start();
 }
 
-void KeepwireApp::startHistory()
+void KeepwireApp::startHistory(const HistorySetting& setting)
 {
-    const HistorySetting setting = HistorySetting::load(m_store.dir(), MessageBoxes::showErrorReport);
-    m_mainWindow.showHistorySetting(setting);
-    m_mainWindow.setSettingsChanged(false);
     m_history.setRetentionMonths(setting.retentionMonths);
     m_history.setRecording(setting.record);
     m_history.beginRun(m_controller.active());

@@ -66,7 +66,7 @@ private:
     void checkCues();
     void connectLinkNotices();
     void connectHistory();
-    void startHistory();
+    void startHistory(const HistorySetting& setting);
     void connectTray();
     void toggleActiveFromTray();
     void exitFromTray();

@@ -6,6 +6,22 @@
 
 #include <algorithm>
 
+namespace {
+
+const QString WidthKey = QStringLiteral("Window/Width");
+const QString HeightKey = QStringLiteral("Window/Height");
+const QString CloseKeepsInTrayKey = QStringLiteral("Window/CloseKeepsInTray");
+
+int positiveNumber(const ConfFile::Values& conf, const QString& key)
+{
+    const auto found = conf.find(key);
+    bool ok = false;
+    const int n = found == conf.end() ? 0 : found->second.toInt(&ok);
+    return ok && n > 0 ? n : 0;
+}
+
+}
+
 Settings FormState::settings() const
 {
     Settings s = values;
@@ -27,4 +43,23 @@ void FormState::setSettings(const Settings& s)
     intervalEntry = QString::number(s.pingInterval);
     randomMaxEntry = QString::number(s.randomMax);
     timeOutEntry = QString::number(s.timeOut);
+}
+
+void FormState::readConf(const ConfFile::Values& conf)
+{
+    const QSize size(positiveNumber(conf, WidthKey), positiveNumber(conf, HeightKey));
+    windowSize = size.isEmpty() ? QSize() : size;
+    const auto close = conf.find(CloseKeepsInTrayKey);
+    closeKeepsInTray = close != conf.end() && close->second == QStringLiteral("true");
+    history = HistorySetting::fromConf(conf);
+}
+
+void FormState::writeConf(ConfFile::Values& conf) const
+{
+    conf[CloseKeepsInTrayKey] = closeKeepsInTray ? QStringLiteral("true") : QStringLiteral("false");
+    history.intoConf(conf);
+    if (windowSize.isValid()) {
+        conf[WidthKey] = QString::number(windowSize.width());
+        conf[HeightKey] = QString::number(windowSize.height());
+    }
 }

@@ -3,9 +3,11 @@
 // truth its controls show and edit.
 #pragma once
 
+#include "core/settings/ConfFile.h"
 #include "core/settings/HistorySetting.h"
 #include "core/settings/Settings.h"
 
+#include <QSize>
 #include <QString>
 
 #include <cstdint>
@@ -25,6 +27,11 @@ struct FormState {
     bool linkNotices = false;
     bool startAtLogin = false;
     HistorySetting history;
+    // The window's size as the user left it; invalid until one is known, and
+    // the window then takes its designed size.
+    QSize windowSize;
+    // The close box hides the window into the tray instead of ending.
+    bool closeKeepsInTray = false;
     QString latestVersion = QStringLiteral("????");
     // The page shown, by its place among the tabs: the Main page is the first.
     int page = 0;
@@ -35,4 +42,8 @@ struct FormState {
     Settings settings() const;
     // Takes s, the numbers as their fields would show them.
     void setSettings(const Settings& s);
+    // The window's own values in keepwire.conf; what is missing or not a
+    // number keeps its default.
+    void readConf(const ConfFile::Values& conf);
+    void writeConf(ConfFile::Values& conf) const;
 };

@@ -17,17 +17,21 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGuiApplication>
+#include <QFocusFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
 
 MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     : QWidget(nullptr,
@@ -55,13 +59,25 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     m_applyPollTimer.start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Before the window hides as it goes, which moves the focus: the frame
+    // takes its watch on the focus with it.
+    delete m_focusFrame;
+}
 
 void MainWindow::setVisible(bool visible)
 {
     if (visible)
         ensureBuilt();
+    const bool showing = visible && !isVisible();
     QWidget::setVisible(visible);
+    if (showing) {
+        // The frame is known once the window manager has framed the window,
+        // by its first exposure.
+        m_fitPending = true;
+        windowHandle()->installEventFilter(this);
+    }
 }
 
 void MainWindow::ensureBuilt() const
@@ -97,9 +113,10 @@ void MainWindow::build()
     layout->addWidget(m_pages, 1);
     layout->addLayout(buttons);
 
-    // One size for every page, fixed: at the usual font sizes the Main page
-    // is the tallest and the Settings page the widest.
-    setFixedSize(sizeHint());
+    // One designed size for every page: at the usual font sizes the Main
+    // page is the tallest and the Settings page the widest.
+    m_designedSize = sizeHint();
+    resize(m_form.windowSize.isValid() ? m_form.windowSize : m_designedSize);
     bindMainPage();
     bindSettingsPage();
     m_binder.project([this](const FormState& form) { m_applyButton->setEnabled(form.changed); });
@@ -113,8 +130,38 @@ void MainWindow::build()
     m_binder.project([this](const FormState& form) { m_pages->setCurrentIndex(form.page); });
     // Placed before the first show, so a window first shown from the tray is
     // centred as well.
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    move(screen()->availableGeometry().center() - rect().center());
+    fitToScreen();
+    // The keyboard starts on the first control, its focus shown from the
+    // start as after a Tab.
+    m_hostCycleCheckBox->setFocus();
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+void MainWindow::fitToScreen()
+{
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const QRect area = screen()->availableGeometry();
+    const QSize room = area.size().shrunkBy(frame);
+    // Below the designed size the status window and the host list give up
+    // their room, down to what the controls need.
+    const QSize least = m_designedSize.boundedTo(room).expandedTo(layout()->totalMinimumSize());
+    setMinimumSize(least);
+    const QSize fitted = size().boundedTo(room).expandedTo(least);
+    if (fitted != size())
+        resize(fitted);
+    // The title bar within reach: a window's position is its frame's.
+    const QSize outer = fitted.grownBy(frame);
+    const QPoint at(std::max(area.left(), std::min(x(), area.right() + 1 - outer.width())),
+                    std::max(area.top(), std::min(y(), area.bottom() + 1 - outer.height())));
+    if (at != pos())
+        move(at);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    m_form.windowSize = event->size();
 }
 
 void MainWindow::ensurePage(LatePage page) const
@@ -189,8 +236,10 @@ void MainWindow::buildPage(LatePage page)
             }
         }
     }
-    // A large font can make a page made later larger still: the window grows.
-    setFixedSize(size().expandedTo(sizeHint()));
+    // A large font can make a page made later larger still: the window grows,
+    // as far as the screen allows.
+    m_designedSize = m_designedSize.expandedTo(sizeHint());
+    fitToScreen();
 }
 
 std::array<std::pair<QCheckBox*, LowerCaseLineEdit*>, 3> MainWindow::cueControls() const
@@ -213,6 +262,9 @@ void MainWindow::connectControls()
     on(m_clearLogButton, &QPushButton::clicked, &MainWindow::clearLog);
     connect(&m_binder, &FormBinder::marked, this, [this] { markChanged(); });
     connect(&m_binder, &FormBinder::edited, this, [this] { handSettingsOver(); });
+    m_focusFrame = new QFocusFrame(this);
+    m_focusFrame->setObjectName(QStringLiteral("focusFrame"));
+    connect(qApp, &QApplication::focusChanged, m_focusFrame, [this](QWidget*, QWidget* now) { markFocus(now); });
 
     // The focus colour of every text field.
     for (QWidget* w :
@@ -239,6 +291,16 @@ void MainWindow::connectHostsPage()
     m_hostList->installEventFilter(this);
 }
 
+void MainWindow::markFocus(QWidget* focused)
+{
+    // The style draws no focus on the tabs, the status window's frame, a
+    // flat button, nor on the default button, which looks focused always.
+    const bool unmarked = focused
+        && (focused == m_pages->tabBar() || focused == m_statusWindow || focused == m_clearLogButton
+            || (m_addHostButton && focused == m_addHostButton));
+    m_focusFrame->setWidget(unmarked ? focused : nullptr);
+}
+
 void MainWindow::handSettingsOver()
 {
     m_controller.setSettings(settings());
@@ -248,6 +310,13 @@ void MainWindow::handSettingsOver()
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && m_fitPending && windowHandle()->isExposed()) {
+            m_fitPending = false;
+            fitToScreen();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     auto* edit = qobject_cast<QLineEdit*>(watched);
     switch (event->type()) {
     case QEvent::KeyPress: {
@@ -356,6 +425,19 @@ void MainWindow::resetStatusWindow()
 
 // ---- Shutdown ----------------------------------------------------------------
 
+namespace {
+
+void savingOrTelling(const std::function<void()>& save)
+{
+    try {
+        save();
+    } catch (const std::exception& e) {
+        MessageBoxes::showLastReport(QString::fromStdString(e.what()));
+    }
+}
+
+}
+
 void MainWindow::endBeforeStart()
 {
     m_settingsDamaged = true;
@@ -369,11 +451,8 @@ void MainWindow::saveAndWriteClosingLine()
         return;
     // A failed save or closing line is reported, and the close goes on: the
     // program ends once the report is read.
-    try {
-        m_store.save(settings());
-    } catch (const std::exception& e) {
-        MessageBoxes::showLastReport(QString::fromStdString(e.what()));
-    }
+    savingOrTelling([this] { m_store.save(settings()); });
+    savingOrTelling([this] { saveConf(); });
     const QString logFault = m_controller.writeClosingRule();
     if (!logFault.isEmpty())
         MessageBoxes::showLastReport(logFault);
@@ -401,6 +480,11 @@ void MainWindow::endSession()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
+    // Exit, the tray's Exit and the session's end never come this way.
+    if (!m_closing && m_form.closeKeepsInTray && m_closeIntoTray()) {
+        event->ignore();
+        return;
+    }
     if (m_closing || reportErrors([this] { closeWindow(); }))
         event->accept();
     else

@@ -25,6 +25,7 @@ class LowerCaseLineEdit;
 class PingController;
 class QCheckBox;
 class QFileDialog;
+class QFocusFrame;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -59,9 +60,8 @@ public:
     Settings settings() const { return m_form.settings(); }
     // Link notices are kept apart from Settings: they have no place in its file.
     void showLinkNotices(bool on);
-    // Whether the history is recorded and for how long, as keepwire.conf
-    // holds it; the program follows it at start and at each Apply.
-    void showHistorySetting(const HistorySetting& setting);
+    // The window's values kept in keepwire.conf, as read at start.
+    void showConf(const ConfFile::Values& conf);
 
     // PingView: what the ping cycle shows.
     void showStatusLine(const QString& line, PingView::LineKind kind) override;
@@ -103,6 +103,9 @@ public:
     // Tells the event loop to end with this exit code; tests record it.
     void setEndApplication(std::function<void(int exitCode)> end) { m_endApplication = std::move(end); }
     void endApplication(int exitCode) { m_endApplication(exitCode); }
+    // With its option on, the close box asks this to hide the window into
+    // the tray: false where there is none, and the program ends.
+    void setCloseIntoTray(std::function<bool()> closeIntoTray) { m_closeIntoTray = std::move(closeIntoTray); }
 
     // Set once, before the event loop runs: the program's loads its module at
     // the first check; tests check with a fetcher of their own, linked in.
@@ -128,6 +131,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // VersionView
@@ -165,6 +169,11 @@ private:
     }
     LowerCaseLineEdit* errorCuePathEdit() const { return onPage(LatePage::Options, &MainWindow::m_errorCuePathEdit); }
     void build();
+    // The least size is the designed one where the screen has room for it,
+    // and the window with its frame lies within the screen's free area.
+    void fitToScreen();
+    // What the window keeps in keepwire.conf, beside what else it holds.
+    void saveConf() const;
     void buildPage(LatePage page);
     void buildPageShown(int index);
     QWidget* pageWidget(LatePage page) const;
@@ -182,6 +191,8 @@ private:
     void bindOptionsPage();
     void bindHostsPage();
     void connectControls();
+    // A frame around the control with the focus where the style draws none.
+    void markFocus(QWidget* focused);
     void connectOptionsPage();
     void connectHostsPage();
     // Each handler runs as the toolkit dispatches it: what it lets through
@@ -229,6 +240,7 @@ private:
     WholeNumberLineEdit* m_randomMaxEdit = nullptr;
     QCheckBox* m_startMinimizedCheckBox = nullptr;
     QCheckBox* m_startAtLoginCheckBox = nullptr;
+    QCheckBox* m_closeKeepsInTrayCheckBox = nullptr;
 
     QCheckBox* m_startupCueCheckBox = nullptr;
     QCheckBox* m_successCueCheckBox = nullptr;
@@ -257,6 +269,7 @@ private:
     QPushButton* m_applyButton = nullptr;
     QPushButton* m_exitButton = nullptr;
 
+    QFocusFrame* m_focusFrame = nullptr;
     // A child, found by its name as the controls are.
     QTimer m_applyPollTimer{this};
     QFileDialog* m_cueFileDialog = nullptr;
@@ -268,6 +281,10 @@ private:
     FormState m_form;
     FormBinder m_binder{m_form};
     bool m_built = false;
+    // The size the layout asks for: the least one where the screen allows.
+    QSize m_designedSize;
+    // Shown, and not yet fitted with the frame the window manager gave it.
+    bool m_fitPending = false;
     std::array<bool, 3> m_latePageBuilt{};
     // The status window keeps every line from the start; it is placed on its
     // page when the window is built.
@@ -276,4 +293,5 @@ private:
     bool m_closing = false;
     bool m_settingsDamaged = false;
     std::function<void(int exitCode)> m_endApplication;
+    std::function<bool()> m_closeIntoTray = [] { return false; };
 };

@@ -283,6 +283,10 @@ void MainWindow::buildOptionsPage()
     // Its field is what takes the focus, and what a screen reader names.
     m_historyMonthsBox->findChild<QLineEdit*>()->setAccessibleName(m_historyMonthsBox->accessibleName());
     addRow(box, {m_historyCheckBox, m_historyMonthsBox, label(QStringLiteral("months"))});
+    // Lives in keepwire.conf: off, the close box ends the program as it always has.
+    m_closeKeepsInTrayCheckBox = checkBox(QStringLiteral("Closing the window keeps Keepwire in the tray"),
+                                          QStringLiteral("closeKeepsInTrayCheckBox"));
+    box->addWidget(m_closeKeepsInTrayCheckBox);
 
     auto* explain = label(
         QStringLiteral("Click the Check button to check our server for the latest version of Keepwire released."));

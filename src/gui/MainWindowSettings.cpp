@@ -107,6 +107,8 @@ void MainWindow::bindOptionsPage()
         m_historyCheckBox, [](FormState& f) -> bool& { return f.history.record; }, Marks::AnyChange);
     m_binder.bind(
         m_historyMonthsBox, [](FormState& f) -> int& { return f.history.retentionMonths; }, Marks::AnyChange);
+    m_binder.bind(
+        m_closeKeepsInTrayCheckBox, [](FormState& f) -> bool& { return f.closeKeepsInTray; }, Marks::AnyChange);
     m_binder.project([this](const FormState& f) {
         if (m_latestVersionEdit->text() != f.latestVersion)
             m_latestVersionEdit->setText(f.latestVersion);
@@ -136,10 +138,18 @@ void MainWindow::showLinkNotices(bool on)
     emit linkNoticesChanged(on);
 }
 
-void MainWindow::showHistorySetting(const HistorySetting& setting)
+void MainWindow::showConf(const ConfFile::Values& conf)
 {
-    m_form.history = setting;
+    m_form.readConf(conf);
     formWritten();
+}
+
+void MainWindow::saveConf() const
+{
+    // A file that could not be read is replaced: what it held is lost already.
+    ConfFile::Values conf = ConfFile::load(m_store.dir()).values;
+    m_form.writeConf(conf);
+    ConfFile::save(m_store.dir(), conf);
 }
 
 void MainWindow::applySettings()
@@ -148,7 +158,7 @@ void MainWindow::applySettings()
     AutostartEntry::setEnabled(m_form.startAtLogin,
                                AutostartEntry::programToStart(QCoreApplication::applicationFilePath()));
     LinkNoticeSetting::save(m_store.dir(), m_form.linkNotices);
-    m_form.history.save(m_store.dir());
+    saveConf();
     emit historySettingApplied(m_form.history);
     m_form.changed = false;
     if (WholeNumberLineEdit::valueOf(m_form.timeOutEntry) <= 0)

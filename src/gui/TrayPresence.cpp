@@ -111,6 +111,14 @@ void TrayPresence::showRequested()
 
 void TrayPresence::windowClosed() { leftTray(); }
 
+bool TrayPresence::closeIntoTray()
+{
+    if (!m_trayAvailable)
+        return false;
+    goToTray();
+    return true;
+}
+
 void TrayPresence::goToTray()
 {
     m_place = Place::InTray;

@@ -51,6 +51,9 @@ public:
     void showRequested();
     // The window closed: the program ends.
     void windowClosed();
+    // The close box, where it keeps the program in the tray: hides the
+    // window there as a minimize does. False where there is no tray.
+    bool closeIntoTray();
 
 private:
     void goToTray();

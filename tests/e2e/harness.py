@@ -393,9 +393,10 @@ class BusPeer:
 
 class E2ECase(unittest.TestCase):
     tray = True
+    screen = "1024x768x24"
 
     def setUp(self):
-        self.desktop = Desktop(tray=self.tray)
+        self.desktop = Desktop(tray=self.tray, screen=self.screen)
         self.addCleanup(self.desktop.close)
         self.home = tempfile.mkdtemp(prefix="keepwire-e2e.")
         self.addCleanup(shutil.rmtree, self.home, True)

@@ -63,7 +63,8 @@ private slots:
                 .color(QPalette::Disabled, QPalette::ButtonText));
         QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
-        QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+        // Opens at its designed size, the least it takes.
+        QCOMPARE(m_window->size(), m_window->minimumSize());
     }
 
     // Options, Hosts and About are made when first selected. Until then

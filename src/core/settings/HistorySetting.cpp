@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/HistorySetting.h"
 
-#include "core/settings/ConfFile.h"
-
 namespace {
 const QString RecordKey = QStringLiteral("History/Record");
 const QString RetentionKey = QStringLiteral("History/RetentionMonths");
@@ -10,15 +8,12 @@ const QString RetentionKey = QStringLiteral("History/RetentionMonths");
 constexpr int MaxRetentionMonths = 120;
 }
 
-HistorySetting HistorySetting::load(const QString& dir, const std::function<void(const QString& error)>& report)
+HistorySetting HistorySetting::fromConf(const ConfFile::Values& conf)
 {
-    const ConfFile::Loaded loaded = ConfFile::load(dir);
-    if (!loaded.error.isEmpty())
-        report(loaded.error);
     HistorySetting setting;
-    if (const auto found = loaded.values.find(RecordKey); found != loaded.values.end())
+    if (const auto found = conf.find(RecordKey); found != conf.end())
         setting.record = found->second != QStringLiteral("false");
-    if (const auto found = loaded.values.find(RetentionKey); found != loaded.values.end()) {
+    if (const auto found = conf.find(RetentionKey); found != conf.end()) {
         bool ok = false;
         const int months = found->second.toInt(&ok);
         if (ok && months >= 1 && months <= MaxRetentionMonths)
@@ -27,10 +22,8 @@ HistorySetting HistorySetting::load(const QString& dir, const std::function<void
     return setting;
 }
 
-void HistorySetting::save(const QString& dir) const
+void HistorySetting::intoConf(ConfFile::Values& conf) const
 {
-    ConfFile::Values values = ConfFile::load(dir).values;
-    values[RecordKey] = record ? QStringLiteral("true") : QStringLiteral("false");
-    values[RetentionKey] = QString::number(retentionMonths);
-    ConfFile::save(dir, values);
+    conf[RecordKey] = record ? QStringLiteral("true") : QStringLiteral("false");
+    conf[RetentionKey] = QString::number(retentionMonths);
 }

@@ -3,20 +3,15 @@
 // keepwire.conf beside the settings file, never in it.
 #pragma once
 
-#include <QString>
-
-#include <functional>
+#include "core/settings/ConfFile.h"
 
 struct HistorySetting {
     bool record = true;
     int retentionMonths = 13;
 
-    // The defaults when the file or a key is missing or holds no fitting
-    // value; a file that cannot be read goes to report.
-    static HistorySetting load(const QString& dir, const std::function<void(const QString& error)>& report);
-    // Keeps what else the file holds. Throws UserError when it cannot be
-    // written.
-    void save(const QString& dir) const;
+    // The defaults for a key that is missing or holds no fitting value.
+    static HistorySetting fromConf(const ConfFile::Values& conf);
+    void intoConf(ConfFile::Values& conf) const;
 
     bool operator==(const HistorySetting& other) const
     {
