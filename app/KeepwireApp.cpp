@@ -50,6 +50,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayG
     connect(&m_instance, &SingleInstance::showRequested, this, [this] { m_trayPresence.showRequested(); });
     m_controller.setView(m_mainWindow, *this);
     connectLinkNotices();
+    connectRemote();
     reportErrors([this] { loadSettings(); });
     m_trayPresence.setDesktopMinimizing(detectDesktopMinimizing());
     connectTray();
@@ -64,7 +65,7 @@ void KeepwireApp::loadSettings()
     const SettingsStore::Loaded loaded = m_store.loadAtStart(MessageBoxes::showErrorReport);
     m_mainWindow.showSettings(loaded.settings);
     m_mainWindow.showLinkNotices(LinkNoticeSetting::load(m_store.dir(), MessageBoxes::showErrorReport));
-    m_trayIcon.showActive(m_controller.active());
+    showPinging();
     m_mainWindow.setSettingsChanged(false);
     if (loaded.damaged) {
         MessageBoxes::showErrorReport(m_store.replaceDamaged());
@@ -78,15 +79,56 @@ void KeepwireApp::loadSettings()
 void KeepwireApp::connectLinkNotices()
 {
     connect(&m_mainWindow, &MainWindow::linkNoticesChanged, this, [this](bool on) { m_linkNotices.setEnabled(on); });
-    connect(&m_controller, &PingController::pingReported, this, [this](bool replied, const QString& host, qint64 when) {
-        if (replied)
-            m_linkNotices.pingReplied(host, static_cast<std::time_t>(when));
-        else
-            m_linkNotices.pingFailed(host, static_cast<std::time_t>(when));
-    });
+    connect(&m_controller, &PingController::pingReported, this,
+            [this](EchoResult result, const QString& host, qint64 when, qint64) {
+                if (result == EchoResult::Error)
+                    return;
+                if (result == EchoResult::Replied)
+                    m_linkNotices.pingReplied(host, static_cast<std::time_t>(when));
+                else
+                    m_linkNotices.pingFailed(host, static_cast<std::time_t>(when));
+            });
     connect(&m_controller, &PingController::pingingSwitchedOff, this, [this](const QString& host, qint64 when) {
         m_linkNotices.pingingSwitchedOff(host, static_cast<std::time_t>(when));
     });
+}
+
+void KeepwireApp::connectRemote()
+{
+    connect(&m_controller, &PingController::pingReported, this,
+            [this](EchoResult result, const QString& host, qint64 when, qint64 roundTripUs) {
+                m_linkStatus.echoFinished(result, static_cast<std::time_t>(when), roundTripUs);
+                m_remote.echoFinished(host, result, roundTripUs);
+            });
+    connect(&m_controller, &PingController::pingingChanged, this, [this] {
+        showPinging();
+        m_remote.refresh();
+    });
+}
+
+void KeepwireApp::showPinging()
+{
+    m_trayIcon.showActive(m_controller.pinging());
+    m_trayIcon.showPausedUntil(m_controller.pausedUntil());
+    m_mainWindow.showPausedUntil(m_controller.pausedUntil());
+}
+
+// The box may already show what is asked while a pause holds pinging off.
+void KeepwireApp::setActive(bool active)
+{
+    if (m_controller.pausedUntil() != 0) {
+        if (active) {
+            m_controller.resume();
+            return;
+        }
+        m_controller.setActive(false);
+    }
+    m_mainWindow.setActive(active);
+}
+
+void KeepwireApp::pingNow()
+{
+    reportErrors([this] { m_controller.pingNow(); });
 }
 
 void KeepwireApp::checkCues()
@@ -107,8 +149,8 @@ void KeepwireApp::connectTray()
     // its call returns.
     connect(&m_mainWindow, &MainWindow::windowStateChanged, this, [this] { m_trayPresence.windowStateChanged(); });
     connect(&m_mainWindow, &MainWindow::leftTray, this, [this] { m_trayPresence.windowClosed(); });
-    // The tray's picture, tool tip and menu follow pinging on every change.
-    connect(&m_mainWindow, &MainWindow::activeChanged, &m_trayIcon, &TrayIcon::showActive);
+    // The tray's picture, tool tip and menu follow pinging on every change:
+    // the controller tells of each (connectRemote()).
 
     on(&TrayIcon::clicked, [this] { m_trayPresence.iconClicked(); });
     // Where the desktop never said the window was minimized (Wayland), the
@@ -125,14 +167,11 @@ void KeepwireApp::connectTray()
     });
     on(&TrayIcon::activeChosen, [this] { toggleActiveFromTray(); });
     on(&TrayIcon::pingChosen, [this] { m_controller.pingNow(); });
+    connect(&m_trayIcon, &TrayIcon::pauseChosen, this, [this](int minutes) { m_controller.pauseFor(minutes); });
     on(&TrayIcon::exitChosen, [this] { exitFromTray(); });
 }
 
-void KeepwireApp::toggleActiveFromTray()
-{
-    const bool active = !m_controller.active();
-    m_mainWindow.setActive(active);
-}
+void KeepwireApp::toggleActiveFromTray() { setActive(!m_controller.pinging()); }
 
 void KeepwireApp::exitFromTray()
 {
@@ -146,7 +185,7 @@ void KeepwireApp::restoreWindow() { m_trayPresence.restoreFromTray(PresenceWindo
 
 void KeepwireApp::showIcon()
 {
-    m_trayIcon.showActive(m_controller.active());
+    showPinging();
     m_trayIcon.show();
 }
 
@@ -201,5 +240,7 @@ bool KeepwireApp::start(bool minimized)
         m_mainWindow.show();
     // After the window: a box shown before it would open beneath it.
     reportErrors([this] { checkCues(); });
+    // Only the instance that runs: a start that handed over never gets here.
+    m_remote.publish();
     return true;
 }

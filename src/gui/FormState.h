@@ -24,6 +24,9 @@ struct FormState {
     bool linkNotices = false;
     bool startAtLogin = false;
     QString latestVersion = QStringLiteral("????");
+    // Pinging paused until then (Unix time), beside the A&ctive box; 0 when
+    // not. No setting: the box shows it off, values.enabled stays.
+    int64_t pausedUntil = 0;
     // The page shown, by its place among the tabs: the Main page is the first.
     int page = 0;
     // Edited since the last save: Apply is enabled while it is set.

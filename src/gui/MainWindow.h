@@ -69,6 +69,12 @@ public:
     void quit() override { closeWindow(); }
     // As a click on the "A&ctive" box.
     void setActive(bool active);
+    // A pause of the cycle's, beside the box; 0: none.
+    void showPausedUntil(int64_t until)
+    {
+        m_form.pausedUntil = until;
+        formWritten();
+    }
 
     // The buttons and fields.
     void applySettings();
@@ -206,6 +212,7 @@ private:
     QCheckBox* m_hostCycleCheckBox = nullptr;
     WholeNumberLineEdit* m_intervalEdit = nullptr;
     QCheckBox* m_activeCheckBox = nullptr;
+    QLabel* m_pauseLabel = nullptr;
     QCheckBox* m_randomIntervalCheckBox = nullptr;
     QLabel* m_sentCountLabel = nullptr;
     QLabel* m_failuresInARowLabel = nullptr;
