@@ -79,6 +79,10 @@ void KeepwireApp::loadSettings()
 void KeepwireApp::connectLinkNotices()
 {
     connect(&m_mainWindow, &MainWindow::linkNoticesChanged, this, [this](bool on) { m_linkNotices.setEnabled(on); });
+    // A click on a notice is a Restore.
+    connect(&m_notifier, &DesktopNotifier::windowRequested, this,
+            [this] { reportErrors([this] { m_trayPresence.bringToFront(); }); });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_notifier, &DesktopNotifier::closeShown);
     connect(&m_controller, &PingController::pingReported, this,
             [this](EchoResult result, const QString& host, qint64 when, qint64) {
                 if (result == EchoResult::Error)
