@@ -2,6 +2,7 @@
 #include "app/CommandLine.h"
 
 #include "core/Version.h"
+#include "core/ping/PingController.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -11,6 +12,29 @@
 namespace {
 
 const QString Hint = QStringLiteral("Try 'keepwire --help'.");
+
+// "90", "30m" or "2h", as minutes; 0 for anything else or a length beyond
+// the longest pause.
+int64_t pauseMinutes(const QString& text)
+{
+    QString number = text;
+    int64_t factor = 1;
+    if (text.endsWith(QLatin1Char('h'))) {
+        factor = 60;
+        number.chop(1);
+    } else if (text.endsWith(QLatin1Char('m'))) {
+        number.chop(1);
+    }
+    bool ok = false;
+    const qulonglong value = number.toULongLong(&ok);
+    // Digits only: no sign, space or "0x".
+    for (const QChar c : number)
+        ok = ok && c.isDigit();
+    if (!ok || value > qulonglong(PingController::MaxPauseMinutes))
+        return 0;
+    const int64_t minutes = int64_t(value) * factor;
+    return minutes <= PingController::MaxPauseMinutes ? minutes : 0;
+}
 
 // Qt's own options, which QApplication takes out of the arguments later; a
 // session manager restarts the program with -session, for one.
@@ -62,9 +86,22 @@ CommandLine::CommandLine(const QStringList& arguments)
     const QCommandLineOption minimized(
         QStringLiteral("minimized"),
         QStringLiteral("Start in the system tray, as \"Start Minimized.\" does, for this start only."));
+    const QCommandLineOption status(QStringLiteral("status"),
+                                    QStringLiteral("Tell how the running Keepwire's link is, in one line."));
+    const QCommandLineOption json(QStringLiteral("json"),
+                                  QStringLiteral("With --status: as one JSON object, for scripts and panels."));
+    const QCommandLineOption ping(QStringLiteral("ping"), QStringLiteral("Have the running Keepwire ping now."));
+    const QCommandLineOption pause(
+        QStringLiteral("pause"),
+        QStringLiteral("Pause the running Keepwire's pinging for a time: minutes (90), or 30m or 2h; a week at most."),
+        QStringLiteral("time"));
+    const QCommandLineOption resume(QStringLiteral("resume"), QStringLiteral("End a pause of the running Keepwire."));
+    const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("Bring the running Keepwire's window back."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(minimized);
+    for (const QCommandLineOption* option : {&status, &json, &ping, &pause, &resume, &show})
+        parser.addOption(*option);
     acceptQtOptions(parser);
 
     if (!parser.parse(arguments)) {
@@ -86,7 +123,45 @@ CommandLine::CommandLine(const QStringList& arguments)
         m_text = QStringLiteral("keepwire: Unexpected argument '%1'. %2\n")
                      .arg(parser.positionalArguments().constFirst(), Hint);
     } else {
+        readRemote(parser, {&status, &ping, &pause, &resume, &show}, json);
         m_minimized = parser.isSet(minimized);
+    }
+}
+
+void CommandLine::readRemote(const QCommandLineParser& parser, const std::array<const QCommandLineOption*, 5>& asks,
+                             const QCommandLineOption& json)
+{
+    const RemoteRequest::Kind kinds[] = {RemoteRequest::Kind::Status, RemoteRequest::Kind::Ping,
+                                         RemoteRequest::Kind::Pause, RemoteRequest::Kind::Resume,
+                                         RemoteRequest::Kind::Show};
+    QStringList given;
+    for (size_t i = 0; i < asks.size(); ++i) {
+        if (parser.isSet(*asks[i])) {
+            given << QStringLiteral("--") + asks[i]->names().constFirst();
+            m_request.kind = kinds[i];
+        }
+    }
+    auto refuse = [this](const QString& why) {
+        m_action = Action::Refuse;
+        m_text = QStringLiteral("keepwire: %1 %2\n").arg(why, Hint);
+    };
+    if (given.size() > 1)
+        return refuse(
+            QStringLiteral("%1 cannot go together: give one of them.").arg(given.join(QStringLiteral(" and "))));
+    if (parser.isSet(json) && !parser.isSet(*asks[0]))
+        return refuse(QStringLiteral("--json goes with --status only."));
+    if (given.isEmpty())
+        return;
+    m_action = Action::Remote;
+    if (m_request.kind == RemoteRequest::Kind::Status && parser.isSet(json))
+        m_request.kind = RemoteRequest::Kind::StatusJson;
+    if (m_request.kind == RemoteRequest::Kind::Pause) {
+        const QString value = parser.value(QStringLiteral("pause"));
+        m_request.minutes = pauseMinutes(value);
+        if (m_request.minutes == 0)
+            refuse(QStringLiteral("A pause of '%1' cannot be: give minutes (90), or 30m or 2h, from 1 minute to a "
+                                  "week.")
+                       .arg(value));
     }
 }
 

@@ -3,8 +3,15 @@
 // has no display, socket or settings yet when it is parsed.
 #pragma once
 
+#include "remote/RemoteRequest.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <array>
+
+class QCommandLineOption;
+class QCommandLineParser;
 
 class CommandLine {
 public:
@@ -13,6 +20,7 @@ public:
         ShowHelp,     // -h, --help
         ShowVersion,  // -v, --version
         Refuse,       // an unknown option or argument, or a missing value
+        Remote,       // --status, --ping, --pause, --resume, --show: asks the running one
     };
     // Exit statuses of a run that ends here.
     static constexpr int Answered = 0;
@@ -25,6 +33,8 @@ public:
     Action action() const { return m_action; }
     // --minimized: this start goes to the tray, as "Start Minimized." does.
     bool startsMinimized() const { return m_minimized; }
+    // For Remote: what the running instance is asked.
+    const RemoteRequest& request() const { return m_request; }
     // The help, the version line or the one-line error, each ending in a
     // new line.
     const QString& text() const { return m_text; }
@@ -33,7 +43,12 @@ public:
     int answer() const;
 
 private:
+    // The options that ask the running instance: --status first.
+    void readRemote(const QCommandLineParser& parser, const std::array<const QCommandLineOption*, 5>& asks,
+                    const QCommandLineOption& json);
+
     Action m_action = Action::Start;
     QString m_text;
     bool m_minimized = false;
+    RemoteRequest m_request;
 };

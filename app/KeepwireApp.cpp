@@ -21,15 +21,17 @@
 
 namespace {
 
-EchoOutcome historyOutcome(EchoFailure failure)
+EchoOutcome historyOutcome(EchoResult result)
 {
-    switch (failure) {
-    case EchoFailure::None:
+    switch (result) {
+    case EchoResult::Replied:
         return EchoOutcome::Replied;
-    case EchoFailure::NoReply:
+    case EchoResult::NoReply:
         return EchoOutcome::NoReply;
-    case EchoFailure::Unresolved:
+    case EchoResult::Unresolved:
         return EchoOutcome::Unresolved;
+    case EchoResult::Error:
+        break;
     }
     return EchoOutcome::Error;
 }
@@ -68,6 +70,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayG
     m_controller.setView(m_mainWindow, *this);
     connectLinkNotices();
     connectHistory();
+    connectRemote();
     reportErrors([this] { loadSettings(); });
     m_trayPresence.setDesktopMinimizing(detectDesktopMinimizing());
     connectTray();
@@ -85,7 +88,7 @@ void KeepwireApp::loadSettings()
     // A file that cannot be read was told with the link notices just now.
     const ConfFile::Values conf = ConfFile::load(m_store.dir()).values;
     m_mainWindow.showConf(conf);
-    m_trayIcon.showActive(m_controller.active());
+    showPinging();
     m_mainWindow.setSettingsChanged(false);
     if (loaded.damaged) {
         MessageBoxes::showErrorReport(m_store.replaceDamaged(loaded.damage));
@@ -106,9 +109,9 @@ void KeepwireApp::startHistory(const HistorySetting& setting)
 
 void KeepwireApp::connectHistory()
 {
-    connect(&m_controller, &PingController::echoReported, this,
-            [this](const QString& host, EchoFailure failure, std::chrono::microseconds roundTrip) {
-                m_history.recordEcho(host, historyOutcome(failure), roundTrip);
+    connect(&m_controller, &PingController::pingReported, this,
+            [this](EchoResult result, const QString& host, qint64, qint64 roundTripUs) {
+                m_history.recordEcho(host, historyOutcome(result), std::chrono::microseconds(roundTripUs));
             });
     connect(&m_mainWindow, &MainWindow::activeChanged, this, [this](bool on) { m_history.setPinging(on); });
     connect(&m_mainWindow, &MainWindow::historySettingApplied, this, [this](const HistorySetting& setting) {
@@ -123,15 +126,60 @@ void KeepwireApp::connectHistory()
 void KeepwireApp::connectLinkNotices()
 {
     connect(&m_mainWindow, &MainWindow::linkNoticesChanged, this, [this](bool on) { m_linkNotices.setEnabled(on); });
-    connect(&m_controller, &PingController::pingReported, this, [this](bool replied, const QString& host, qint64 when) {
-        if (replied)
-            m_linkNotices.pingReplied(host, static_cast<std::time_t>(when));
-        else
-            m_linkNotices.pingFailed(host, static_cast<std::time_t>(when));
-    });
+    // A click on a notice is a Restore.
+    connect(&m_notifier, &DesktopNotifier::windowRequested, this,
+            [this] { reportErrors([this] { m_trayPresence.bringToFront(); }); });
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_notifier, &DesktopNotifier::closeShown);
+    connect(&m_controller, &PingController::pingReported, this,
+            [this](EchoResult result, const QString& host, qint64 when, qint64) {
+                if (result == EchoResult::Error)
+                    return;
+                if (result == EchoResult::Replied)
+                    m_linkNotices.pingReplied(host, static_cast<std::time_t>(when));
+                else
+                    m_linkNotices.pingFailed(host, static_cast<std::time_t>(when));
+            });
     connect(&m_controller, &PingController::pingingSwitchedOff, this, [this](const QString& host, qint64 when) {
         m_linkNotices.pingingSwitchedOff(host, static_cast<std::time_t>(when));
     });
+}
+
+void KeepwireApp::connectRemote()
+{
+    connect(&m_controller, &PingController::pingReported, this,
+            [this](EchoResult result, const QString& host, qint64 when, qint64 roundTripUs) {
+                m_linkStatus.echoFinished(result, static_cast<std::time_t>(when), roundTripUs);
+                m_remote.echoFinished(host, result, roundTripUs);
+            });
+    connect(&m_controller, &PingController::pingingChanged, this, [this] {
+        showPinging();
+        m_remote.refresh();
+    });
+}
+
+void KeepwireApp::showPinging()
+{
+    m_trayIcon.showActive(m_controller.pinging());
+    m_trayIcon.showPausedUntil(m_controller.pausedUntil());
+    m_mainWindow.showPausedUntil(m_controller.pausedUntil());
+}
+
+// The box may already show what is asked while a pause holds pinging off.
+void KeepwireApp::setActive(bool active)
+{
+    if (m_controller.pausedUntil() != 0) {
+        if (active) {
+            m_controller.resume();
+            return;
+        }
+        m_controller.setActive(false);
+    }
+    m_mainWindow.setActive(active);
+}
+
+void KeepwireApp::pingNow()
+{
+    reportErrors([this] { m_controller.pingNow(); });
 }
 
 void KeepwireApp::checkCues()
@@ -152,8 +200,8 @@ void KeepwireApp::connectTray()
     // its call returns.
     connect(&m_mainWindow, &MainWindow::windowStateChanged, this, [this] { m_trayPresence.windowStateChanged(); });
     connect(&m_mainWindow, &MainWindow::leftTray, this, [this] { m_trayPresence.windowClosed(); });
-    // The tray's picture, tool tip and menu follow pinging on every change.
-    connect(&m_mainWindow, &MainWindow::activeChanged, &m_trayIcon, &TrayIcon::showActive);
+    // The tray's picture, tool tip and menu follow pinging on every change:
+    // the controller tells of each (connectRemote()).
 
     on(&TrayIcon::clicked, [this] { m_trayPresence.iconClicked(); });
     // Where the desktop never said the window was minimized (Wayland), the
@@ -170,14 +218,11 @@ void KeepwireApp::connectTray()
     });
     on(&TrayIcon::activeChosen, [this] { toggleActiveFromTray(); });
     on(&TrayIcon::pingChosen, [this] { m_controller.pingNow(); });
+    connect(&m_trayIcon, &TrayIcon::pauseChosen, this, [this](int minutes) { m_controller.pauseFor(minutes); });
     on(&TrayIcon::exitChosen, [this] { exitFromTray(); });
 }
 
-void KeepwireApp::toggleActiveFromTray()
-{
-    const bool active = !m_controller.active();
-    m_mainWindow.setActive(active);
-}
+void KeepwireApp::toggleActiveFromTray() { setActive(!m_controller.pinging()); }
 
 void KeepwireApp::exitFromTray()
 {
@@ -191,7 +236,7 @@ void KeepwireApp::restoreWindow() { m_trayPresence.restoreFromTray(PresenceWindo
 
 void KeepwireApp::showIcon()
 {
-    m_trayIcon.showActive(m_controller.active());
+    showPinging();
     m_trayIcon.show();
 }
 
@@ -246,5 +291,7 @@ bool KeepwireApp::start(bool minimized)
         m_mainWindow.show();
     // After the window: a box shown before it would open beneath it.
     reportErrors([this] { checkCues(); });
+    // Only the instance that runs: a start that handed over never gets here.
+    m_remote.publish();
     return true;
 }

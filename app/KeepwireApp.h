@@ -9,6 +9,7 @@
 #include "core/history/SystemHistoryClock.h"
 #include "core/instance/SingleInstance.h"
 #include "core/ping/LinkNotices.h"
+#include "core/ping/LinkStatus.h"
 #include "core/ping/PingController.h"
 #include "core/ping/PingFeedback.h"
 #include "core/settings/SettingsStore.h"
@@ -19,6 +20,8 @@
 #include "gui/TrayHostWatcher.h"
 #include "gui/TrayIcon.h"
 #include "gui/TrayPresence.h"
+#include "remote/RemoteActions.h"
+#include "remote/RemoteService.h"
 
 #include <QObject>
 
@@ -27,7 +30,7 @@
 
 class IcmpPlatform;
 
-class KeepwireApp : public QObject, private PingFeedback, private PresenceIcon {
+class KeepwireApp : public QObject, private PingFeedback, private PresenceIcon, private RemoteActions {
 public:
     // Started minimized before a tray is found, the program waits this long
     // for one before it shows a minimized window.
@@ -68,6 +71,8 @@ private:
     void connectHistory();
     void startHistory(const HistorySetting& setting);
     void connectTray();
+    void connectRemote();
+    void showPinging();
     void toggleActiveFromTray();
     void exitFromTray();
 
@@ -83,6 +88,14 @@ private:
     void hideIcon() override { m_trayIcon.hide(); }
     void tellNoTray() override;
 
+    // RemoteActions
+    void showWindow() override
+    {
+        reportErrors([this] { m_trayPresence.bringToFront(); });
+    }
+    void setActive(bool active) override;
+    void pingNow() override;
+
     CuePlayer m_cuePlayer;
     ReportingCueOutput m_cues;
     PingController m_controller;
@@ -96,6 +109,8 @@ private:
     LinkNotices m_linkNotices{m_notifier};
     SystemHistoryClock m_historyClock;
     HistoryRecorder m_history;
+    LinkStatus m_linkStatus;
+    RemoteService m_remote{m_controller, m_linkStatus, *this};
     bool m_handedOver = false;
     int m_endCode = EXIT_SUCCESS;
 };

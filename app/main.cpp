@@ -6,6 +6,7 @@
 #include "core/Version.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
 #include "gui/MessageBoxes.h"
+#include "remote/RemoteClient.h"
 
 #include <QApplication>
 
@@ -48,6 +49,11 @@ int main(int argc, char** argv)
     if (const int error = Privileges::dropAll()) {
         std::fprintf(stderr, "keepwire: cannot give up its capabilities: %s\n", std::strerror(error));
         return EXIT_FAILURE;
+    }
+    if (command.action() == CommandLine::Action::Remote) {
+        // No display: the session bus is all it needs.
+        const QCoreApplication app(argc, argv);
+        return RemoteClient::run(command.request());
     }
     if (command.action() != CommandLine::Action::Start)
         return command.answer();

@@ -16,6 +16,9 @@ namespace {
 const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 const int32_t ServerDecidesExpiry = -1;
+const QString DefaultAction = QStringLiteral("default");
+// The notification specification's urgency levels.
+uint8_t urgencyLevel(LinkNotice::Urgency urgency) { return urgency == LinkNotice::Urgency::Low ? 0 : 1; }
 }
 
 void DesktopNotifier::send(const LinkNotice& notice, Shown shown)
@@ -27,10 +30,14 @@ void DesktopNotifier::send(const LinkNotice& notice, Shown shown)
         QTimer::singleShot(0, this, [shown] { shown(0); });
         return;
     }
+    listenForActions();
     QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Service, QStringLiteral("Notify"));
-    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("keepwire")}};
+    const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("keepwire")},
+                            {QStringLiteral("urgency"), QVariant::fromValue(urgencyLevel(notice.urgency))}};
+    // A click on the notice brings the window back.
+    const QStringList actions{DefaultAction, QStringLiteral("Open Keepwire")};
     call << QStringLiteral("Keepwire") << notice.replacesId << QStringLiteral("keepwire") << notice.summary
-         << notice.body << QStringList() << hints << ServerDecidesExpiry;
+         << notice.body << actions << hints << ServerDecidesExpiry;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, shown](QDBusPendingCallWatcher* w) {
         w->deleteLater();
@@ -40,8 +47,35 @@ void DesktopNotifier::send(const LinkNotice& notice, Shown shown)
             shown(0);
             return;
         }
+        m_lastId = reply.value();
         shown(reply.value());
     });
+}
+
+void DesktopNotifier::listenForActions()
+{
+    if (std::exchange(m_listening, true))
+        return;
+    QDBusConnection::sessionBus().connect(Service, Path, Service, QStringLiteral("ActionInvoked"), this,
+                                          SLOT(actionInvoked(uint, QString)));
+}
+
+void DesktopNotifier::actionInvoked(uint id, const QString& action)
+{
+    // Another program's notices are no business of ours.
+    if (id != 0 && id == m_lastId && action == DefaultAction)
+        emit windowRequested();
+}
+
+void DesktopNotifier::closeShown()
+{
+    if (m_lastId == 0)
+        return;
+    QDBusMessage call = QDBusMessage::createMethodCall(Service, Path, Service, QStringLiteral("CloseNotification"));
+    call << m_lastId;
+    m_lastId = 0;
+    // The program ends right after: the call has to be out, an answer is not waited for long.
+    QDBusConnection::sessionBus().call(call, QDBus::Block, 1000);
 }
 
 void DesktopNotifier::reportOnce(const QString& error)

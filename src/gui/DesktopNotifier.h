@@ -14,9 +14,21 @@ public:
     explicit DesktopNotifier(QObject* parent = nullptr) : QObject(parent) {}
 
     void send(const LinkNotice& notice, Shown shown) override;
+    // The program ends: the notice it showed last goes with it.
+    void closeShown();
+
+signals:
+    // The user clicked the notice (its default action).
+    void windowRequested();
+
+private slots:
+    void actionInvoked(uint id, const QString& action);
 
 private:
     void reportOnce(const QString& error);
+    void listenForActions();
 
     bool m_errorReported = false;
+    bool m_listening = false;
+    uint32_t m_lastId = 0;
 };

@@ -33,6 +33,9 @@ struct FormState {
     // The close box hides the window into the tray instead of ending.
     bool closeKeepsInTray = false;
     QString latestVersion = QStringLiteral("????");
+    // Pinging paused until then (Unix time), beside the A&ctive box; 0 when
+    // not. No setting: the box shows it off, values.enabled stays.
+    int64_t pausedUntil = 0;
     // The page shown, by its place among the tabs: the Main page is the first.
     int page = 0;
     // Edited since the last save: Apply is enabled while it is set.

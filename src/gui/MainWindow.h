@@ -73,6 +73,12 @@ public:
     void quit() override { closeWindow(); }
     // As a click on the "A&ctive" box.
     void setActive(bool active);
+    // A pause of the cycle's, beside the box; 0: none.
+    void showPausedUntil(int64_t until)
+    {
+        m_form.pausedUntil = until;
+        formWritten();
+    }
 
     // The buttons and fields.
     void applySettings();
@@ -223,6 +229,7 @@ private:
     QCheckBox* m_hostCycleCheckBox = nullptr;
     WholeNumberLineEdit* m_intervalEdit = nullptr;
     QCheckBox* m_activeCheckBox = nullptr;
+    QLabel* m_pauseLabel = nullptr;
     QCheckBox* m_randomIntervalCheckBox = nullptr;
     QLabel* m_sentCountLabel = nullptr;
     QLabel* m_failuresInARowLabel = nullptr;

@@ -162,7 +162,11 @@ void MainWindow::buildMainPage()
     m_failuresInARowLabel->setAlignment(Qt::AlignCenter);
     m_failuresInARowLabel->setContentsMargins(4, 0, 4, 0);
     auto* flags = new QHBoxLayout;
+    m_pauseLabel = new QLabel;
+    m_pauseLabel->setObjectName(QStringLiteral("pauseLabel"));
+    m_pauseLabel->setAccessibleName(QStringLiteral("Pause"));
     flags->addWidget(m_activeCheckBox);
+    flags->addWidget(m_pauseLabel);
     flags->addWidget(m_randomIntervalCheckBox);
     flags->addStretch(1);
     flags->addWidget(m_sentCountLabel);

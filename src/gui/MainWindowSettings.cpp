@@ -5,6 +5,8 @@
 #include "core/desktop/AutostartEntry.h"
 #include "core/ping/LinkNoticeSetting.h"
 #include "core/ping/PingController.h"
+#include "core/ping/StatusLine.h"
+#include "core/ping/StatusReport.h"
 #include "core/settings/SettingsStore.h"
 #include "core/update/VersionCheck.h"
 #include "gui/LowerCaseLineEdit.h"
@@ -17,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 
 namespace {
@@ -48,6 +51,13 @@ void MainWindow::bindMainPage()
     m_binder.bind(
         m_activeCheckBox, [](FormState& f) -> bool& { return f.values.enabled; }, Marks::AnyChange,
         [this](bool active) { activeSet(active); });
+    // Paused, the box shows pinging off and a click ends the pause.
+    m_binder.project([this](const FormState& f) {
+        const QSignalBlocker blocker(m_activeCheckBox);
+        m_activeCheckBox->setChecked(f.values.enabled && f.pausedUntil == 0);
+        m_pauseLabel->setText(f.pausedUntil == 0 ? QString()
+                                                 : StatusReport::pausedUntilText(f.pausedUntil, StatusLine::now()));
+    });
     m_binder.bind(
         m_randomIntervalCheckBox, [](FormState& f) -> bool& { return f.values.randomInterval; }, Marks::AnyChange);
     m_binder.project([this](const FormState& f) {

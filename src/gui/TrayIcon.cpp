@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/TrayIcon.h"
 
+#include "core/ping/StatusLine.h"
+#include "core/ping/StatusReport.h"
 #include "gui/TrayPictures.h"
 
 #include <QAction>
@@ -12,6 +14,7 @@ TrayIcon::TrayIcon(QObject* parent)
     setObjectName(QStringLiteral("trayIcon"));
     m_activeAction = addItem(QStringLiteral("&Active"), &TrayIcon::activeChosen);
     m_activeAction->setCheckable(true);
+    addPauseMenu();
     m_menu.addSeparator();
     addItem(QStringLiteral("&Ping"), &TrayIcon::pingChosen);
     addItem(QStringLiteral("&Restore"), &TrayIcon::restoreChosen);
@@ -57,6 +60,22 @@ QAction* TrayIcon::addItem(const QString& caption, void (TrayIcon::*chosen)())
     return action;
 }
 
+void TrayIcon::addPauseMenu()
+{
+    struct Length {
+        const char* caption;
+        int minutes;
+    };
+    const Length lengths[] = {{"&15 minutes", 15}, {"1 &hour", 60}, {"&8 hours", 8 * 60}};
+    QMenu* pause = m_menu.addMenu(QStringLiteral("Pa&use"));
+    pause->setObjectName(QStringLiteral("pauseMenu"));
+    for (const Length& length : lengths) {
+        const int minutes = length.minutes;
+        connect(pause->addAction(QString::fromLatin1(length.caption)), &QAction::triggered, this,
+                [this, minutes] { emit pauseChosen(minutes); });
+    }
+}
+
 void TrayIcon::show()
 {
     m_shown = true;
@@ -81,11 +100,23 @@ void TrayIcon::setPicture(const QIcon& picture)
 void TrayIcon::showActive(bool active)
 {
     m_active = active;
-    m_toolTip = active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive");
-    if (m_icon)
-        m_icon->setToolTip(m_toolTip);
+    m_stateLine = active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive");
+    showToolTip();
     setPicture(restingPicture());
     m_activeAction->setChecked(active);
+}
+
+void TrayIcon::showPausedUntil(std::time_t until)
+{
+    m_pauseLine = until == 0 ? QString() : StatusReport::pausedUntilText(until, StatusLine::now());
+    showToolTip();
+}
+
+void TrayIcon::showToolTip()
+{
+    m_toolTip = m_pauseLine.isEmpty() ? m_stateLine : m_stateLine + QLatin1Char('\n') + m_pauseLine;
+    if (m_icon)
+        m_icon->setToolTip(m_toolTip);
 }
 
 void TrayIcon::flash(PingFeedback::Flash flash)

@@ -14,6 +14,7 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
+#include <ctime>
 #include <memory>
 
 class QAction;
@@ -34,6 +35,8 @@ public:
     bool isShown() const { return m_shown; }
     // Picture, tool tip and the menu's check together.
     void showActive(bool active);
+    // A second line in the tool tip while pinging is paused; 0: none.
+    void showPausedUntil(std::time_t until);
     // The green or red picture after a ping; the resting one (normal while
     // active, red while not) comes back about a second after endFlashSoon(),
     // which does not restart a flash under way.
@@ -55,6 +58,7 @@ signals:
     void clicked();
     void activeChosen();
     void pingChosen();
+    void pauseChosen(int minutes);
     void restoreChosen();
     void checkChosen();
     void aboutChosen();
@@ -64,12 +68,16 @@ private:
     QAction* addItem(const QString& caption, void (TrayIcon::*chosen)());
     const QIcon& restingPicture() const { return m_active ? m_normalPicture : m_redPicture; }
     void setPicture(const QIcon& picture);
+    void addPauseMenu();
+    void showToolTip();
 
     QIcon m_normalPicture;
     QIcon m_greenPicture;
     QIcon m_redPicture;
     const QIcon* m_picture = &m_normalPicture;
     QString m_toolTip = QStringLiteral("Keepwire");
+    QString m_stateLine;
+    QString m_pauseLine;
     bool m_shown = false;
     bool m_active = true;
     QMenu m_menu;

@@ -2,7 +2,8 @@
 """A desktop notification server on the session bus that records what it is asked to show.
 
 Prints "ready" once it owns its name, then "notify JSON" for each Notify call, JSON holding the call's
-arguments and the id it answered with."""
+arguments and the id it answered with, and "close ID" for each CloseNotification. Invoke(id, key) on
+io.github.keepwire.Tests emits ActionInvoked as a click on the notice would."""
 import json
 import sys
 
@@ -28,14 +29,23 @@ class Server(dbus.service.Object):
             id = self.last_id
         record = {"app_name": str(app_name), "replaces_id": int(replaces_id), "app_icon": str(app_icon),
                   "summary": str(summary), "body": str(body), "actions": [str(a) for a in actions],
-                  "hints": {str(k): str(v) for k, v in hints.items()}, "expire_timeout": int(expire_timeout),
+                  "hints": {str(k): (int(v) if isinstance(v, dbus.Byte) else str(v)) for k, v in hints.items()}, "expire_timeout": int(expire_timeout),
                   "id": id}
         print("notify " + json.dumps(record), flush=True)
         return dbus.UInt32(id)
 
     @dbus.service.method(NAME, in_signature="u")
     def CloseNotification(self, id):
+        print("close %d" % id, flush=True)
+
+    @dbus.service.signal(NAME, signature="us")
+    def ActionInvoked(self, id, action_key):
         pass
+
+    # The tests' own: as a user's click on notice id would.
+    @dbus.service.method("io.github.keepwire.Tests", in_signature="us")
+    def Invoke(self, id, action_key):
+        self.ActionInvoked(id, action_key)
 
     @dbus.service.method(NAME, out_signature="as")
     def GetCapabilities(self):

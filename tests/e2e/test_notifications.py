@@ -2,6 +2,9 @@
 """Desktop notices when the link goes down and comes back, through a recording notification server."""
 import json
 import os
+import time
+
+import dbus
 
 from harness import BusPeer, E2ECase, SessionBus, hosts_map, loopback_settings, main, use_hosts, wait_for
 
@@ -64,6 +67,8 @@ class Notifications(E2ECase):
         self.assertEqual(first["summary"], "Link down")
         self.assertIn("nowhere.invalid", first["body"])
         self.assertIn("Last success: never", first["body"])
+        self.assertEqual(first["hints"].get("urgency"), 1)
+        self.assertEqual(first["actions"][0], "default")
         shown = first["id"]
 
         for failures in (2, 3):
@@ -81,9 +86,29 @@ class Notifications(E2ECase):
         self.assertEqual(up["summary"], "Link up again")
         self.assertIn("nowhere.invalid answers again", up["body"])
         self.assertIn("3 failed pings", up["body"])
+        self.assertEqual(up["hints"].get("urgency"), 0)
         self.assertEqual(len(server.calls()), 4, server.calls())
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
+        # Left on the desktop, it would tell of a program no longer there.
+        wait_for(lambda: "close %d" % shown in server.lines, 5, what="the notice closed")
+
+    def test_a_click_on_the_notice_restores_the_window(self):
+        server = self.server()
+        run = self.start(True, Host="nowhere.invalid")
+        window = run.window()
+        notice = wait_for(lambda: server.calls(), 10, what="the link down notice")[-1]
+        run.desktop.xdotool("windowminimize", window)
+        wait_for(lambda: not run.desktop.titled(), 5, what="the window to go")
+        tests = dbus.Interface(dbus.bus.BusConnection(self.bus.address).get_object(
+            "org.freedesktop.Notifications", "/org/freedesktop/Notifications"), "io.github.keepwire.Tests")
+        # Another notice's click, and another action, are not ours.
+        tests.Invoke(dbus.UInt32(notice["id"] + 100), "default")
+        tests.Invoke(dbus.UInt32(notice["id"]), "other")
+        time.sleep(0.5)
+        self.assertFalse(run.desktop.titled())
+        tests.Invoke(dbus.UInt32(notice["id"]), "default")
+        wait_for(lambda: run.desktop.titled(), 5, what="the window back")
 
     def test_settings_file_is_the_same_with_the_box_on_or_off(self):
         server = self.server()

@@ -205,7 +205,7 @@ class Tray(E2ECase):
         run.start()
         self.tray_icon()
         self.menu("Down")  # &Active
-        self.desktop.xdotool("key", "Down", "Down", "Down", "Return")  # &Ping, &Restore, Check for latest version
+        self.desktop.xdotool("key", "Down", "Down", "Down", "Down", "Return")  # Pa&use, &Ping, &Restore, Check for latest version
         commands = lambda: open(log).read().split("\n") if os.path.exists(log) else []
         wait_for(lambda: "QUIT" in commands(), 20, what="the check to fetch the file and log out")
         self.assertIn("RETR keepwire.ver", commands())
@@ -224,7 +224,7 @@ class Tray(E2ECase):
         run.start()
         self.tray_icon()
         self.menu("Down")  # &Active
-        self.desktop.xdotool("key", "Down", "Down", "Down", "Return")  # &Ping, &Restore, Check for latest version
+        self.desktop.xdotool("key", "Down", "Down", "Down", "Down", "Return")  # Pa&use, &Ping, &Restore, Check for latest version
         self.assert_box_above_the_window()
         run.kill()
 

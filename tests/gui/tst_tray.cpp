@@ -31,9 +31,9 @@ private slots:
         QStringList captions;
         for (QAction* a : t.menu().actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        QCOMPARE(
-            captions,
-            (QStringList{"&Active", "-", "&Ping", "&Restore", "Check for latest version", "A&bout", "-", "E&xit"}));
+        QCOMPARE(captions,
+                 (QStringList{"&Active", "Pa&use", "-", "&Ping", "&Restore", "Check for latest version", "A&bout", "-",
+                              "E&xit"}));
         QVERIFY(t.activeAction()->isCheckable());
         // Set from the settings as they are loaded, before the icon is first shown.
         QVERIFY(t.activeAction()->isChecked());

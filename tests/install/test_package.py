@@ -84,6 +84,7 @@ class Contents(unittest.TestCase):
             "usr/share/man/man1/keepwire.1.gz",
             DOC + "/copyright", DOC + "/changelog.gz", DOC + "/changelog.Debian.gz",
             "usr/share/lintian/overrides/keepwire",
+            "usr/share/dbus-1/interfaces/io.github.keepwire.keepwire.xml",
             "usr/share/icons/hicolor/scalable/apps/keepwire.svg",
         }
         icons = {f for f in files if re.fullmatch(r"usr/share/icons/hicolor/\d+x\d+/apps/keepwire\.png", f)}

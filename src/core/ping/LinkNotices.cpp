@@ -129,7 +129,8 @@ LinkNotice LinkNotices::upNotice(const QString& host, std::time_t downSince, int
     const QString pings =
         failures == 1 ? QStringLiteral("1 failed ping") : QStringLiteral("%1 failed pings").arg(failures);
     return {QStringLiteral("Link up again"),
-            QStringLiteral("%1 answers again.\nDown for %2 (%3).").arg(host, duration(now - downSince), pings)};
+            QStringLiteral("%1 answers again.\nDown for %2 (%3).").arg(host, duration(now - downSince), pings), 0,
+            LinkNotice::Urgency::Low};
 }
 
 QString LinkNotices::duration(int64_t seconds)

@@ -11,13 +11,17 @@
 #include <optional>
 
 struct LinkNotice {
+    // A link back is worth less of the user's attention than one lost.
+    enum class Urgency { Low, Normal };
+
     QString summary;
     QString body;
     uint32_t replacesId = 0;  // the notice it takes the place of; 0 for a new one
+    Urgency urgency = Urgency::Normal;
 
     bool operator==(const LinkNotice& o) const
     {
-        return summary == o.summary && body == o.body && replacesId == o.replacesId;
+        return summary == o.summary && body == o.body && replacesId == o.replacesId && urgency == o.urgency;
     }
 };
 

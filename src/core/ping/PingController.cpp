@@ -31,6 +31,8 @@ PingController::PingController(IcmpPlatform& platform, IcmpPinger::FatalHandler 
     m_pingTimer.setInterval(1000);
     connect(&m_pingTimer, &QTimer::timeout, this, &PingController::tickByTimer);
     connect(&m_echoThread, &EchoThread::finished, this, &PingController::echoReturned);
+    m_pauseTimer.setSingleShot(true);
+    connect(&m_pauseTimer, &QTimer::timeout, this, &PingController::endPauseIfDue);
 }
 
 template <class Step>
@@ -68,11 +70,54 @@ void PingController::setSettings(const Settings& settings)
 
 void PingController::setActive(bool active)
 {
+    const bool wasPinging = pinging();
+    const bool wasPaused = m_pausedUntil != 0;
+    m_pausedUntil = 0;
+    m_pauseTimer.stop();
     m_settings.enabled = active;
     if (active) {
         m_failuresInARow = 0;
         showCounters();
     }
+    if (wasPaused || wasPinging != pinging())
+        emit pingingChanged();
+}
+
+void PingController::pauseUntil(std::time_t until)
+{
+    m_pausedUntil = until;
+    armPauseTimer();
+    emit pingingChanged();
+}
+
+void PingController::resume()
+{
+    if (m_pausedUntil == 0)
+        return;
+    m_pausedUntil = 0;
+    m_pauseTimer.stop();
+    // Through the window, so that its box, Apply and the tray follow.
+    if (!m_settings.enabled)
+        m_view->showActive(true);
+    emit pingingChanged();
+}
+
+// The pause is kept by the real-time clock: after a suspend, or when the
+// clock was set, the next tick ends it if the timer has not.
+void PingController::endPauseIfDue()
+{
+    if (m_pausedUntil == 0)
+        return;
+    if (StatusLine::now() >= m_pausedUntil)
+        resume();
+    else
+        armPauseTimer();
+}
+
+void PingController::armPauseTimer()
+{
+    const int64_t left = std::clamp<int64_t>(int64_t(m_pausedUntil - StatusLine::now()), 0, MaxPauseMinutes * 60);
+    m_pauseTimer.start(std::chrono::milliseconds(left * 1000));
 }
 
 void PingController::setTimeOutMs(int32_t ms)
@@ -129,10 +174,16 @@ void PingController::tick()
 {
     if (m_inFlight)
         return;
-    if (m_settings.randomInterval)
-        drawInterval();
-    if (m_settings.enabled)
-        pingAndRotate();
+    endPauseIfDue();
+    try {
+        if (m_settings.randomInterval)
+            drawInterval();
+        if (pinging())
+            pingAndRotate();
+    } catch (const std::exception&) {
+        emit pingReported(EchoResult::Error, m_settings.host, static_cast<qint64>(StatusLine::now()), 0);
+        throw;
+    }
 }
 
 void PingController::drawInterval()
@@ -210,17 +261,19 @@ void PingController::rotateHost()
 void PingController::report(bool replied)
 {
     const std::time_t now = StatusLine::now();
-    emit pingReported(replied, m_pinger.hostName(), static_cast<qint64>(now));
-    emit echoReported(m_pinger.hostName(), m_pinger.failure(), m_pinger.roundTripTime());
+    const EchoResult result = replied                   ? EchoResult::Replied
+        : m_pinger.failure() == EchoFailure::Unresolved ? EchoResult::Unresolved
+                                                        : EchoResult::NoReply;
+    emit pingReported(result, m_pinger.hostName(), static_cast<qint64>(now),
+                      replied ? static_cast<qint64>(m_pinger.roundTripTime().count()) : 0);
     if (replied) {
         addLine(StatusLine::format(StatusLine::Outcome::Sent, m_pinger.hostName(), now), PingView::LineKind::Normal);
         m_failuresInARow = 0;
         showCounters();
         pingSucceeded();
     } else {
-        const StatusLine::Outcome outcome = m_pinger.failure() == EchoFailure::Unresolved
-            ? StatusLine::Outcome::CantResolve
-            : StatusLine::Outcome::NoResponse;
+        const StatusLine::Outcome outcome =
+            result == EchoResult::Unresolved ? StatusLine::Outcome::CantResolve : StatusLine::Outcome::NoResponse;
         addLine(StatusLine::format(outcome, m_pinger.hostName(), now), PingView::LineKind::Failure);
         pingFailed();
     }
@@ -265,7 +318,7 @@ void PingController::pingFailed()
 void PingController::actOnTenFailures()
 {
     if (m_settings.tenFailuresAction == TenFailuresAction::Disable) {
-        m_settings.enabled = false;
+        setActive(false);
         m_view->showActive(false);
         addLine(StatusLine::Disabling, PingView::LineKind::Normal);
         emit pingingSwitchedOff(m_pinger.hostName(), static_cast<qint64>(StatusLine::now()));

@@ -10,15 +10,18 @@
 
 #include "core/icmp/EchoThread.h"
 #include "core/icmp/IcmpPinger.h"
+#include "core/ping/EchoResult.h"
 #include "core/ping/PingFeedback.h"
 #include "core/ping/PingRules.h"
 #include "core/ping/PingView.h"
+#include "core/ping/StatusLine.h"
 #include "core/settings/Settings.h"
 
 #include <QObject>
 #include <QTimer>
 
 #include <array>
+#include <ctime>
 
 class CueOutput;
 class IcmpPlatform;
@@ -41,8 +44,16 @@ public:
     // that is no whole number yet ("-", "12.") fails the tick that reads it.
     void setIntervalEntry(const QString& minutes) { m_intervalEntry = minutes; }
     void setRandomMaxEntry(const QString& minutes) { m_randomMaxEntry = minutes; }
-    // Switching pinging on starts the count of failures afresh.
+    // Switching pinging on starts the count of failures afresh; either way a
+    // pause ends.
     void setActive(bool active);
+    // Pinging stops until the time (Unix time), then starts again by itself.
+    // A pause is no setting: active() keeps what the settings say.
+    void pauseUntil(std::time_t until);
+    void pauseFor(int64_t minutes) { pauseUntil(StatusLine::now() + minutes * 60); }
+    // Ends a pause now: pinging is on.
+    void resume();
+    static constexpr int64_t MaxPauseMinutes = 7 * 24 * 60;
     void setTimeOut(int64_t seconds) { setTimeOutMs(static_cast<int32_t>(seconds * 1000)); }
     // The echoes from the next one on wait this long for their reply.
     void setTimeOutMs(int32_t ms);
@@ -72,6 +83,11 @@ public:
     QString writeClosingRule();
 
     bool active() const { return m_settings.enabled; }
+    // 0 when not paused.
+    std::time_t pausedUntil() const { return m_pausedUntil; }
+    // Whether the ticks ping: active and not paused.
+    bool pinging() const { return m_settings.enabled && m_pausedUntil == 0; }
+    const QString& host() const { return m_settings.host; }
     const QString& lastLine() const { return m_lastLine; }
     int64_t sentCount() const { return m_sentCount; }
     int64_t failuresInARow() const { return m_failuresInARow; }
@@ -81,16 +97,19 @@ public:
 signals:
     // A cue was switched or given another file.
     void cueSettingsChanged();
-    // Each echo's outcome as it comes back, before its line and the rest.
-    void pingReported(bool replied, const QString& host, qint64 when);
-    // The same echo as the history keeps it: what became of it, and its
-    // round-trip time when it was answered.
-    void echoReported(const QString& host, EchoFailure failure, std::chrono::microseconds roundTrip);
+    // Each echo's outcome as it comes back, before its line and the rest;
+    // a step that failed before its echo went out, as an error. The
+    // round-trip time is 0 without a reply.
+    void pingReported(EchoResult result, const QString& host, qint64 when, qint64 roundTripUs);
+    // pinging() or pausedUntil() changed.
+    void pingingChanged();
     // Ten failures in a row switched pinging off.
     void pingingSwitchedOff(const QString& host, qint64 when);
 
 private:
     void tick();
+    void endPauseIfDue();
+    void armPauseTimer();
     void drawInterval();
     void pingAndRotate();
     void finishStep();
@@ -119,6 +138,8 @@ private:
     QString m_intervalEntry;
     QString m_randomMaxEntry;
     QTimer m_pingTimer;
+    QTimer m_pauseTimer;
+    std::time_t m_pausedUntil = 0;
     PingRules::RandomNumbers m_random;
 
     int64_t m_sentCount = 0;

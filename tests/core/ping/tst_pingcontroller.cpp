@@ -131,6 +131,50 @@ private slots:
     void cleanupTestCase() { StatusLine::setClock(nullptr); }
     void cleanup() { PingRules::RandomNumbers::setSeedSource(nullptr); }
 
+    // A pause holds the ticks off, is no setting, and ends by the real-time
+    // clock at the next tick or its timer; switching on ends it at once.
+    void pauseEndsByItselfAndNeverTouchesTheSetting_data()
+    {
+        QTest::addColumn<bool>("activeBefore");
+        QTest::newRow("active") << true;
+        QTest::newRow("inactive") << false;
+    }
+    void pauseEndsByItselfAndNeverTouchesTheSetting()
+    {
+        QFETCH(bool, activeBefore);
+        std::time_t now = 882712987;
+        StatusLine::setClock([&now] { return now; });
+        Cycle cycle;
+        cycle.settings.host = QStringLiteral("127.0.0.1");
+        cycle.apply();
+        cycle.controller.setActive(activeBefore);
+        QSignalSpy changed(&cycle.controller, &PingController::pingingChanged);
+        cycle.controller.pauseFor(15);
+        QCOMPARE(cycle.controller.pausedUntil(), now + 15 * 60);
+        QVERIFY(!cycle.controller.pinging());
+        QCOMPARE(cycle.controller.active(), activeBefore);
+        const auto lines = cycle.view.lines.size();
+        cycle.ping();
+        QCOMPARE(cycle.view.lines.size(), lines);
+
+        now += 15 * 60 - 1;
+        cycle.controller.tickByTimer();
+        QVERIFY(cycle.controller.pausedUntil() != 0);
+        now += 1;
+        cycle.controller.tickByTimer();
+        cycle.waitForPing();
+        QCOMPARE(cycle.controller.pausedUntil(), std::time_t(0));
+        QVERIFY(changed.count() >= 2);
+        // Switched off before, it is switched on through the window.
+        QCOMPARE(cycle.view.calls.contains(QStringLiteral("active on")), !activeBefore);
+        QCOMPARE(cycle.view.lines.size(), lines + (activeBefore ? 1 : 0));
+
+        cycle.controller.pauseFor(60);
+        cycle.controller.setActive(true);
+        QCOMPARE(cycle.controller.pausedUntil(), std::time_t(0));
+        StatusLine::setClock([] { return std::time_t(882712987); });
+    }
+
     // Everything one echo shows, in the order the view is told.
     void oneEcho_data()
     {
