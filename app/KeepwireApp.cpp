@@ -107,8 +107,11 @@ void KeepwireApp::connectTray()
     // its call returns.
     connect(&m_mainWindow, &MainWindow::windowStateChanged, this, [this] { m_trayPresence.windowStateChanged(); });
     connect(&m_mainWindow, &MainWindow::leftTray, this, [this] { m_trayPresence.windowClosed(); });
-    // The tray's picture, tool tip and menu follow pinging on every change.
+    // The tray's picture, tool tip and menu follow pinging on every change,
+    // and the picture at rest and the tool tip whether the link answers.
     connect(&m_mainWindow, &MainWindow::activeChanged, &m_trayIcon, &TrayIcon::showActive);
+    connect(&m_controller, &PingController::pingReported, &m_trayIcon,
+            [this](bool replied, const QString&, qint64 when) { m_trayIcon.showEcho(replied, when); });
 
     on(&TrayIcon::clicked, [this] { m_trayPresence.iconClicked(); });
     // Where the desktop never said the window was minimized (Wayland), the

@@ -1,13 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/TrayIcon.h"
 
+#include "core/ping/StatusLine.h"
 #include "gui/TrayPictures.h"
 
 #include <QAction>
+#include <QDateTime>
 
 TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent), m_normalPicture(TrayPictures::normal()), m_greenPicture(TrayPictures::green()),
-      m_redPicture(TrayPictures::red())
+      m_redPicture(TrayPictures::red()), m_downPicture(TrayPictures::down())
 {
     setObjectName(QStringLiteral("trayIcon"));
     m_activeAction = addItem(QStringLiteral("&Active"), &TrayIcon::activeChosen);
@@ -78,14 +80,48 @@ void TrayIcon::setPicture(const QIcon& picture)
         m_icon->setIcon(picture);
 }
 
+const QIcon& TrayIcon::restingPicture() const
+{
+    if (!m_active)
+        return m_redPicture;
+    return m_downSince ? m_downPicture : m_normalPicture;
+}
+
+void TrayIcon::updateToolTip()
+{
+    QString text = m_active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive");
+    // Told with the down picture only: while pinging is off nobody waits for an answer.
+    if (m_active && m_downSince) {
+        const QDateTime since = QDateTime::fromSecsSinceEpoch(*m_downSince);
+        const bool today = since.date() == QDateTime::fromSecsSinceEpoch(StatusLine::now()).date();
+        text += QStringLiteral("\nNo answer since ")
+            + since.toString(today ? QStringLiteral("HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    // Each echo asks; a tray host is told only of a change.
+    if (text == m_toolTip)
+        return;
+    m_toolTip = text;
+    if (m_icon)
+        m_icon->setToolTip(m_toolTip);
+}
+
 void TrayIcon::showActive(bool active)
 {
     m_active = active;
-    m_toolTip = active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive");
-    if (m_icon)
-        m_icon->setToolTip(m_toolTip);
+    updateToolTip();
     setPicture(restingPicture());
     m_activeAction->setChecked(active);
+}
+
+void TrayIcon::showEcho(bool replied, qint64 when)
+{
+    if (replied)
+        m_downSince.reset();
+    else if (!m_downSince)
+        m_downSince = when;
+    // The picture changes when the flash ends; the tool tip at once, and
+    // with the date once the outage began on another day.
+    updateToolTip();
 }
 
 void TrayIcon::flash(PingFeedback::Flash flash)

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 
@@ -34,11 +35,15 @@ public:
     bool isShown() const { return m_shown; }
     // Picture, tool tip and the menu's check together.
     void showActive(bool active);
-    // The green or red picture after a ping; the resting one (normal while
-    // active, red while not) comes back about a second after endFlashSoon(),
-    // which does not restart a flash under way.
+    // The green or red picture after a ping; the resting one (normal or down
+    // while active, red while not) comes back about a second after
+    // endFlashSoon(), which does not restart a flash under way.
     void flash(PingFeedback::Flash flash);
     void endFlashSoon();
+    // An echo's outcome, at `when` (seconds since the epoch). A failure after
+    // an answer starts an outage: until the next answer the resting picture
+    // while active is the down one, and the tool tip tells since when.
+    void showEcho(bool replied, qint64 when);
 
     const QIcon& picture() const { return *m_picture; }
     const QString& toolTip() const { return m_toolTip; }
@@ -62,16 +67,20 @@ signals:
 
 private:
     QAction* addItem(const QString& caption, void (TrayIcon::*chosen)());
-    const QIcon& restingPicture() const { return m_active ? m_normalPicture : m_redPicture; }
+    const QIcon& restingPicture() const;
     void setPicture(const QIcon& picture);
+    void updateToolTip();
 
     QIcon m_normalPicture;
     QIcon m_greenPicture;
     QIcon m_redPicture;
+    QIcon m_downPicture;
     const QIcon* m_picture = &m_normalPicture;
     QString m_toolTip = QStringLiteral("Keepwire");
     bool m_shown = false;
     bool m_active = true;
+    // The first failed echo after the last answer, while no answer came since.
+    std::optional<qint64> m_downSince;
     QMenu m_menu;
     QAction* m_activeAction;
     QTimer m_flashTimer;
