@@ -201,7 +201,12 @@ void KeepwireApp::connectTray()
     connect(&m_mainWindow, &MainWindow::windowStateChanged, this, [this] { m_trayPresence.windowStateChanged(); });
     connect(&m_mainWindow, &MainWindow::leftTray, this, [this] { m_trayPresence.windowClosed(); });
     // The tray's picture, tool tip and menu follow pinging on every change:
-    // the controller tells of each (connectRemote()).
+    // the controller tells of each (connectRemote()); the picture at rest and
+    // the tool tip also whether the link answers.
+    connect(&m_controller, &PingController::pingReported, &m_trayIcon,
+            [this](EchoResult result, const QString&, qint64 when, qint64) {
+                m_trayIcon.showEcho(result == EchoResult::Replied, when);
+            });
 
     on(&TrayIcon::clicked, [this] { m_trayPresence.iconClicked(); });
     // Where the desktop never said the window was minimized (Wayland), the

@@ -15,8 +15,10 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -38,6 +40,25 @@ void layOut(QTextLayout& layout)
     layout.endLayout();
 }
 
+int widthOf(const QString& line, const QFont& font)
+{
+    QTextLayout layout(line, font);
+    layOut(layout);
+    return static_cast<int>(std::ceil(layout.lineAt(0).naturalTextWidth()));
+}
+
+// The digit that takes the most room: with it in every varying place, a
+// shape is as wide as the widest of its lines.
+QChar widestDigit(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    QChar widest = u'0';
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        if (metrics.horizontalAdvance(QChar(d)) > metrics.horizontalAdvance(widest))
+            widest = QChar(d);
+    return widest;
+}
+
 }
 
 StatusWindow::StatusWindow(QWidget* parent) : QAbstractScrollArea(parent)
@@ -49,7 +70,7 @@ StatusWindow::StatusWindow(QWidget* parent) : QAbstractScrollArea(parent)
     Q_UNUSED(accessibleInstalled);
     setVerticalScrollBar(new LineScrollBar);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -97,9 +118,62 @@ void StatusWindow::updateMetrics()
     // Measured when first needed: measuring loads the fonts, which a
     // window never shown does without.
     m_lineHeight = 0;
+    forgetWidths();
     updateScrollRange();
     viewport()->update();
 }
+
+void StatusWindow::noteShapeOfNewest()
+{
+    const int index = lineCount() - 1;
+    const quint32 shape = m_log.shape(index);
+    // Shapes are numbered as they come: a new one is the next.
+    if (shape >= m_shapesSeen.size())
+        m_shapesSeen.resize(shape + 1);
+    const Emphasis emphasis = styleOf(index).emphasis;
+    bool& seen = m_shapesSeen[shape][static_cast<size_t>(emphasis)];
+    if (!seen) {
+        seen = true;
+        m_unmeasured.emplace_back(shape, emphasis);
+    }
+}
+
+bool StatusWindow::measureNewShapes()
+{
+    if (m_unmeasured.empty())
+        return false;
+    const int was = m_widest;
+    const QChar plainDigit = widestDigit(font()), strongDigit = widestDigit(m_boldFont);
+    for (const auto& [shape, emphasis] : m_unmeasured) {
+        const bool strong = emphasis == Emphasis::Strong;
+        m_widest = std::max(
+            m_widest, widthOf(m_log.shapeLine(shape, strong ? strongDigit : plainDigit), strong ? m_boldFont : font()));
+    }
+    m_unmeasured.clear();
+    return m_widest != was;
+}
+
+void StatusWindow::forgetWidths()
+{
+    m_unmeasured.clear();
+    m_widest = 0;
+    for (size_t shape = 0; shape < m_shapesSeen.size(); ++shape)
+        for (Emphasis emphasis : {Emphasis::Plain, Emphasis::Strong})
+            if (m_shapesSeen[shape][static_cast<size_t>(emphasis)])
+                m_unmeasured.emplace_back(static_cast<quint32>(shape), emphasis);
+}
+
+void StatusWindow::updateHorizontalRange()
+{
+    QScrollBar* bar = horizontalScrollBar();
+    const int view = viewport()->width();
+    bar->setRange(0, std::max(0, m_widest + 2 * Margin - view));
+    bar->setPageStep(view);
+    // As far across as a row is high, the way a step goes down.
+    bar->setSingleStep(lineHeight());
+}
+
+int StatusWindow::textLeft() const { return Margin - horizontalScrollBar()->value(); }
 
 int StatusWindow::lineHeight() const
 {
@@ -118,6 +192,8 @@ void StatusWindow::updateScrollRange()
         m_scrollStale = true;
         return;
     }
+    measureNewShapes();
+    updateHorizontalRange();
     QScrollBar* bar = verticalScrollBar();
     const int rows = visibleRows();
     bar->setRange(0, std::max(0, lineCount() - rows));
@@ -143,10 +219,14 @@ quint16 StatusWindow::styleFor(const QColor& colour, Emphasis emphasis)
 void StatusWindow::addLine(const QString& line, const QColor& colour, Emphasis emphasis)
 {
     m_log.append(line, styleFor(colour, emphasis));
-    // A hidden window sets its scroll bar once it is shown again.
+    noteShapeOfNewest();
+    // A hidden window sets its scroll bars once it is shown again.
     if (!isVisible()) {
         m_scrollStale = true;
     } else {
+        // First across: a scroll bar that comes takes rows from the view.
+        if (measureNewShapes())
+            updateHorizontalRange();
         auto* bar = static_cast<LineScrollBar*>(verticalScrollBar());
         const int was = bar->value();
         const int rows = visibleRows();
@@ -164,6 +244,9 @@ void StatusWindow::clear()
 {
     StatusWindowAccessible::clearing(this);
     m_log.clear();
+    m_shapesSeen.clear();
+    m_unmeasured.clear();
+    m_widest = 0;
     m_anchor = m_cursor = 0;
     m_selecting = false;
     updateScrollRange();
@@ -203,7 +286,7 @@ qint64 StatusWindow::offsetAt(const QPoint& p) const
         return characterCount();
     QTextLayout layout(line(index), lineFont(index));
     layOut(layout);
-    const int column = layout.lineAt(0).xToCursor(p.x() - Margin);
+    const int column = layout.lineAt(0).xToCursor(p.x() - textLeft());
     return lineStart(index) + column;
 }
 
@@ -219,7 +302,7 @@ QRect StatusWindow::characterRect(qint64 offset) const
     const qreal x = layout.lineAt(0).cursorToX(column);
     const qreal next = column < text.size() ? layout.lineAt(0).cursorToX(column + 1) : x + 1;
     const int y = Margin + (index - verticalScrollBar()->value()) * lineHeight();
-    return QRect(Margin + qRound(x), y, std::max(1, qRound(next - x)), lineHeight());
+    return QRect(textLeft() + qRound(x), y, std::max(1, qRound(next - x)), lineHeight());
 }
 
 void StatusWindow::setSelection(qint64 anchor, qint64 cursor)
@@ -244,13 +327,22 @@ void StatusWindow::copy() const
         QGuiApplication::clipboard()->setText(selectedText());
 }
 
-void StatusWindow::scrollToLine(int index)
+void StatusWindow::scrollToOffset(qint64 offset)
 {
-    QScrollBar* bar = verticalScrollBar();
-    if (index < bar->value())
-        bar->setValue(index);
-    else if (index >= bar->value() + visibleRows())
-        bar->setValue(index - visibleRows() + 1);
+    if (lineCount() == 0)
+        return;
+    const int index = lineAt(offset);
+    QScrollBar* rows = verticalScrollBar();
+    if (index < rows->value())
+        rows->setValue(index);
+    else if (index >= rows->value() + visibleRows())
+        rows->setValue(index - visibleRows() + 1);
+    const QRect at = characterRect(offset);
+    QScrollBar* across = horizontalScrollBar();
+    if (at.left() < Margin)
+        across->setValue(across->value() - (Margin - at.left()));
+    else if (at.right() >= viewport()->width() - Margin)
+        across->setValue(across->value() + at.right() + 1 - (viewport()->width() - Margin));
 }
 
 void StatusWindow::paintEvent(QPaintEvent* event)
@@ -260,6 +352,7 @@ void StatusWindow::paintEvent(QPaintEvent* event)
     const qint64 selFrom = std::min(m_anchor, m_cursor);
     const qint64 selTo = std::max(m_anchor, m_cursor);
     const int top = verticalScrollBar()->value();
+    const int left = textLeft();
     // Only the rows the event asks for; the one above the top shows in the
     // margin once scrolled, as it would have been drawn before.
     const QRect asked = event->rect();
@@ -284,13 +377,13 @@ void StatusWindow::paintEvent(QPaintEvent* event)
             selections << range;
             // A selected line break shows as a little room past the line's end.
             if (selTo > end) {
-                const qreal x = Margin + layout.lineAt(0).naturalTextWidth();
+                const qreal x = left + layout.lineAt(0).naturalTextWidth();
                 painter.fillRect(QRectF(x, y, QFontMetrics(font()).horizontalAdvance(QLatin1Char(' ')), lineHeight()),
                                  p.brush(QPalette::Active, QPalette::Highlight));
             }
         }
         painter.setPen(shownColour(index));
-        layout.draw(&painter, QPointF(Margin, y), selections);
+        layout.draw(&painter, QPointF(left, y), selections);
         start = end + 1;
     }
 }
@@ -319,12 +412,14 @@ QRect StatusWindow::rowRect(int index) const
     return QRect(0, Margin + (index - verticalScrollBar()->value()) * lineHeight(), viewport()->width(), lineHeight());
 }
 
-void StatusWindow::scrollContentsBy(int, int dy)
+void StatusWindow::scrollContentsBy(int dx, int dy)
 {
     // Moving what is drawn and painting what came into view is the cheap way
     // to follow a line a ping.
-    if (std::abs(dy) < visibleRows())
+    if (dx == 0 && std::abs(dy) < visibleRows())
         viewport()->scroll(0, dy * lineHeight());
+    else if (dy == 0 && std::abs(dx) < viewport()->width())
+        viewport()->scroll(dx, 0);
     else
         viewport()->update();
 }
@@ -351,8 +446,33 @@ void StatusWindow::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // With no cursor to move, Home and End go to the lines' start and end.
+    if (event == QKeySequence::MoveToStartOfLine) {
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+        event->accept();
+        return;
+    }
+    if (event == QKeySequence::MoveToEndOfLine) {
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+        event->accept();
+        return;
+    }
     // Page and arrow keys scroll; typing does nothing.
     QAbstractScrollArea::keyPressEvent(event);
+}
+
+void StatusWindow::wheelEvent(QWheelEvent* event)
+{
+    // Shift turns the wheel into one across, as in other text views.
+    if (event->modifiers() & Qt::ShiftModifier) {
+        QWheelEvent across(event->position(), event->globalPosition(), event->pixelDelta(), event->angleDelta(),
+                           event->buttons(), event->modifiers() & ~Qt::ShiftModifier, event->phase(), event->inverted(),
+                           event->source());
+        QCoreApplication::sendEvent(horizontalScrollBar(), &across);
+        event->setAccepted(across.isAccepted());
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 void StatusWindow::mousePressEvent(QMouseEvent* event)
@@ -379,6 +499,10 @@ void StatusWindow::mouseMoveEvent(QMouseEvent* event)
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (p.y() > viewport()->height())
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (p.x() < 0)
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    else if (p.x() > viewport()->width())
+        horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     setSelection(m_anchor, offsetAt(p));
 }
 

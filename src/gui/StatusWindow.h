@@ -2,7 +2,8 @@
 // The status window: a view of the status log's read-only lines, each in the
 // colour it was added with, or as near to it as stays readable on the
 // palette's base. The log keeps every line until cleared; the window paints
-// the rows in view, selects and scrolls.
+// the rows in view, selects and scrolls, across too when a line is wider
+// than the view.
 #pragma once
 
 #include "core/status/StatusLog.h"
@@ -12,6 +13,8 @@
 #include <QFont>
 #include <QStringList>
 
+#include <array>
+#include <utility>
 #include <vector>
 
 class StatusWindow : public QAbstractScrollArea {
@@ -57,7 +60,8 @@ public:
     QString selectedText() const;
     void selectAll();
     void copy() const;
-    void scrollToLine(int index);
+    // Scrolls as little as brings the character at the offset into view.
+    void scrollToOffset(qint64 offset);
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -66,6 +70,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -83,6 +88,13 @@ private:
 
     const Style& styleOf(int index) const { return m_styles[m_log.style(index)]; }
     quint16 styleFor(const QColor& colour, Emphasis emphasis);
+    // The newest line's shape and emphasis, to be measured if new.
+    void noteShapeOfNewest();
+    // Measures what came since last asked; true when the widest line changed.
+    bool measureNewShapes();
+    // Every shape seen to be measured again, in another font.
+    void forgetWidths();
+    void updateHorizontalRange();
     void keepSelectionVisible();
     // Each style drawn anew from the colour it was added with.
     void recolourLines();
@@ -91,6 +103,8 @@ private:
     int lineHeight() const;
     int visibleRows() const;
     QRect rowRect(int index) const;
+    // Where the lines' left edge is drawn, scrolled across.
+    int textLeft() const;
 
     StatusLog m_log;
     std::vector<Style> m_styles;
@@ -100,4 +114,12 @@ private:
     bool m_scrollStale = false;
     mutable int m_lineHeight = 0;  // 0 until measured
     QFont m_boldFont;
+    // The widest line, for the scroll bar across. A line is as wide as its
+    // shape with the font's widest digit in every varying place: measured
+    // once a shape and emphasis, never a line, so neither an append nor a
+    // show after days in the tray measures more than a new kind of line.
+    // Indexed by shape: whether some line of it is plain, strong.
+    std::vector<std::array<bool, 2>> m_shapesSeen;
+    std::vector<std::pair<quint32, Emphasis>> m_unmeasured;
+    int m_widest = 0;
 };

@@ -122,7 +122,7 @@ int StatusWindowAccessible::offsetAtPoint(const QPoint& point) const
     return clampToInt(view()->offsetAt(view()->viewport()->mapFromGlobal(point)));
 }
 
-void StatusWindowAccessible::scrollToSubstring(int start, int) { view()->scrollToLine(view()->lineAt(start)); }
+void StatusWindowAccessible::scrollToSubstring(int start, int) { view()->scrollToOffset(start); }
 
 QString StatusWindowAccessible::attributes(int offset, int* start, int* end) const
 {

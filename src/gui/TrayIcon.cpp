@@ -6,10 +6,11 @@
 #include "gui/TrayPictures.h"
 
 #include <QAction>
+#include <QDateTime>
 
 TrayIcon::TrayIcon(QObject* parent)
     : QObject(parent), m_normalPicture(TrayPictures::normal()), m_greenPicture(TrayPictures::green()),
-      m_redPicture(TrayPictures::red())
+      m_redPicture(TrayPictures::red()), m_downPicture(TrayPictures::down())
 {
     setObjectName(QStringLiteral("trayIcon"));
     m_activeAction = addItem(QStringLiteral("&Active"), &TrayIcon::activeChosen);
@@ -97,26 +98,57 @@ void TrayIcon::setPicture(const QIcon& picture)
         m_icon->setIcon(picture);
 }
 
+const QIcon& TrayIcon::restingPicture() const
+{
+    if (!m_active)
+        return m_redPicture;
+    return m_downSince ? m_downPicture : m_normalPicture;
+}
+
+void TrayIcon::updateToolTip()
+{
+    QString text = m_active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive");
+    if (m_pausedUntil != 0) {
+        text += QLatin1Char('\n') + StatusReport::pausedUntilText(m_pausedUntil, StatusLine::now());
+    } else if (m_active && m_downSince) {
+        // Told with the down picture only: while pinging is off nobody waits
+        // for an answer.
+        const QDateTime since = QDateTime::fromSecsSinceEpoch(*m_downSince);
+        const bool today = since.date() == QDateTime::fromSecsSinceEpoch(StatusLine::now()).date();
+        text += QStringLiteral("\nNo answer since ")
+            + since.toString(today ? QStringLiteral("HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm"));
+    }
+    // Each echo asks; a tray host is told only of a change.
+    if (text == m_toolTip)
+        return;
+    m_toolTip = text;
+    if (m_icon)
+        m_icon->setToolTip(m_toolTip);
+}
+
 void TrayIcon::showActive(bool active)
 {
     m_active = active;
-    m_stateLine = active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive");
-    showToolTip();
+    updateToolTip();
     setPicture(restingPicture());
     m_activeAction->setChecked(active);
 }
 
 void TrayIcon::showPausedUntil(std::time_t until)
 {
-    m_pauseLine = until == 0 ? QString() : StatusReport::pausedUntilText(until, StatusLine::now());
-    showToolTip();
+    m_pausedUntil = until;
+    updateToolTip();
 }
 
-void TrayIcon::showToolTip()
+void TrayIcon::showEcho(bool replied, qint64 when)
 {
-    m_toolTip = m_pauseLine.isEmpty() ? m_stateLine : m_stateLine + QLatin1Char('\n') + m_pauseLine;
-    if (m_icon)
-        m_icon->setToolTip(m_toolTip);
+    if (replied)
+        m_downSince.reset();
+    else if (!m_downSince)
+        m_downSince = when;
+    // The picture changes when the flash ends; the tool tip at once, and
+    // with the date once the outage began on another day.
+    updateToolTip();
 }
 
 void TrayIcon::flash(PingFeedback::Flash flash)

@@ -16,6 +16,7 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
 
 class QAction;
 
@@ -37,11 +38,15 @@ public:
     void showActive(bool active);
     // A second line in the tool tip while pinging is paused; 0: none.
     void showPausedUntil(std::time_t until);
-    // The green or red picture after a ping; the resting one (normal while
-    // active, red while not) comes back about a second after endFlashSoon(),
-    // which does not restart a flash under way.
+    // The green or red picture after a ping; the resting one (normal or down
+    // while active, red while not) comes back about a second after
+    // endFlashSoon(), which does not restart a flash under way.
     void flash(PingFeedback::Flash flash);
     void endFlashSoon();
+    // An echo's outcome, at `when` (seconds since the epoch). A failure after
+    // an answer starts an outage: until the next answer the resting picture
+    // while active is the down one, and the tool tip tells since when.
+    void showEcho(bool replied, qint64 when);
 
     const QIcon& picture() const { return *m_picture; }
     const QString& toolTip() const { return m_toolTip; }
@@ -66,20 +71,22 @@ signals:
 
 private:
     QAction* addItem(const QString& caption, void (TrayIcon::*chosen)());
-    const QIcon& restingPicture() const { return m_active ? m_normalPicture : m_redPicture; }
+    const QIcon& restingPicture() const;
     void setPicture(const QIcon& picture);
     void addPauseMenu();
-    void showToolTip();
+    void updateToolTip();
 
     QIcon m_normalPicture;
     QIcon m_greenPicture;
     QIcon m_redPicture;
+    QIcon m_downPicture;
     const QIcon* m_picture = &m_normalPicture;
     QString m_toolTip = QStringLiteral("Keepwire");
-    QString m_stateLine;
-    QString m_pauseLine;
+    std::time_t m_pausedUntil = 0;
     bool m_shown = false;
     bool m_active = true;
+    // The first failed echo after the last answer, while no answer came since.
+    std::optional<qint64> m_downSince;
     QMenu m_menu;
     QAction* m_activeAction;
     QTimer m_flashTimer;

@@ -38,12 +38,20 @@ Palette paletteOf(Kind kind)
     case Kind::Red:
         return {QColor(0xff, 0xe6, 0xe6), QColor(0x5c, 0x0d, 0x0d), QColor(0xff, 0x9a, 0x9a),
                 QColor(0xcc, 0x2a, 0x2a), QColor(0x7d, 0x16, 0x16), QColor(0xff, 0xe6, 0xe6)};
+    case Kind::Down:
+        // Whatever of the lamp shows beside the badge is red with it.
+        return {QColor(0xff, 0xff, 0xff), QColor(0x3c, 0x3c, 0x3c), QColor(0xe6, 0xe6, 0xe6),
+                QColor(0xa8, 0xa8, 0xa8), QColor(0x6e, 0x6e, 0x6e), QColor(0xdd, 0x22, 0x22)};
     case Kind::Normal:
         break;
     }
     return {QColor(0xff, 0xff, 0xff), QColor(0x3c, 0x3c, 0x3c), QColor(0xe6, 0xe6, 0xe6),
             QColor(0xa8, 0xa8, 0xa8), QColor(0x6e, 0x6e, 0x6e), QColor(0x22, 0xdd, 0x22)};
 }
+
+// The down picture's badge: outlined as the device is, red, a light bar across.
+constexpr QRgb badgeRed = qRgb(0xd4, 0x1c, 0x1c);
+constexpr QRgb badgeMark = qRgb(0xff, 0xff, 0xff);
 
 // The picture's parts in whole pixels at one size. The design is a 16 x 16
 // grid of cells; each part's extent is rounded to whole pixels on its own and
@@ -58,7 +66,20 @@ struct Layout {
     QRect lamp;
     QRect cable;  // outline colour, from the box down to the line
     QRect line;   // outline colour, edge to edge
+    QRect badge;  // outline colour, in the top right corner over the lamp
+    QRect badgeFill;
+    QRect badgeBar;
 };
+
+// Even room on both sides: the inner length is made to differ from the outer
+// one by an even number of pixels.
+QRect centredIn(const QRect& outer, int width, int height)
+{
+    width += (outer.width() - width) % 2;
+    height += (outer.height() - height) % 2;
+    return QRect(outer.left() + (outer.width() - width) / 2, outer.top() + (outer.height() - height) / 2, width,
+                 height);
+}
 
 Layout layoutOf(int size)
 {
@@ -91,25 +112,33 @@ Layout layoutOf(int size)
         --cableWidth;  // centred on whole pixels
     l.cable = QRect((size - cableWidth) / 2, l.box.top() + boxHeight, cableWidth, cableHeight);
     l.line = QRect(0, l.cable.top() + cableHeight, size, lineHeight);
+
+    const int badgeSize = cells(7);
+    l.badge = QRect(size - badgeSize, 0, badgeSize, badgeSize);
+    l.badgeFill = l.badge.adjusted(stroke, stroke, -stroke, -stroke);
+    l.badgeBar = centredIn(l.badgeFill, l.badgeFill.width() - 2 * stroke, stroke);
     return l;
 }
 
 // Each dark part grown by the halo's reach, within the picture.
-QList<QRect> haloRects(const Layout& l)
+QList<QRect> haloRects(Kind kind, const Layout& l)
 {
+    QList<QRect> parts{l.box, l.cable, l.line};
+    if (kind == Kind::Down)
+        parts.append(l.badge);
     QList<QRect> rects;
-    for (const QRect& part : {l.box, l.cable, l.line})
+    for (const QRect& part : parts)
         rects.append(part.adjusted(-l.halo, -l.halo, l.halo, l.halo) & QRect(0, 0, l.size, l.size));
     return rects;
 }
 
 // One path round all dark parts (a single fill, so where two halos overlap
 // the see-through colour is not laid twice).
-QPainterPath haloOf(const Layout& l)
+QPainterPath haloOf(Kind kind, const Layout& l)
 {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    for (const QRect& r : haloRects(l))
+    for (const QRect& r : haloRects(kind, l))
         path.addRect(QRectF(r));
     return path;
 }
@@ -202,7 +231,7 @@ QImage draw(Kind kind, int size)
     // No antialiasing: every part is whole pixels.
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
-    painter.fillPath(haloOf(l), haloColour(colours));
+    painter.fillPath(haloOf(kind, l), haloColour(colours));
     painter.fillRect(l.box, colours.outline);
     QLinearGradient body(0, l.body.top(), 0, l.body.top() + l.body.height());
     body.setColorAt(0, colours.bodyTop);
@@ -212,6 +241,11 @@ QImage draw(Kind kind, int size)
     painter.fillRect(l.lamp, colours.lamp);
     painter.fillRect(l.cable, colours.outline);
     painter.fillRect(l.line, colours.outline);
+    if (kind == Kind::Down) {
+        painter.fillRect(l.badge, colours.outline);
+        painter.fillRect(l.badgeFill, QColor(badgeRed));
+        painter.fillRect(l.badgeBar, QColor(badgeMark));
+    }
     return image;
 }
 
@@ -221,7 +255,7 @@ QByteArray drawSvg(Kind kind)
     const Layout l = layoutOf(svgSize);
 
     QByteArray halo;
-    for (const QRect& r : haloRects(l)) {
+    for (const QRect& r : haloRects(kind, l)) {
         halo += QStringLiteral("M%1 %2h%3v%4h%5z")
                     .arg(r.x())
                     .arg(r.y())
@@ -255,6 +289,11 @@ QByteArray drawSvg(Kind kind)
     svg += svgRect(l.lamp, hex(colours.lamp));
     svg += svgRect(l.cable, hex(colours.outline));
     svg += svgRect(l.line, hex(colours.outline));
+    if (kind == Kind::Down) {
+        svg += svgRect(l.badge, hex(colours.outline));
+        svg += svgRect(l.badgeFill, hex(QColor(badgeRed)));
+        svg += svgRect(l.badgeBar, hex(QColor(badgeMark)));
+    }
     svg += "</svg>\n";
     return svg;
 }
@@ -262,5 +301,6 @@ QByteArray drawSvg(Kind kind)
 QIcon normal() { return iconOf(Kind::Normal); }
 QIcon green() { return iconOf(Kind::Green); }
 QIcon red() { return iconOf(Kind::Red); }
+QIcon down() { return iconOf(Kind::Down); }
 
 }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's pictures: a little network device, a box above a line. The
 // normal one is grey with a green lamp; the green and red ones colour the
-// whole device for the tray's flash after a ping. A dark outline with a thin
-// light halo round it keeps the shape readable on light and dark panels.
+// whole device for the tray's flash after a ping. The down one is the normal
+// device with a red no-entry badge over its lamp's corner: a shape, not only
+// a colour, sets it apart. A dark outline with a thin light halo round it
+// keeps the shape readable on light and dark panels.
 #pragma once
 
 #include <QByteArray>
@@ -13,7 +15,7 @@
 
 namespace TrayPictures {
 
-enum class Kind { Normal, Green, Red };
+enum class Kind { Normal, Green, Red, Down };
 
 // The sizes the tray icons hold, each drawn for itself: what panels ask for
 // (16, 22, 24), their doubles on high-density screens, and 64.
@@ -32,5 +34,6 @@ QByteArray drawSvg(Kind kind);
 QIcon normal();
 QIcon green();
 QIcon red();
+QIcon down();
 
 }

@@ -1,7 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The D-Bus tray as today's panels offer it: present at start, coming later, restarting, or not there at all."""
+"""The D-Bus tray as today's panels offer it: present at start, coming later, restarting, or not there at all;
+the tool tip a panel reads."""
 import os
+import re
 import subprocess
+import time
 
 from harness import BusPeer, E2ECase, SessionBus, loopback_settings, main, wait_for
 
@@ -55,6 +58,30 @@ class DBusTray(E2ECase):
         wait_for(self.main_window_visible, 10, what="the window after Activate")
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
+
+    def tool_tip(self, item):
+        """The item's tool tip title, as a panel reads it."""
+        service, path = item
+        out = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=" + service, path,
+                              "org.freedesktop.DBus.Properties.Get", "string:org.kde.StatusNotifierItem",
+                              "string:ToolTip"],
+                             env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus.address), check=True, timeout=10,
+                             capture_output=True, text=True).stdout
+        # The struct's strings in order: icon name, title, text.
+        return re.findall(r'string "((?:[^"\\]|\\.)*)"', out, re.S)[1]
+
+    def test_tool_tip_tells_since_when_no_answer_came(self):
+        watcher = self.sni_watcher()
+        before = time.localtime()
+        run = self.start(StartMinimized="1", Host="nowhere.invalid")
+        wait_for(watcher.items, 10, what="the item to register")
+        item = watcher.items()[0]
+        # The first ping, a second after the start, cannot resolve its host.
+        wait_for(lambda: "\n" in self.tool_tip(item), 10, what="the tool tip's second line")
+        after = time.localtime()
+        said = {"Keepwire - Active\nNo answer since " + time.strftime("%H:%M", t) for t in (before, after)}
+        self.assertIn(self.tool_tip(item), said)
+        run.kill()
 
     def window_known(self):
         return bool(self.desktop.titled(visible=False))

@@ -28,7 +28,8 @@ class Tray(E2ECase):
         return wait_for(find, 10, what="the tray icon")
 
     def icon_colour(self):
-        """'green', 'red' or 'normal' from the icon's pixels on screen."""
+        """'green', 'red', 'down' or 'normal' from the icon's pixels on screen: green or red over a quarter of it
+        is a flash or pinging off; a red patch of a twentieth or more, the link down."""
         _, g = self.tray_icon()
         _, _, pixel = self.desktop.screenshot()
         counts = {"green": 0, "red": 0}
@@ -43,7 +44,7 @@ class Tray(E2ECase):
         for colour, n in counts.items():
             if n > area // 4:
                 return colour
-        return "normal"
+        return "down" if counts["red"] >= area // 20 else "normal"
 
     def menu(self, key):
         # A click that lands while the tray is still settling its icons is
@@ -103,6 +104,30 @@ class Tray(E2ECase):
         self.menu("x")  # E&xit
         self.assertEqual(run.wait(), 1, run.errors())
         self.assertIn(b"\r\nEnabled=0\r\n", run.read("KEEPWIRE.INI"))
+
+    def test_the_icon_at_rest_tells_the_link_is_down_until_an_answer(self):
+        run = self.keepwire()
+        run.write_settings(loopback_settings(run.config, StartMinimized="1"))
+        run.start()
+        wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
+        wait_for(lambda: self.icon_colour() == "normal", 3, what="the icon at rest")
+
+        # Loopback leaves the next echo unanswered: red flash, then the down picture, not pinging off's.
+        ignore_echoes(True)
+        self.addCleanup(ignore_echoes, False)
+        self.menu("p")  # &Ping
+        wait_for(lambda: self.watcher.count() == 2, 3, what="the unanswered echo")
+        # After the echo's time-out, three seconds at start.
+        wait_for(lambda: self.icon_colour() == "red", 6, step=0.02, what="the red flash")
+        wait_for(lambda: self.icon_colour() == "down", 3, what="the down picture")
+
+        ignore_echoes(False)
+        self.menu("p")
+        wait_for(lambda: self.watcher.count() == 3, 3, what="the answered echo")
+        wait_for(lambda: self.icon_colour() == "green", 2, step=0.02, what="the green flash")
+        wait_for(lambda: self.icon_colour() == "normal", 3, what="the normal picture")
+        self.menu("x")  # E&xit
+        self.assertEqual(run.wait(), 1, run.errors())
 
     def test_window_answers_during_an_unanswered_ping(self):
         # Loopback leaves echoes unanswered in this namespace, for this test.

@@ -5,6 +5,7 @@
 #include "Fixture.h"
 #include "NetSandbox.h"
 #include "gui/LowerCaseLineEdit.h"
+#include "gui/TrayPictures.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -16,6 +17,11 @@
 
 namespace {
 bool same(const QIcon& a, const QIcon& b) { return a.cacheKey() == b.cacheKey(); }
+bool showsDown(const TrayIcon& t)
+{
+    const QSize size(22, 22);
+    return t.picture().pixmap(size).toImage() == TrayPictures::down().pixmap(size).toImage();
+}
 bool isInTray(Fixture& fx) { return fx.app->trayPresence().place() == TrayPresence::Place::InTray; }
 }
 
@@ -213,7 +219,8 @@ private slots:
         fx.pingNow();
         QVERIFY(same(t.picture(), t.redPicture()));
         QVERIFY2(fx.tray().flashTimer().remainingTime() < remaining, "a second ping restarted the flash");
-        QTRY_VERIFY_WITH_TIMEOUT(same(t.picture(), t.normalPicture()), 3000);
+        // At rest after a failure: the link is down until an answer.
+        QTRY_VERIFY_WITH_TIMEOUT(showsDown(t), 3000);
         QVERIFY(!fx.tray().flashTimer().isActive());
     }
 
@@ -236,8 +243,9 @@ private slots:
         emit t.activeChosen();
         QVERIFY(control<QCheckBox>(f, Tab::Main, "activeCheckBox")->isChecked());
         QVERIFY(t.activeAction()->isChecked());
-        QCOMPARE(t.toolTip(), QStringLiteral("Keepwire - Active"));
-        QVERIFY(same(t.picture(), t.normalPicture()));
+        // Pinging on again: no answer has come since the failures.
+        QCOMPARE(t.toolTip().section(QLatin1Char('\n'), 0, 0), QStringLiteral("Keepwire - Active"));
+        QVERIFY(showsDown(t));
         QCOMPARE(control<QLabel>(f, Tab::Main, "failuresInARowLabel")->text(), QStringLiteral("0"));
     }
 

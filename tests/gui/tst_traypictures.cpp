@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The three tray pictures: each tray size drawn for itself on whole pixels,
-// coloured as the tray's flash needs them at every size, and an outline that
-// stands out on a light panel and on a dark one.
+// The tray pictures: each tray size drawn for itself on whole pixels,
+// coloured as the tray's flash needs them at every size, an outline that
+// stands out on a light panel and on a dark one, and three looks at rest
+// (normal, link down, pinging off) told apart at a glance.
 #include "gui/TrayPictures.h"
 
 #include <QHash>
@@ -29,6 +30,8 @@ QIcon iconOf(Kind kind)
         return TrayPictures::green();
     case Kind::Red:
         return TrayPictures::red();
+    case Kind::Down:
+        return TrayPictures::down();
     case Kind::Normal:
         break;
     }
@@ -48,6 +51,8 @@ struct Coverage {
     double red = 0, green = 0, blue = 0;
     int opaque = 0;
     bool greenLamp = false;  // some pixel clearly green
+    bool redMark = false;    // some pixel clearly red
+    int reddish = 0;         // pixels more red than anything else
     QRgb commonest = 0;
 };
 
@@ -65,6 +70,8 @@ Coverage measure(const QImage& image)
             c.green += p.green();
             c.blue += p.blue();
             c.greenLamp |= p.green() > 150 && p.red() < 100 && p.blue() < 100;
+            c.redMark |= p.red() > 150 && p.green() < 100 && p.blue() < 100;
+            c.reddish += p.red() > p.green() + 40 && p.red() > p.blue() + 40;
             ++counts[p.rgb()];
         }
     if (c.opaque) {
@@ -123,6 +130,18 @@ QImage over(const QImage& image, const QColor& background)
     return out;
 }
 
+// Pixels whose lightness differs by a quarter of the scale or more between
+// the two pictures on the panel: what still tells them apart without colour.
+int lighterOrDarker(const QImage& a, const QImage& b, const QColor& panel)
+{
+    const QImage shownA = over(a, panel), shownB = over(b, panel);
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += std::abs(luminance(shownA.pixelColor(x, y)) - luminance(shownB.pixelColor(x, y))) >= 0.25;
+    return n;
+}
+
 }
 
 class TestTrayPictures : public QObject {
@@ -135,6 +154,8 @@ private slots:
     void wholePixelsAndAnEvenOutline();
     void threeDistinctPictures_data();
     void threeDistinctPictures();
+    void restingLooksApart_data();
+    void restingLooksApart();
     void coloursAtEverySize_data();
     void coloursAtEverySize();
     void outlineReadsOnLightAndDarkPanels_data();
@@ -147,6 +168,7 @@ void TestTrayPictures::eachSizeDrawnForItself_data()
     QTest::newRow("normal") << Kind::Normal;
     QTest::newRow("green") << Kind::Green;
     QTest::newRow("red") << Kind::Red;
+    QTest::newRow("down") << Kind::Down;
 }
 
 // The icon holds a picture of each tray size, so no panel gets one scaled
@@ -182,7 +204,7 @@ void TestTrayPictures::wholePixelsAndAnEvenOutline_data()
 void TestTrayPictures::wholePixelsAndAnEvenOutline()
 {
     QFETCH(int, size);
-    for (Kind kind : {Kind::Normal, Kind::Green, Kind::Red}) {
+    for (Kind kind : {Kind::Normal, Kind::Green, Kind::Red, Kind::Down}) {
         const QImage image = drawn(kind, size);
         QSet<int> partial;
         for (int y = 0; y < size; ++y)
@@ -191,15 +213,16 @@ void TestTrayPictures::wholePixelsAndAnEvenOutline()
                     partial.insert(alpha);
         QCOMPARE(partial.size(), 1);
 
-        // Down through the box left of the cable, then across its middle.
+        // Down through the box left of the cable, then across it just above
+        // its bottom (clear of the down picture's badge).
         const QRgb outline = measure(image).commonest;
         const QPoint top = firstOf(image, QPoint(size / 4, 0), QPoint(0, 1), outline);
         const int topStroke = runOf(image, top, QPoint(0, 1), outline);
         const QPoint bottom = firstOf(image, top + QPoint(0, topStroke), QPoint(0, 1), outline);
         const int bottomStroke = runOf(image, bottom, QPoint(0, 1), outline);
-        const int middle = (top.y() + bottom.y()) / 2;
-        const QPoint left = firstOf(image, QPoint(0, middle), QPoint(1, 0), outline);
-        const QPoint right = firstOf(image, QPoint(size - 1, middle), QPoint(-1, 0), outline);
+        const int across = bottom.y() - 1;
+        const QPoint left = firstOf(image, QPoint(0, across), QPoint(1, 0), outline);
+        const QPoint right = firstOf(image, QPoint(size - 1, across), QPoint(-1, 0), outline);
         QVERIFY(topStroke >= 1);
         QCOMPARE(bottomStroke, topStroke);
         QCOMPARE(runOf(image, left, QPoint(1, 0), outline), topStroke);
@@ -226,6 +249,42 @@ void TestTrayPictures::threeDistinctPictures()
     QVERIFY(green != red);
 }
 
+void TestTrayPictures::restingLooksApart_data()
+{
+    QTest::addColumn<int>("size");
+    for (int size : traySizes)
+        QTest::addRow("%d px", size) << size;
+}
+
+// Between flashes the icon says normal, link down or pinging off. The down
+// picture is the normal device, changed only in its top right corner, where
+// its badge stands out from the normal picture and from the off one in
+// lightness too, so not by hue alone; and unlike the off picture it is not
+// red all over.
+void TestTrayPictures::restingLooksApart()
+{
+    QFETCH(int, size);
+    const QImage normal = picture(Kind::Normal, size), down = picture(Kind::Down, size), off = picture(Kind::Red, size);
+    const QRect corner(size / 2, 0, size - size / 2, size / 2);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            if (!corner.contains(x, y))
+                QVERIFY2(
+                    down.pixel(x, y) == normal.pixel(x, y),
+                    qPrintable(QStringLiteral("the down picture differs from the normal one at %1,%2").arg(x).arg(y)));
+
+    // A patch of a sixteenth of the picture: 4 x 4 pixels at 16 px.
+    const int patch = size * size / 16;
+    for (const QColor& panel : {QColor(0xff, 0xff, 0xff), QColor(0x1e, 0x1e, 0x1e)}) {
+        const QByteArray on = "on " + panel.name().toLatin1();
+        QVERIFY2(lighterOrDarker(normal, down, panel) >= patch, "normal and down alike " + on);
+        QVERIFY2(lighterOrDarker(off, down, panel) >= patch, "off and down alike " + on);
+    }
+    const Coverage d = measure(down), o = measure(off);
+    QVERIFY2(d.reddish * 4 < d.opaque, qPrintable(QStringLiteral("%1 of %2 red").arg(d.reddish).arg(d.opaque)));
+    QVERIFY2(o.reddish * 2 > o.opaque, qPrintable(QStringLiteral("%1 of %2 red").arg(o.reddish).arg(o.opaque)));
+}
+
 void TestTrayPictures::coloursAtEverySize_data()
 {
     QTest::addColumn<Kind>("kind");
@@ -234,10 +293,12 @@ void TestTrayPictures::coloursAtEverySize_data()
         QTest::addRow("normal %d px", size) << Kind::Normal << size;
         QTest::addRow("green %d px", size) << Kind::Green << size;
         QTest::addRow("red %d px", size) << Kind::Red << size;
+        QTest::addRow("down %d px", size) << Kind::Down << size;
     }
 }
 
-// Grey with a green lamp; green all over; red all over: at each size, with
+// Grey with a green lamp; green all over; red all over; grey with a red
+// badge and no green lamp: at each size, with
 // the 16 px picture's outline colour and close to its mix of colours (the one
 // pixel outline at 22 and 24 px makes those a little lighter).
 void TestTrayPictures::coloursAtEverySize()
@@ -257,6 +318,11 @@ void TestTrayPictures::coloursAtEverySize()
     case Kind::Red:
         QVERIFY(c.red > 1.5 * c.green);
         QVERIFY(c.red > 1.5 * c.blue);
+        break;
+    case Kind::Down:
+        QVERIFY(!c.greenLamp);
+        QVERIFY(c.redMark);
+        QVERIFY(qAbs(c.green - c.blue) < 10);
         break;
     }
 
@@ -283,6 +349,8 @@ void TestTrayPictures::outlineReadsOnLightAndDarkPanels_data()
     QTest::newRow("green on dark") << Kind::Green << dark;
     QTest::newRow("red on light") << Kind::Red << light;
     QTest::newRow("red on dark") << Kind::Red << dark;
+    QTest::newRow("down on light") << Kind::Down << light;
+    QTest::newRow("down on dark") << Kind::Down << dark;
 }
 
 // Just outside the picture, all round it, there is a pixel of the picture

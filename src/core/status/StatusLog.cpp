@@ -89,6 +89,16 @@ QString StatusLog::line(int index) const
     return text;
 }
 
+QString StatusLog::shapeLine(quint32 shape, QChar digit) const
+{
+    const Shape& s = m_shapes[shape];
+    if (s.literal)
+        return s.text;
+    QString text = s.text;
+    text.replace(QChar(DigitSlot), digit);
+    return text;
+}
+
 QStringList StatusLog::lines() const
 {
     QStringList all;

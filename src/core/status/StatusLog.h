@@ -25,6 +25,13 @@ public:
     QStringList lines() const;
     // index is one of the lines.
     quint16 style(int index) const { return m_records[static_cast<size_t>(index)].style; }
+    // Lines of one shape differ in their digits alone. Shapes are numbered
+    // from 0 in the order they first come, until the log is cleared; there
+    // are a handful for a day of status lines. index is one of the lines.
+    quint32 shape(int index) const { return m_records[static_cast<size_t>(index)].shape; }
+    // A line of the shape with `digit` for each digit that differs from line
+    // to line (a line kept as written has none).
+    QString shapeLine(quint32 shape, QChar digit) const;
 
     qint64 characterCount() const { return m_characters; }
     // Offsets and indexes past either end stand for that end.

@@ -4,6 +4,7 @@
 // offsets into the joined text find their lines however many lines there are.
 #include "core/status/StatusLog.h"
 
+#include <QHash>
 #include <QTest>
 
 #include <algorithm>
@@ -50,6 +51,7 @@ private slots:
     void offsetsPastTheEnds_data();
     void offsetsPastTheEnds();
     void aClearedLogStartsAfresh();
+    void linesAlikeShareAShape();
 };
 
 void TestStatusLog::linesComeBackAsAdded_data()
@@ -209,6 +211,35 @@ void TestStatusLog::aClearedLogStartsAfresh()
     QCOMPARE(log.text(0, log.characterCount()), again.join(QLatin1Char('\n')));
     QCOMPARE(log.lineStart(1), qint64(again[0].size() + 1));
     QCOMPARE(log.lineAt(log.characterCount()), 3);
+}
+
+// A window measures one line of each shape for all of its lines: lines that
+// differ in their digits share it, and it reads as each of them with its
+// varying digits all alike; lines that differ otherwise have shapes apart.
+void TestStatusLog::linesAlikeShareAShape()
+{
+    StatusLog log;
+    const QStringList lines = manyLines(700);
+    fill(log, lines);
+    const auto sameDigits = [](QString line) {
+        for (QChar& c : line)
+            if (c >= u'0' && c <= u'9')
+                c = u'8';
+        return line;
+    };
+    QHash<QString, quint32> shapeOf;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString shaped = log.shapeLine(log.shape(i), u'8');
+        QVERIFY2(shaped == sameDigits(lines[i]) || shaped == lines[i], qPrintable(lines[i]));
+        // One shape for each line alike, and no two alike lines apart.
+        const auto known = shapeOf.constFind(shaped);
+        if (known != shapeOf.constEnd())
+            QCOMPARE(log.shape(i), *known);
+        else
+            QVERIFY2(!shapeOf.values().contains(log.shape(i)), qPrintable(lines[i]));
+        shapeOf.insert(shaped, log.shape(i));
+    }
+    QCOMPARE(log.shapeLine(log.shape(1), u'0'), QStringLiteral("[00/00/00 - 00:00:00] Sent to host. (localhost)"));
 }
 
 QTEST_GUILESS_MAIN(TestStatusLog)
