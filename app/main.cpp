@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "app/HistoryExportCommand.h"
 #include "app/KeepwireApp.h"
 #include "app/Privileges.h"
 #include "app/QuitOnSignals.h"
 #include "core/Version.h"
+#include "core/history/HistoryDir.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
 #include "gui/MessageBoxes.h"
 
 #include <QApplication>
+#include <QDateTime>
 
 #include <cerrno>
 #include <chrono>
@@ -41,7 +44,7 @@ int main(int argc, char** argv)
     // Until the rights the program may have been given are gone, nothing but
     // the arguments is read: no settings, display, plugin or name lookup,
     // and no second thread exists to keep them.
-    const CommandLine command(CommandLine::arguments(argc, argv));
+    const CommandLine command(CommandLine::arguments(argc, argv), QDateTime::currentSecsSinceEpoch());
     LinuxIcmpPlatform::Opened socket;
     if (command.action() == CommandLine::Action::Start)
         socket = LinuxIcmpPlatform::open();
@@ -49,6 +52,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "keepwire: cannot give up its capabilities: %s\n", std::strerror(error));
         return EXIT_FAILURE;
     }
+    if (command.action() == CommandLine::Action::Export)
+        return HistoryExportCommand::run(command.exportRequest(), historyDir());
     if (command.action() != CommandLine::Action::Start)
         return command.answer();
 
