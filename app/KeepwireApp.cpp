@@ -5,6 +5,7 @@
 #include "core/cues/CuePath.h"
 #include "core/cues/CueRules.h"
 #include "core/desktop/AutostartEntry.h"
+#include "core/history/HistoryDir.h"
 #include "core/ping/LinkNoticeSetting.h"
 #include "core/settings/AtomicFile.h"
 #include "core/settings/ConfFile.h"
@@ -33,7 +34,7 @@ void endOnIcmpError(const QString& message)
 KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayGrace)
     : m_cues(m_cuePlayer, MessageBoxes::showBackgroundReport), m_controller(platform, endOnIcmpError, m_cues),
       m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store),
-      m_trayPresence(m_mainWindow.presenceWindow(), *this, trayGrace)
+      m_trayPresence(m_mainWindow.presenceWindow(), *this, trayGrace), m_historyWindow(historyDir(), m_store.dir())
 {
     m_mainWindow.setVersionCheck(std::make_unique<LazyVersionCheck>(m_mainWindow.versionView(), m_store.dir()));
     // The echo socket first: without it the program ends before it has
@@ -48,6 +49,8 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayG
     AtomicFile::removeLeftovers(AutostartEntry::path());
     connect(&m_controller, &PingController::cueSettingsChanged, this, [this] { m_cues.cueSettingsChanged(); });
     connect(&m_instance, &SingleInstance::showRequested, this, [this] { m_trayPresence.showRequested(); });
+    connect(&m_instance, &SingleInstance::historyRequested, this, [this] { reportErrors([this] { openHistory(); }); });
+    connect(&m_mainWindow, &MainWindow::historyRequested, this, [this] { reportErrors([this] { openHistory(); }); });
     m_controller.setView(m_mainWindow, *this);
     connectLinkNotices();
     reportErrors([this] { loadSettings(); });
@@ -114,6 +117,7 @@ void KeepwireApp::connectTray()
     // Where the desktop never said the window was minimized (Wayland), the
     // window is not in the tray, yet Restore still brings it to the front.
     on(&TrayIcon::restoreChosen, [this] { m_trayPresence.bringToFront(); });
+    on(&TrayIcon::historyChosen, [this] { openHistory(); });
     on(&TrayIcon::aboutChosen, [this] {
         m_mainWindow.showPage(MainWindow::Page::About);
         m_trayPresence.restoreFromTray();
@@ -140,6 +144,8 @@ void KeepwireApp::exitFromTray()
     m_trayIcon.hide();
     m_mainWindow.endApplication(1);
 }
+
+void KeepwireApp::openHistory() { m_historyWindow.show(); }
 
 // Restore on error: over the user's work, the keyboard left where it is.
 void KeepwireApp::restoreWindow() { m_trayPresence.restoreFromTray(PresenceWindow::Focus::Leave); }
@@ -177,10 +183,11 @@ void KeepwireApp::useTray(DesktopMinimizing minimizing)
     m_trayPresence.trayAppeared(minimizing);
 }
 
-bool KeepwireApp::start(bool minimized)
+bool KeepwireApp::start(bool minimized, bool history)
 {
     if (m_handedOver) {
-        if (m_instance.askRunningToShow())
+        if (m_instance.askRunningToShow(history ? SingleInstance::Request::ShowHistory
+                                                : SingleInstance::Request::ShowWindow))
             return false;
         std::fprintf(stderr, "keepwire: another Keepwire runs with %s but does not answer\n",
                      qPrintable(m_store.path()));
@@ -199,6 +206,8 @@ bool KeepwireApp::start(bool minimized)
         m_trayPresence.startMinimized();
     else
         m_mainWindow.show();
+    if (history)
+        reportErrors([this] { openHistory(); });
     // After the window: a box shown before it would open beneath it.
     reportErrors([this] { checkCues(); });
     return true;

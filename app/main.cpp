@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     LinuxIcmpPlatform platform(std::move(socket));
     KeepwireApp keepwire(platform);
     const QuitOnSignals quitOnSignals;
-    if (!keepwire.start(command.startsMinimized())) {
+    if (!keepwire.start(command.startsMinimized(), command.showsHistory())) {
         MessageBoxes::waitForOpenBoxes();
         return keepwire.endCode();
     }

@@ -117,6 +117,8 @@ signals:
     void activeChanged(bool active);
     // The link notices box, at every change.
     void linkNoticesChanged(bool on);
+    // The History button: the program opens the History window.
+    void historyRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -57,6 +57,7 @@ signals:
     void pingChosen();
     void restoreChosen();
     void checkChosen();
+    void historyChosen();
     void aboutChosen();
     void exitChosen();
 
