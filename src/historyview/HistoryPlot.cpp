@@ -119,14 +119,19 @@ void HistoryPlot::paintEvent(QPaintEvent*)
     const QColor outage = withAlpha(lost, 40);
 
     const int count = int(m_columns.size());
-    // What ran under each column: no data, pinging off.
-    for (int i = 0; i < count; ++i) {
-        const HistoryColumns::Column& c = m_columns[size_t(i)];
-        const int x = area.left() + i;
-        if (c.coverage == HistoryColumns::Coverage::NoData)
-            p.fillRect(x, area.top(), 1, area.height(), grey);
-        else if (c.coverage == HistoryColumns::Coverage::PingingOff)
-            p.fillRect(x, area.top(), 1, area.height(), QBrush(grey, Qt::Dense5Pattern));
+    // What ran under each column: no data, pinging off; a run of alike
+    // columns in one fill, as each fill has a cost of its own.
+    for (int i = 0; i < count;) {
+        const HistoryColumns::Coverage coverage = m_columns[size_t(i)].coverage;
+        int end = i + 1;
+        while (end < count && m_columns[size_t(end)].coverage == coverage)
+            ++end;
+        const QRect run(area.left() + i, area.top(), end - i, area.height());
+        if (coverage == HistoryColumns::Coverage::NoData)
+            p.fillRect(run, grey);
+        else if (coverage == HistoryColumns::Coverage::PingingOff)
+            p.fillRect(run, QBrush(grey, Qt::Dense5Pattern));
+        i = end;
     }
     const double perColumn = count > 0 ? double(m_to - m_from) / count : 1.0;
     auto columnOf = [&](qint64 t) { return int(std::floor(double(t - m_from) / perColumn)); };

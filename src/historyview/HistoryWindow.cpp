@@ -192,10 +192,11 @@ void HistoryWindow::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// Up to the newest loaded, not to the clock's now: scrolling reads no file
+// for the seconds that passed since; End reads them.
 void HistoryWindow::scrollBy(qint64 seconds)
 {
-    const qint64 newest = now() + 1;
-    m_to = std::min(newest, m_to + seconds);
+    m_to = std::min(m_loadedAt + 1, m_to + seconds);
     showView();
 }
 
