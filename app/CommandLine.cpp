@@ -6,8 +6,12 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDateTime>
+#include <QRegularExpression>
 
 #include <cstdio>
+#include <optional>
+#include <tuple>
 
 namespace {
 
@@ -70,9 +74,25 @@ void acceptQtOptions(QCommandLineParser& parser)
     }
 }
 
+// "7d" or "12h" back from now, a day (local midnight) or an ISO 8601 time,
+// local unless it gives its offset.
+std::optional<qint64> instant(const QString& text, qint64 now)
+{
+    static const QRegularExpression back(QStringLiteral("^([0-9]{1,6})([hd])$"));
+    if (const QRegularExpressionMatch match = back.match(text); match.hasMatch()) {
+        const qint64 unit = match.captured(2) == QLatin1String("h") ? 3600 : 86400;
+        return now - match.captured(1).toLongLong() * unit;
+    }
+    if (const QDate day = QDate::fromString(text, Qt::ISODate); day.isValid() && text.size() == 10)
+        return QDateTime(day, QTime(0, 0)).toSecsSinceEpoch();
+    if (const QDateTime time = QDateTime::fromString(text, Qt::ISODate); time.isValid())
+        return time.toSecsSinceEpoch();
+    return std::nullopt;
 }
 
-CommandLine::CommandLine(const QStringList& arguments)
+}
+
+CommandLine::CommandLine(const QStringList& arguments, qint64 now)
 {
     QCommandLineParser parser;
     // Qt's options take one dash (-style fusion); ours take either.
@@ -97,16 +117,36 @@ CommandLine::CommandLine(const QStringList& arguments)
         QStringLiteral("time"));
     const QCommandLineOption resume(QStringLiteral("resume"), QStringLiteral("End a pause of the running Keepwire."));
     const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("Bring the running Keepwire's window back."));
+    const QCommandLineOption history(
+        QStringLiteral("history"),
+        QStringLiteral("Open the History window, in the Keepwire already running if there is one."));
+    const QCommandLineOption exportFormat(
+        QStringLiteral("export"),
+        QStringLiteral("Write the recorded echoes to standard output as csv or json, and end."),
+        QStringLiteral("format"));
+    const QCommandLineOption since(QStringLiteral("since"),
+                                   QStringLiteral("Export from this time on: 12h or 7d back, 2027-01-01 or "
+                                                  "2027-01-01T08:00 (default: all that is kept)."),
+                                   QStringLiteral("time"));
+    const QCommandLineOption until(QStringLiteral("until"),
+                                   QStringLiteral("Export up to this time, given as for --since (default: now)."),
+                                   QStringLiteral("time"));
+    const QCommandLineOption outages(QStringLiteral("outages"),
+                                     QStringLiteral("Export the outages instead of the echoes."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(minimized);
+    parser.addOption(history);
+    parser.addOption(exportFormat);
+    parser.addOption(since);
+    parser.addOption(until);
+    parser.addOption(outages);
     for (const QCommandLineOption* option : {&status, &json, &ping, &pause, &resume, &show})
         parser.addOption(*option);
     acceptQtOptions(parser);
 
     if (!parser.parse(arguments)) {
-        m_action = Action::Refuse;
-        m_text = QStringLiteral("keepwire: %1 %2\n").arg(parser.errorText(), Hint);
+        refuse(parser.errorText());
     } else if (parser.isSet(help)) {
         m_action = Action::ShowHelp;
         // Qt's own first line names the executable only once an application
@@ -119,12 +159,16 @@ CommandLine::CommandLine(const QStringList& arguments)
         m_action = Action::ShowVersion;
         m_text = QStringLiteral("keepwire " KEEPWIRE_VERSION "\n");
     } else if (!parser.positionalArguments().isEmpty()) {
-        m_action = Action::Refuse;
-        m_text = QStringLiteral("keepwire: Unexpected argument '%1'. %2\n")
-                     .arg(parser.positionalArguments().constFirst(), Hint);
+        refuse(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+    } else if (parser.isSet(exportFormat)) {
+        readExport(parser.value(exportFormat), parser.isSet(since) ? parser.value(since) : QString(),
+                   parser.isSet(until) ? parser.value(until) : QString(), parser.isSet(outages), now);
+    } else if (parser.isSet(since) || parser.isSet(until) || parser.isSet(outages)) {
+        refuse(QStringLiteral("--since, --until and --outages go with --export."));
     } else {
         readRemote(parser, {&status, &ping, &pause, &resume, &show}, json);
         m_minimized = parser.isSet(minimized);
+        m_history = parser.isSet(history);
     }
 }
 
@@ -141,10 +185,6 @@ void CommandLine::readRemote(const QCommandLineParser& parser, const std::array<
             m_request.kind = kinds[i];
         }
     }
-    auto refuse = [this](const QString& why) {
-        m_action = Action::Refuse;
-        m_text = QStringLiteral("keepwire: %1 %2\n").arg(why, Hint);
-    };
     if (given.size() > 1)
         return refuse(
             QStringLiteral("%1 cannot go together: give one of them.").arg(given.join(QStringLiteral(" and "))));
@@ -163,6 +203,46 @@ void CommandLine::readRemote(const QCommandLineParser& parser, const std::array<
                                   "week.")
                        .arg(value));
     }
+}
+
+void CommandLine::readExport(const QString& format, const QString& since, const QString& until, bool outages,
+                             qint64 now)
+{
+    if (format == QLatin1String("csv")) {
+        m_export.format = ExportFormat::Csv;
+    } else if (format == QLatin1String("json")) {
+        m_export.format = ExportFormat::Json;
+    } else {
+        refuse(QStringLiteral("Unknown export format '%1': give csv or json.").arg(format));
+        return;
+    }
+    m_export.outages = outages;
+    m_export.since = 0;
+    m_export.until = now + 1;
+    for (const auto& [text, option, value] :
+         {std::tuple(since, "since", &m_export.since), std::tuple(until, "until", &m_export.until)}) {
+        if (text.isNull())
+            continue;
+        const std::optional<qint64> time = instant(text, now);
+        if (!time) {
+            refuse(QStringLiteral("Cannot read '%1' as a time for --%2: give hours or days back (12h, 7d), a "
+                                  "day (2027-01-01) or a time (2027-01-01T08:00).")
+                       .arg(text, QLatin1String(option)));
+            return;
+        }
+        *value = *time;
+    }
+    if (m_export.until <= m_export.since) {
+        refuse(QStringLiteral("The time of --until is not after that of --since."));
+        return;
+    }
+    m_action = Action::Export;
+}
+
+void CommandLine::refuse(const QString& why)
+{
+    m_action = Action::Refuse;
+    m_text = QStringLiteral("keepwire: %1 %2\n").arg(why, Hint);
 }
 
 QStringList CommandLine::arguments(int argc, const char* const* argv)

@@ -51,7 +51,8 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayG
     : m_cues(m_cuePlayer, MessageBoxes::showBackgroundReport), m_controller(platform, endOnIcmpError, m_cues),
       m_instance(settingsDir()), m_store(settingsDir()), m_mainWindow(m_controller, m_store),
       m_trayPresence(m_mainWindow.presenceWindow(), *this, trayGrace),
-      m_history(historyDir(), m_historyClock, MessageBoxes::showBackgroundReport)
+      m_history(historyDir(), m_historyClock, MessageBoxes::showBackgroundReport),
+      m_historyWindow(historyDir(), m_store.dir())
 {
     m_mainWindow.setVersionCheck(std::make_unique<LazyVersionCheck>(m_mainWindow.versionView(), m_store.dir()));
     m_mainWindow.setCloseIntoTray([this] { return m_trayPresence.closeIntoTray(); });
@@ -67,6 +68,8 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayG
     AtomicFile::removeLeftovers(AutostartEntry::path());
     connect(&m_controller, &PingController::cueSettingsChanged, this, [this] { m_cues.cueSettingsChanged(); });
     connect(&m_instance, &SingleInstance::showRequested, this, [this] { m_trayPresence.showRequested(); });
+    connect(&m_instance, &SingleInstance::historyRequested, this, [this] { reportErrors([this] { openHistory(); }); });
+    connect(&m_mainWindow, &MainWindow::historyRequested, this, [this] { reportErrors([this] { openHistory(); }); });
     m_controller.setView(m_mainWindow, *this);
     connectLinkNotices();
     connectHistory();
@@ -212,6 +215,7 @@ void KeepwireApp::connectTray()
     // Where the desktop never said the window was minimized (Wayland), the
     // window is not in the tray, yet Restore still brings it to the front.
     on(&TrayIcon::restoreChosen, [this] { m_trayPresence.bringToFront(); });
+    on(&TrayIcon::historyChosen, [this] { openHistory(); });
     on(&TrayIcon::aboutChosen, [this] {
         m_mainWindow.showPage(MainWindow::Page::About);
         m_trayPresence.restoreFromTray();
@@ -235,6 +239,8 @@ void KeepwireApp::exitFromTray()
     m_trayIcon.hide();
     m_mainWindow.endApplication(1);
 }
+
+void KeepwireApp::openHistory() { m_historyWindow.show(); }
 
 // Restore on error: over the user's work, the keyboard left where it is.
 void KeepwireApp::restoreWindow() { m_trayPresence.restoreFromTray(PresenceWindow::Focus::Leave); }
@@ -272,10 +278,11 @@ void KeepwireApp::useTray(DesktopMinimizing minimizing)
     m_trayPresence.trayAppeared(minimizing);
 }
 
-bool KeepwireApp::start(bool minimized)
+bool KeepwireApp::start(bool minimized, bool history)
 {
     if (m_handedOver) {
-        if (m_instance.askRunningToShow())
+        if (m_instance.askRunningToShow(history ? SingleInstance::Request::ShowHistory
+                                                : SingleInstance::Request::ShowWindow))
             return false;
         std::fprintf(stderr, "keepwire: another Keepwire runs with %s but does not answer\n",
                      qPrintable(m_store.path()));
@@ -294,6 +301,8 @@ bool KeepwireApp::start(bool minimized)
         m_trayPresence.startMinimized();
     else
         m_mainWindow.show();
+    if (history)
+        reportErrors([this] { openHistory(); });
     // After the window: a box shown before it would open beneath it.
     reportErrors([this] { checkCues(); });
     // Only the instance that runs: a start that handed over never gets here.

@@ -3,6 +3,7 @@
 // else knows all of them.
 #pragma once
 
+#include "app/LazyHistoryWindow.h"
 #include "audio/CuePlayer.h"
 #include "core/cues/ReportingCueOutput.h"
 #include "core/history/HistoryRecorder.h"
@@ -41,8 +42,9 @@ public:
     // Shows the main window, or sends the program to the tray when it starts
     // minimized. False when start-up has already told the program to end,
     // or another instance runs on the settings and was asked to show itself.
-    // minimized: this start goes to the tray whatever the settings say.
-    bool start(bool minimized = false);
+    // minimized: this start goes to the tray whatever the settings say;
+    // history: the History window opens too, or in the other instance.
+    bool start(bool minimized = false, bool history = false);
     // The program's exit status after start() returned false: a failure when
     // the other instance did not answer.
     int endCode() const { return m_endCode; }
@@ -75,6 +77,7 @@ private:
     void showPinging();
     void toggleActiveFromTray();
     void exitFromTray();
+    void openHistory();
 
     // PingFeedback: the window shows the rest itself.
     void flashTray(Flash flash) override { m_trayIcon.flash(flash); }
@@ -111,6 +114,7 @@ private:
     HistoryRecorder m_history;
     LinkStatus m_linkStatus;
     RemoteService m_remote{m_controller, m_linkStatus, *this};
+    LazyHistoryWindow m_historyWindow;
     bool m_handedOver = false;
     int m_endCode = EXIT_SUCCESS;
 };

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "app/HistoryExportCommand.h"
 #include "app/KeepwireApp.h"
 #include "app/Privileges.h"
 #include "app/QuitOnSignals.h"
 #include "core/Version.h"
+#include "core/history/HistoryDir.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
 #include "gui/MessageBoxes.h"
 #include "remote/RemoteClient.h"
 
 #include <QApplication>
+#include <QDateTime>
 
 #include <cerrno>
 #include <chrono>
@@ -42,7 +45,7 @@ int main(int argc, char** argv)
     // Until the rights the program may have been given are gone, nothing but
     // the arguments is read: no settings, display, plugin or name lookup,
     // and no second thread exists to keep them.
-    const CommandLine command(CommandLine::arguments(argc, argv));
+    const CommandLine command(CommandLine::arguments(argc, argv), QDateTime::currentSecsSinceEpoch());
     LinuxIcmpPlatform::Opened socket;
     if (command.action() == CommandLine::Action::Start)
         socket = LinuxIcmpPlatform::open();
@@ -55,6 +58,8 @@ int main(int argc, char** argv)
         const QCoreApplication app(argc, argv);
         return RemoteClient::run(command.request());
     }
+    if (command.action() == CommandLine::Action::Export)
+        return HistoryExportCommand::run(command.exportRequest(), historyDir());
     if (command.action() != CommandLine::Action::Start)
         return command.answer();
 
@@ -73,7 +78,7 @@ int main(int argc, char** argv)
     LinuxIcmpPlatform platform(std::move(socket));
     KeepwireApp keepwire(platform);
     const QuitOnSignals quitOnSignals;
-    if (!keepwire.start(command.startsMinimized())) {
+    if (!keepwire.start(command.startsMinimized(), command.showsHistory())) {
         MessageBoxes::waitForOpenBoxes();
         return keepwire.endCode();
     }

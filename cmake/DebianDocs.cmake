@@ -50,8 +50,8 @@ file(CHMOD "${root}/share/lintian" "${overrides}" PERMISSIONS ${dir_mode})
 file(COPY_FILE "${CPACK_KEEPWIRE_LINTIAN_OVERRIDES}" "${overrides}/${CPACK_PACKAGE_NAME}")
 file(CHMOD "${overrides}/${CPACK_PACKAGE_NAME}" PERMISSIONS ${file_mode})
 
-# As Debian strips: the program whole, the module of what it does not export.
-foreach(binary "bin/keepwire" "${CPACK_KEEPWIRE_MODULE}")
+# As Debian strips: the program whole, the modules of what they do not export.
+foreach(binary "bin/keepwire" ${CPACK_KEEPWIRE_MODULES})
   set(unneeded)
   if(NOT binary STREQUAL "bin/keepwire")
     set(unneeded --strip-unneeded)

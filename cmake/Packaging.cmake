@@ -46,7 +46,8 @@ set(CPACK_KEEPWIRE_COPYRIGHT ${CMAKE_CURRENT_LIST_DIR}/debian/copyright)
 set(CPACK_KEEPWIRE_METAINFO ${PROJECT_SOURCE_DIR}/data/io.github.keepwire.keepwire.metainfo.xml)
 set(CPACK_KEEPWIRE_LINTIAN_OVERRIDES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides)
 set(CPACK_KEEPWIRE_STRIP ${CMAKE_STRIP})
-set(CPACK_KEEPWIRE_MODULE ${CMAKE_INSTALL_LIBDIR}/keepwire/keepwire-update.so)
+set(CPACK_KEEPWIRE_MODULES ${CMAKE_INSTALL_LIBDIR}/keepwire/keepwire-update.so
+  ${CMAKE_INSTALL_LIBDIR}/keepwire/keepwire-history.so)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianDocs.cmake)
 
 include(CPack)

@@ -295,9 +295,10 @@ void MainWindow::markFocus(QWidget* focused)
 {
     // The style draws no focus on the tabs, the status window's frame, a
     // flat button, nor on the default button, which looks focused always.
+    const auto* button = qobject_cast<const QPushButton*>(focused);
     const bool unmarked = focused
-        && (focused == m_pages->tabBar() || focused == m_statusWindow || focused == m_clearLogButton
-            || (m_addHostButton && focused == m_addHostButton));
+        && (focused == m_pages->tabBar() || focused == m_statusWindow
+            || (button && (button->isFlat() || button->isDefault())));
     m_focusFrame->setWidget(unmarked ? focused : nullptr);
 }
 

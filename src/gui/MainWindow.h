@@ -132,6 +132,8 @@ signals:
     void linkNoticesChanged(bool on);
     // Apply saved the history's switch and retention.
     void historySettingApplied(const HistorySetting& setting);
+    // The History button: the program opens the History window.
+    void historyRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

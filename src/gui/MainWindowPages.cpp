@@ -183,9 +183,16 @@ void MainWindow::buildMainPage()
     m_clearLogButton->setObjectName(QStringLiteral("clearLogButton"));
     m_clearLogButton->setToolTip(QStringLiteral("Clears Status Window"));
     m_clearLogButton->setFlat(true);
+    // Flat as Clear Log, so the row keeps its height.
+    auto* historyButton = new QPushButton(QStringLiteral("&History"));
+    historyButton->setObjectName(QStringLiteral("historyButton"));
+    historyButton->setToolTip(QStringLiteral("Round-trip times, outages and statistics of the recorded history"));
+    historyButton->setFlat(true);
+    connect(historyButton, &QPushButton::clicked, this, &MainWindow::historyRequested);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_logToFileCheckBox);
     bottom->addStretch(1);
+    bottom->addWidget(historyButton);
     bottom->addWidget(m_clearLogButton);
     grid->addLayout(bottom, 4, 0, 1, 4);
     grid->setColumnStretch(3, 1);

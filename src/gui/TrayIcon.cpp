@@ -20,6 +20,7 @@ TrayIcon::TrayIcon(QObject* parent)
     addItem(QStringLiteral("&Ping"), &TrayIcon::pingChosen);
     addItem(QStringLiteral("&Restore"), &TrayIcon::restoreChosen);
     addItem(QStringLiteral("Check for latest version"), &TrayIcon::checkChosen);
+    addItem(QStringLiteral("&History"), &TrayIcon::historyChosen);
     addItem(QStringLiteral("A&bout"), &TrayIcon::aboutChosen);
     m_menu.addSeparator();
     addItem(QStringLiteral("E&xit"), &TrayIcon::exitChosen);

@@ -66,6 +66,7 @@ signals:
     void pauseChosen(int minutes);
     void restoreChosen();
     void checkChosen();
+    void historyChosen();
     void aboutChosen();
     void exitChosen();
 

@@ -37,9 +37,10 @@ private slots:
         QStringList captions;
         for (QAction* a : t.menu().actions())
             captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        // The contract's items in their order, the pause and the History window's among them.
         QCOMPARE(captions,
-                 (QStringList{"&Active", "Pa&use", "-", "&Ping", "&Restore", "Check for latest version", "A&bout", "-",
-                              "E&xit"}));
+                 (QStringList{"&Active", "Pa&use", "-", "&Ping", "&Restore", "Check for latest version", "&History",
+                              "A&bout", "-", "E&xit"}));
         QVERIFY(t.activeAction()->isCheckable());
         // Set from the settings as they are loaded, before the icon is first shown.
         QVERIFY(t.activeAction()->isChecked());

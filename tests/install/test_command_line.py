@@ -78,8 +78,9 @@ class CommandLine(unittest.TestCase):
     def test_help_names_the_options_the_manual_page_describes(self):
         help_text = self.keepwire(["--help"], {}).stdout
         listed = re.findall(r"^  ((?:-\w, )?--[\w-]+)", help_text, re.M)
-        self.assertEqual(listed, ["-h, --help", "-v, --version", "--minimized", "--status", "--json", "--ping",
-                                  "--pause", "--resume", "--show"])
+        self.assertEqual(listed, ["-h, --help", "-v, --version", "--minimized", "--history", "--export", "--since",
+                                  "--until", "--outages", "--status", "--json", "--ping", "--pause", "--resume",
+                                  "--show"])
         rendered = subprocess.run(["groff", "-man", "-Tascii", "-P-cbou", MAN_PAGE], capture_output=True,
                                   text=True, check=True).stdout
         options = rendered[rendered.index("\nOPTIONS\n"):rendered.index("\nFILES\n")]

@@ -18,8 +18,10 @@ import unittest
 PACKAGE_DIR = os.environ.get("KEEPWIRE_PACKAGE_DIR", "")
 ROOT = os.environ.get("KEEPWIRE_PACKAGE_ROOT", "")
 DOC = "usr/share/doc/keepwire"
-MODULE = "usr/lib/%s/keepwire/keepwire-update.so" % subprocess.run(
+MODULE_DIR = "usr/lib/%s/keepwire/" % subprocess.run(
     ["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True, text=True, check=True).stdout.strip()
+MODULE = MODULE_DIR + "keepwire-update.so"
+HISTORY_MODULE = MODULE_DIR + "keepwire-history.so"
 
 
 def deb_path():
@@ -78,6 +80,7 @@ class Contents(unittest.TestCase):
         expected = {
             "usr/bin/keepwire",
             MODULE,
+            HISTORY_MODULE,
             "usr/share/applications/keepwire.desktop",
             "usr/share/metainfo/io.github.keepwire.keepwire.metainfo.xml",
             "usr/share/keepwire/Startup.wav", "usr/share/keepwire/Success.wav", "usr/share/keepwire/Error.wav",
@@ -129,7 +132,7 @@ class Contents(unittest.TestCase):
 
     def test_program_is_stripped_and_hardened(self):
         program = os.path.join(ROOT, "usr/bin/keepwire")
-        for binary in (program, os.path.join(ROOT, MODULE)):
+        for binary in (program, os.path.join(ROOT, MODULE), os.path.join(ROOT, HISTORY_MODULE)):
             sections = run("readelf", "-SW", binary).stdout
             for section in (".symtab", ".debug_info", ".comment"):
                 self.assertNotIn(section + " ", sections, binary)

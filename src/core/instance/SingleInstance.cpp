@@ -21,6 +21,7 @@
 namespace {
 
 const QByteArray ShowRequest = "show\n";
+const QByteArray HistoryRequest = "history\n";
 const QByteArray ShownAnswer = "shown\n";
 // A request is one short line; anything longer is no peer of ours.
 constexpr int MaxRequest = 64;
@@ -88,11 +89,10 @@ int connectTo(const sockaddr_un& address)
 }
 
 // Sends the request and waits for the word that the window shows.
-bool requestShown(int fd)
+bool requestShown(int fd, const QByteArray& request)
 {
-    // A local stream socket takes five bytes at once, or the peer is gone.
-    if (::send(fd, ShowRequest.constData(), static_cast<size_t>(ShowRequest.size()), MSG_NOSIGNAL)
-        != ShowRequest.size())
+    // A local stream socket takes a few bytes at once, or the peer is gone.
+    if (::send(fd, request.constData(), static_cast<size_t>(request.size()), MSG_NOSIGNAL) != request.size())
         return false;
     QByteArray answer;
     const QDeadlineTimer answering(AnswerTimeoutMs);
@@ -271,11 +271,15 @@ void SingleInstance::readRequest(int client)
     if (!entry.received.contains('\n'))
         return;
     const bool show = entry.received == ShowRequest;
+    const bool history = entry.received == HistoryRequest;
     // Out of the table before the window is shown, which may run events;
     // the descriptor stays open for the answer.
     m_clients.erase(client);
-    if (show) {
-        emit showRequested();
+    if (show || history) {
+        if (show)
+            emit showRequested();
+        else
+            emit historyRequested();
         // A caller gone by now has nobody left to tell.
         ::send(client, ShownAnswer.constData(), static_cast<size_t>(ShownAnswer.size()), MSG_NOSIGNAL);
     }
@@ -306,7 +310,7 @@ void SingleInstance::dropClient(int client)
     updateAccepting();
 }
 
-bool SingleInstance::askRunningToShow()
+bool SingleInstance::askRunningToShow(Request request)
 {
     sockaddr_un address;
     if (!socketAddress(m_socketName, address))
@@ -317,7 +321,7 @@ bool SingleInstance::askRunningToShow()
     for (;;) {
         const int fd = connectTo(address);
         if (fd >= 0) {
-            const bool shown = requestShown(fd);
+            const bool shown = requestShown(fd, request == Request::ShowHistory ? HistoryRequest : ShowRequest);
             ::close(fd);
             return shown;
         }

@@ -31,9 +31,11 @@ public:
     // directory where no lock can be made at all (read-only, say) runs
     // without one, as a program with no lock always did.
     bool claim();
-    // From a later start: asks the running instance to show itself; false
-    // when it did not say it had within a few seconds.
-    bool askRunningToShow();
+    // What a later start asks of the running instance.
+    enum class Request { ShowWindow, ShowHistory };
+    // From a later start: asks the running instance to show itself, or its
+    // History window; false when it did not say it had within a few seconds.
+    bool askRunningToShow(Request request = Request::ShowWindow);
 
     QString lockFileName() const { return m_lock.fileName(); }
     // The process id the running instance left in the lock; 0 when unknown.
@@ -41,6 +43,7 @@ public:
 
 signals:
     void showRequested();
+    void historyRequested();
 
 private:
     bool anyoneListening() const;

@@ -314,6 +314,23 @@ private slots:
         QVERIFY(askFromAnotherStart(settings.path(), first));
     }
 
+    // keepwire --history: the running one is asked for its History window,
+    // not its main window, and says it showed it.
+    void laterStartAsksForTheHistory()
+    {
+        QTemporaryDir dir;
+        SingleInstance first(dir.path());
+        QVERIFY(first.claim());
+        SingleInstance later(dir.path());
+        QSignalSpy shown(&first, &SingleInstance::showRequested);
+        QSignalSpy history(&first, &SingleInstance::historyRequested);
+        std::future<bool> answer = std::async(
+            std::launch::async, [&later] { return later.askRunningToShow(SingleInstance::Request::ShowHistory); });
+        QVERIFY(history.wait(10000));
+        QVERIFY(answer.get());
+        QCOMPARE(shown.count(), 0);
+    }
+
     // A running one that never answers (stopped, hung): every later start
     // ends within seconds, also once its queue is full, and none takes
     // silence for an answer.

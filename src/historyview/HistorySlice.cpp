@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "historyview/HistorySlice.h"
+
+#include <algorithm>
+
+namespace {
+
+template <typename T>
+void cut(const std::vector<T>& all, std::vector<T>& into, qint64 from, qint64 to)
+{
+    for (const T& item : all) {
+        if (item.end <= from || item.start >= to)
+            continue;
+        T part = item;
+        part.start = std::max(part.start, from);
+        part.end = std::min(part.end, to);
+        into.push_back(std::move(part));
+    }
+}
+
+}
+
+HistoryData HistorySlice::of(const HistoryData& data, qint64 from, qint64 to)
+{
+    HistoryData slice;
+    slice.from = std::max(from, data.from);
+    slice.to = std::min(to, data.to);
+    slice.hosts = data.hosts;
+    slice.faults = data.faults;
+    const auto inside = [&](const HistoryData::Echo& e) { return e.time >= slice.from && e.time < slice.to; };
+    slice.echoes.reserve(size_t(std::count_if(data.echoes.begin(), data.echoes.end(), inside)));
+    std::copy_if(data.echoes.begin(), data.echoes.end(), std::back_inserter(slice.echoes), inside);
+    cut(data.spans, slice.spans, slice.from, slice.to);
+    cut(data.outages, slice.outages, slice.from, slice.to);
+    cut(data.hostOutages, slice.hostOutages, slice.from, slice.to);
+    return slice;
+}

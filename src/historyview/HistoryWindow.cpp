@@ -1,0 +1,396 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "historyview/HistoryWindow.h"
+
+#include "core/UserError.h"
+#include "core/history/HistoryExport.h"
+#include "core/history/HistoryMonth.h"
+#include "core/history/HistoryReader.h"
+#include "core/history/HistoryStats.h"
+#include "core/settings/ConfFile.h"
+#include "historyview/HistoryPlot.h"
+#include "historyview/HistoryRange.h"
+#include "historyview/HistorySlice.h"
+#include "historyview/HistoryText.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString RangeKey = QStringLiteral("History/Range");
+const QString WidthKey = QStringLiteral("History/Width");
+const QString HeightKey = QStringLiteral("History/Height");
+constexpr int TextDelayMs = 120;
+
+qint64 now() { return QDateTime::currentSecsSinceEpoch(); }
+
+QPushButton* button(const QString& caption, const QString& name)
+{
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    return b;
+}
+
+}
+
+HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_folder(std::move(folder)), m_settingsDir(std::move(settingsDir)),
+      m_report(std::move(report)), m_choice(HistoryRange::DefaultChoice)
+{
+    setObjectName(QStringLiteral("historyWindow"));
+    setWindowTitle(QStringLiteral("Keepwire History"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    m_rangeBox = new QComboBox;
+    m_rangeBox->setObjectName(QStringLiteral("rangeBox"));
+    for (const HistoryRange::Choice& c : HistoryRange::Choices)
+        m_rangeBox->addItem(QString::fromLatin1(c.label));
+    auto* rangeLabel = new QLabel(QStringLiteral("&Range:"));
+    rangeLabel->setBuddy(m_rangeBox);
+    m_hostBox = new QComboBox;
+    m_hostBox->setObjectName(QStringLiteral("hostBox"));
+    m_hostBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_hostBox->addItem(QStringLiteral("All hosts"));
+    auto* hostLabel = new QLabel(QStringLiteral("H&ost:"));
+    hostLabel->setBuddy(m_hostBox);
+    m_fullScaleBox = new QCheckBox(QStringLiteral("&Full scale"));
+    m_fullScaleBox->setObjectName(QStringLiteral("fullScaleCheckBox"));
+    m_fullScaleBox->setToolTip(QStringLiteral("Scale to the highest round trip instead of the 99th percentile"));
+    auto* echoes = button(QStringLiteral("Export &echoes..."), QStringLiteral("exportEchoesButton"));
+    auto* outages = button(QStringLiteral("Export o&utages..."), QStringLiteral("exportOutagesButton"));
+    auto* picture = button(QStringLiteral("Save &picture..."), QStringLiteral("savePictureButton"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(rangeLabel);
+    top->addWidget(m_rangeBox);
+    top->addWidget(hostLabel);
+    top->addWidget(m_hostBox);
+    top->addWidget(m_fullScaleBox);
+    top->addStretch(1);
+    top->addWidget(echoes);
+    top->addWidget(outages);
+    top->addWidget(picture);
+
+    m_plot = new HistoryPlot;
+    m_plot->setObjectName(QStringLiteral("historyPlot"));
+    m_plot->setAccessibleName(QStringLiteral("Round-trip times and lost echoes"));
+    m_readout = new QLabel;
+    m_readout->setObjectName(QStringLiteral("readoutLabel"));
+    m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_stats = new QLabel;
+    m_stats->setObjectName(QStringLiteral("statsLabel"));
+    m_stats->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_stats->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_stats->setFocusPolicy(Qt::StrongFocus);
+    m_stats->setAccessibleName(QStringLiteral("Statistics"));
+    m_outages = new QTreeWidget;
+    m_outages->setObjectName(QStringLiteral("outageList"));
+    m_outages->setAccessibleName(QStringLiteral("Outages"));
+    m_outages->setHeaderLabels(
+        {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Duration"), QStringLiteral("Hosts")});
+    m_outages->setRootIsDecorated(false);
+    m_outages->setUniformRowHeights(true);
+    m_outages->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    auto* lower = new QSplitter;
+    lower->addWidget(m_stats);
+    lower->addWidget(m_outages);
+    lower->setStretchFactor(1, 1);
+    auto* upper = new QWidget;
+    auto* plotBox = new QVBoxLayout(upper);
+    plotBox->setContentsMargins(0, 0, 0, 0);
+    plotBox->addWidget(m_plot, 1);
+    plotBox->addWidget(m_readout);
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(upper);
+    split->addWidget(lower);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(split, 1);
+
+    m_textTimer.setSingleShot(true);
+    m_textTimer.setInterval(TextDelayMs);
+    connect(&m_textTimer, &QTimer::timeout, this, [this] { updateText(); });
+    connect(m_plot, &HistoryPlot::scrollRequested, this, [this](qint64 s) { scrollBy(s); });
+    connect(m_plot, &HistoryPlot::zoomRequested, this, [this](int steps, qint64 around) { zoom(steps, around); });
+    connect(m_plot, &HistoryPlot::oldestRequested, this, [this] { showOldest(); });
+    connect(m_plot, &HistoryPlot::newestRequested, this, [this] { showNewest(); });
+    connect(m_plot, &HistoryPlot::readoutChanged, m_readout, &QLabel::setText);
+    connect(m_rangeBox, &QComboBox::activated, this, [this](int choice) { setRange(choice, m_to - span() / 2); });
+    connect(m_hostBox, &QComboBox::activated, this, [this] { showView(); });
+    connect(m_fullScaleBox, &QCheckBox::toggled, m_plot, &HistoryPlot::setFullScale);
+    connect(m_outages, &QTreeWidget::itemSelectionChanged, this, [this] { showOutage(); });
+    connect(echoes, &QPushButton::clicked, this, [this] { chooseExportFile(Export::Echoes); });
+    connect(outages, &QPushButton::clicked, this, [this] { chooseExportFile(Export::Outages); });
+    connect(picture, &QPushButton::clicked, this, [this] { chooseExportFile(Export::Picture); });
+
+    restoreSettings();
+    m_to = now() + 1;
+    showView();
+    updateText();
+    m_plot->setFocus();
+}
+
+qint64 HistoryWindow::span() const { return HistoryRange::Choices[size_t(m_choice)].seconds; }
+
+int HistoryWindow::host() const
+{
+    // The first entry is all hosts; the others are in the order of m_data.hosts.
+    const int index = m_hostBox->currentIndex() - 1;
+    return index >= 0 && index < m_data.hosts.size() ? index : HistoryStats::AllHosts;
+}
+
+void HistoryWindow::restoreSettings()
+{
+    const ConfFile::Loaded loaded = ConfFile::load(m_settingsDir);
+    if (!loaded.error.isEmpty())
+        m_report(loaded.error);
+    auto value = [&](const QString& key) {
+        const auto found = loaded.values.find(key);
+        return found == loaded.values.end() ? QString() : found->second;
+    };
+    m_choice = HistoryRange::fromKey(value(RangeKey));
+    m_rangeBox->setCurrentIndex(m_choice);
+    const int width = value(WidthKey).toInt();
+    const int height = value(HeightKey).toInt();
+    resize(width > 0 && height > 0 ? QSize(width, height) : sizeHint());
+}
+
+void HistoryWindow::saveSettings()
+{
+    ConfFile::Values values = ConfFile::load(m_settingsDir).values;
+    values[RangeKey] = QString::fromLatin1(HistoryRange::Choices[size_t(m_choice)].key);
+    values[WidthKey] = QString::number(width());
+    values[HeightKey] = QString::number(height());
+    try {
+        ConfFile::save(m_settingsDir, values);
+    } catch (const UserError& error) {
+        m_report(QString::fromStdString(error.what()));
+    }
+}
+
+void HistoryWindow::closeEvent(QCloseEvent* event)
+{
+    saveSettings();
+    event->accept();
+}
+
+// Up to the newest loaded, not to the clock's now: scrolling reads no file
+// for the seconds that passed since; End reads them.
+void HistoryWindow::scrollBy(qint64 seconds)
+{
+    m_to = std::min(m_loadedAt + 1, m_to + seconds);
+    showView();
+}
+
+void HistoryWindow::zoom(int steps, qint64 around)
+{
+    const int choice = std::clamp(m_choice - steps, 0, int(HistoryRange::Choices.size()) - 1);
+    if (choice != m_choice)
+        setRange(choice, around);
+}
+
+// The instant around stays where it was on the plot.
+void HistoryWindow::setRange(int choice, qint64 around)
+{
+    const qint64 from = m_to - span();
+    const double share = std::clamp(double(around - from) / double(span()), 0.0, 1.0);
+    m_choice = choice;
+    m_rangeBox->setCurrentIndex(choice);
+    const qint64 newFrom = around - qint64(std::llround(share * double(span())));
+    m_to = std::min(now() + 1, newFrom + span());
+    showView();
+}
+
+void HistoryWindow::showOldest()
+{
+    const QStringList names = QDir(m_folder).entryList({QStringLiteral("*.history")}, QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        const int month = HistoryMonth::fromFileName(name);
+        if (month >= 0) {
+            m_to = std::min(now() + 1, HistoryMonth::startMs(month) / 1000 + span());
+            showView();
+            return;
+        }
+    }
+}
+
+void HistoryWindow::showNewest()
+{
+    m_to = now() + 1;
+    showView();
+}
+
+void HistoryWindow::ensureLoaded()
+{
+    const qint64 from = m_to - span();
+    // What was "now" at the load is stale once the view reaches past it.
+    if (m_data.to > m_data.from && from >= m_data.from && m_to <= std::min(m_data.to, m_loadedAt + 1))
+        return;
+    m_loadedAt = now();
+    const QStringList before = m_data.faults;
+    m_data = HistoryData();
+    m_data = HistoryReader(m_folder).load(from - span() / 2, std::min(m_loadedAt + 1, m_to + span() / 2));
+    for (const QString& fault : m_data.faults)
+        if (!before.contains(fault))
+            m_report(fault);
+    updateHosts();
+}
+
+void HistoryWindow::updateHosts()
+{
+    const QString chosen = m_hostBox->currentIndex() > 0 ? m_hostBox->currentText() : QString();
+    m_hostBox->clear();
+    m_hostBox->addItem(QStringLiteral("All hosts"));
+    for (const QString& name : m_data.hosts)
+        m_hostBox->addItem(name.isEmpty() ? QStringLiteral("(unnamed)") : name);
+    const int index = chosen.isEmpty() ? -1 : int(m_data.hosts.indexOf(chosen));
+    m_hostBox->setCurrentIndex(index + 1);
+}
+
+void HistoryWindow::showView()
+{
+    ensureLoaded();
+    m_plot->setView(m_data, m_to - span(), m_to, host());
+    m_textTimer.start();
+}
+
+void HistoryWindow::updateText()
+{
+    const qint64 from = m_to - span();
+    const HistoryData shown = HistorySlice::of(m_data, from, m_to);
+    const int chosen = host();
+    const HistoryStats s = HistoryStats::of(shown, chosen);
+    using HistoryText::milliseconds;
+    QString text = QStringLiteral("Echoes sent: %1, answered: %2, lost: %3 (%4 %)\n")
+                       .arg(s.sent)
+                       .arg(s.answered)
+                       .arg(s.lost)
+                       .arg(std::isnan(s.lossPercent) ? QStringLiteral("-") : QString::number(s.lossPercent, 'f', 2));
+    text += QStringLiteral("Round trip: min %1, median %2, mean %3, p95 %4, p99 %5, max %6\n")
+                .arg(milliseconds(s.minUs), milliseconds(s.medianUs), milliseconds(s.meanUs), milliseconds(s.p95Us),
+                     milliseconds(s.p99Us), milliseconds(s.maxUs));
+    text += QStringLiteral("Standard deviation: %1%2\n")
+                .arg(milliseconds(s.stdDevUs),
+                     s.percentilesExact ? QString() : QStringLiteral(" (percentiles from a histogram)"));
+    text += QStringLiteral("Jitter: mean difference %1, interarrival (RFC 3550) %2\n")
+                .arg(milliseconds(s.meanDifferenceUs), milliseconds(s.interarrivalJitterUs));
+    text += QStringLiteral("Availability: %1 %\n")
+                .arg(std::isnan(s.availabilityPercent) ? QStringLiteral("-")
+                                                       : QString::number(s.availabilityPercent, 'f', 3));
+    text += QStringLiteral("Outages: %1, the longest %2")
+                .arg(s.outages)
+                .arg(s.outages > 0 ? HistoryText::duration(s.longestOutage) : QStringLiteral("-"));
+    m_stats->setText(text);
+
+    const QSignalBlocker quiet(m_outages);
+    const QTreeWidgetItem* current = m_outages->currentItem();
+    const qint64 selected = current ? current->data(0, Qt::UserRole).toLongLong() : -1;
+    m_outages->clear();
+    const HistoryData::Outage* longest = nullptr;
+    for (const HistoryData::Outage& o : chosen < 0 ? shown.outages : shown.hostOutages) {
+        if (chosen >= 0 && (o.hosts.empty() || o.hosts.front() != quint16(chosen)))
+            continue;
+        QStringList hosts;
+        for (const quint16 h : o.hosts)
+            hosts << (h < shown.hosts.size() ? shown.hosts[h] : QString());
+        auto* item = new QTreeWidgetItem(m_outages,
+                                         {HistoryText::when(o.start), HistoryText::when(o.end),
+                                          HistoryText::duration(o.duration()), hosts.join(QStringLiteral(", "))});
+        item->setData(0, Qt::UserRole, o.start);
+        item->setData(1, Qt::UserRole, o.end);
+        if (o.start == selected)
+            m_outages->setCurrentItem(item);
+        if (!longest || o.duration() > longest->duration())
+            longest = &o;
+    }
+
+    const HistoryRange::Choice& range = HistoryRange::Choices[size_t(m_choice)];
+    const bool latest = m_to >= m_loadedAt;
+    QString summary = latest ? QStringLiteral("Last %1: ").arg(QLatin1String(range.spoken))
+                             : QStringLiteral("%1 to %2: ").arg(QLatin1String(range.label), HistoryText::when(m_to));
+    summary += QStringLiteral("%1 echoes, %2 lost").arg(s.sent).arg(s.lost);
+    if (!std::isnan(s.medianUs))
+        summary += QStringLiteral(", median %1").arg(milliseconds(s.medianUs));
+    summary += longest ? QStringLiteral(", longest outage %1 at %2")
+                             .arg(HistoryText::duration(longest->duration()),
+                                  QDateTime::fromSecsSinceEpoch(longest->start).toString(QStringLiteral("HH:mm")))
+                       : QStringLiteral(", no outage");
+    m_plot->setAccessibleDescription(summary);
+}
+
+void HistoryWindow::showOutage()
+{
+    const QTreeWidgetItem* item = m_outages->currentItem();
+    if (!item || !item->isSelected()) {
+        m_plot->selectSpan(0, 0);
+        return;
+    }
+    const qint64 start = item->data(0, Qt::UserRole).toLongLong();
+    const qint64 end = item->data(1, Qt::UserRole).toLongLong();
+    m_plot->selectSpan(start, end);
+}
+
+void HistoryWindow::chooseExportFile(Export kind)
+{
+    const QString day = QDateTime::fromSecsSinceEpoch(m_to).toString(QStringLiteral("yyyy-MM-dd"));
+    auto* dialog = new QFileDialog(this);
+    dialog->setObjectName(QStringLiteral("exportDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (kind == Export::Picture) {
+        dialog->setWindowTitle(QStringLiteral("Save the plot as a picture"));
+        dialog->setNameFilters({QStringLiteral("PNG picture (*.png)")});
+        dialog->setDefaultSuffix(QStringLiteral("png"));
+        dialog->selectFile(QStringLiteral("keepwire-history-%1.png").arg(day));
+    } else {
+        const QString what = kind == Export::Echoes ? QStringLiteral("echoes") : QStringLiteral("outages");
+        dialog->setWindowTitle(QStringLiteral("Export the %1 of the range shown").arg(what));
+        dialog->setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("JSON (*.json)")});
+        dialog->setDefaultSuffix(QStringLiteral("csv"));
+        dialog->selectFile(QStringLiteral("keepwire-%1-%2.csv").arg(what, day));
+        connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+            dialog->setDefaultSuffix(filter.startsWith(QLatin1String("JSON")) ? QStringLiteral("json")
+                                                                              : QStringLiteral("csv"));
+        });
+    }
+    connect(dialog, &QFileDialog::fileSelected, this, [this, kind](const QString& path) { writeExport(kind, path); });
+    dialog->open();
+}
+
+void HistoryWindow::writeExport(Export kind, const QString& path)
+{
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written && kind == Export::Picture) {
+        written = m_plot->grab().save(&file, "PNG");
+    } else if (written) {
+        const HistoryData shown = HistorySlice::of(m_data, m_to - span(), m_to);
+        const bool json = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
+        const QByteArray bytes = kind == Export::Echoes
+            ? (json ? HistoryExport::echoesJson(shown) : HistoryExport::echoesCsv(shown))
+            : (json ? HistoryExport::outagesJson(shown) : HistoryExport::outagesCsv(shown));
+        written = file.write(bytes) == bytes.size();
+    }
+    if (!written || !file.commit())
+        m_report(QStringLiteral("Cannot write %1: %2. Choose a folder you may write to, or free some space, and "
+                                "export again.")
+                     .arg(QDir::toNativeSeparators(path), file.errorString()));
+}

@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The History window: the plot of a range (1 hour to 1 year, scrolled and
+// zoomed), all hosts or one, the readout under the cursor, the range's
+// statistics and outages as text, and its export. It loads the range shown
+// with a margin each side, so scrolling reads no file until it leaves that.
+// Its size and range are kept in keepwire.conf ("History" group).
+#pragma once
+
+#include "core/history/HistoryData.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+class HistoryPlot;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QTreeWidget;
+
+class HistoryWindow : public QWidget {
+    Q_OBJECT
+public:
+    using Report = std::function<void(const QString& text)>;
+
+    // folder: the history's; settingsDir: keepwire.conf's. Errors go to report.
+    HistoryWindow(QString folder, QString settingsDir, Report report, QWidget* parent = nullptr);
+
+    QSize sizeHint() const override { return {900, 640}; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    enum class Export { Echoes, Outages, Picture };
+
+    void restoreSettings();
+    void saveSettings();
+    void scrollBy(qint64 seconds);
+    void zoom(int steps, qint64 around);
+    void setRange(int choice, qint64 around);
+    void showOldest();
+    void showNewest();
+    void showView();
+    void ensureLoaded();
+    void updateHosts();
+    void updateText();
+    void showOutage();
+    void chooseExportFile(Export kind);
+    void writeExport(Export kind, const QString& path);
+    int host() const;
+    qint64 span() const;
+
+    const QString m_folder;
+    const QString m_settingsDir;
+    const Report m_report;
+
+    HistoryData m_data;
+    qint64 m_loadedAt = 0;  // when "now" was, at the load
+    int m_choice;
+    qint64 m_to = 0;  // the view is [m_to - span(), m_to)
+    bool m_followsNow = true;
+
+    QComboBox* m_rangeBox;
+    QComboBox* m_hostBox;
+    QCheckBox* m_fullScaleBox;
+    HistoryPlot* m_plot;
+    QLabel* m_readout;
+    QLabel* m_stats;
+    QTreeWidget* m_outages;
+    // Statistics and outages wait for scrolling to pause.
+    QTimer m_textTimer;
+};

@@ -1,0 +1,234 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The History window under the offscreen platform, on a history the
+// recorder wrote: what its plot paints for known columns, scrolling and
+// zooming by keys, the statistics and outages as text, and the exported
+// files' bytes.
+#include "../core/history/HistoryFixture.h"
+#include "TestFiles.h"
+#include "core/history/HistoryExport.h"
+#include "core/settings/ConfFile.h"
+#include "historyview/HistoryPlot.h"
+#include "historyview/HistoryWindow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr qint64 Minute = 60'000;
+
+// An hour ending at endMs: an echo every 5 s to a.example for 40 minutes,
+// minutes 20 to 30 all lost, 10 ms each answered one; then nothing.
+void recordHour(Recording& rec, qint64 endMs)
+{
+    rec.clock.setWall(endMs - 60 * Minute);
+    rec.recorder->beginRun(true);
+    for (int i = 0; i < 40 * 12; ++i) {
+        const int minute = i / 12;
+        if (minute >= 20 && minute < 30)
+            rec.failed(QStringLiteral("a.example"));
+        else
+            rec.replied(QStringLiteral("a.example"), 10'000);
+        rec.clock.advance(5000);
+    }
+    rec.recorder->endRun();
+}
+
+bool isRed(QRgb c) { return qRed(c) > 150 && qGreen(c) < 90 && qBlue(c) < 90; }
+bool isGrey(QRgb c, QRgb base)
+{
+    return std::abs(qRed(c) - qGreen(c)) < 12 && std::abs(qGreen(c) - qBlue(c)) < 12 && qGray(c) < qGray(base) - 20;
+}
+
+}
+
+class tst_HistoryWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void plotPaintsTheColumns();
+    void keysScrollAndZoom();
+    void statisticsAndOutagesAreText();
+    void exportsWriteTheRangeShown_data();
+    void exportsWriteTheRangeShown();
+
+private:
+    std::unique_ptr<HistoryWindow> window(const Recording& rec, const char* range = "1h");
+    QTemporaryDir m_settings;
+    QStringList m_reports;
+};
+
+std::unique_ptr<HistoryWindow> tst_HistoryWindow::window(const Recording& rec, const char* range)
+{
+    ConfFile::save(m_settings.path(), {{QStringLiteral("History/Range"), QString::fromLatin1(range)}});
+    auto w = std::make_unique<HistoryWindow>(rec.folder(), m_settings.path(),
+                                             [this](const QString& text) { m_reports.append(text); });
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    return w;
+}
+
+void tst_HistoryWindow::plotPaintsTheColumns()
+{
+    const qint64 endMs = msAt("2027-01-05T15:00:00Z");
+    Recording rec(endMs);
+    recordHour(rec, endMs);
+    const HistoryData data = rec.read();
+    HistoryPlot plot;
+    plot.resize(500, 220);
+    plot.setFullScale(true);
+    plot.setView(data, endMs / 1000 - 3600, endMs / 1000, -1);
+    const QImage image = plot.grab().toImage();
+    const QRgb base = plot.palette().color(QPalette::Base).rgb();
+
+    // The plot area: where the base colour begins on a row with no label.
+    const int row = image.height() * 3 / 4;
+    int left = 0;
+    while (left < image.width() && image.pixel(left, row) != base)
+        ++left;
+    int right = image.width() - 1;
+    while (right > left && image.pixel(right, 10) == plot.palette().color(QPalette::Window).rgb())
+        --right;
+    QVERIFY(left < image.width() / 3);
+    const int area = right - left + 1;
+    auto at = [&](int minute) { return left + area * minute / 60; };
+
+    // Minutes 20 to 30: every echo lost, red the whole height.
+    for (const int y : {6, image.height() / 2, row})
+        QVERIFY2(isRed(image.pixel(at(25), y)), qPrintable(QString::number(image.pixel(at(25), y), 16)));
+    // Answered: no red at the top, the median's line in the column.
+    QVERIFY(!isRed(image.pixel(at(10), 6)));
+    bool line = false;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb c = image.pixel(at(10), y);
+        line = line || (qBlue(c) > qRed(c) + 60 && qGray(c) < 140);
+    }
+    QVERIFY(line);
+    // After the run: no data, grey top to bottom.
+    QVERIFY(isGrey(image.pixel(at(50), 6), base));
+    QVERIFY(isGrey(image.pixel(at(50), row), base));
+}
+
+void tst_HistoryWindow::keysScrollAndZoom()
+{
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    Recording rec(nowMs);
+    recordHour(rec, nowMs - 58 * Minute);
+    auto w = window(rec);
+    w->show();
+    auto* plot = w->findChild<HistoryPlot*>(QStringLiteral("historyPlot"));
+    auto* range = w->findChild<QComboBox*>(QStringLiteral("rangeBox"));
+    QCOMPARE(range->currentText(), QStringLiteral("1 hour"));
+    QTRY_VERIFY(plot->accessibleDescription().startsWith(QLatin1String("Last hour: 0 echoes")));
+
+    QTest::keyClick(plot, Qt::Key_PageUp);
+    QTRY_VERIFY2(plot->accessibleDescription().startsWith(QLatin1String("1 hour to ")),
+                 qPrintable(plot->accessibleDescription()));
+    // The recorded 40 minutes lie in the hour before.
+    QVERIFY2(plot->accessibleDescription().contains(
+                 QLatin1String(": 480 echoes, 120 lost, median 10.0 ms, longest outage 10 min at ")),
+             qPrintable(plot->accessibleDescription()));
+
+    QTest::keyClick(plot, Qt::Key_Minus);
+    QCOMPARE(range->currentText(), QStringLiteral("6 hours"));
+    QTRY_VERIFY2(plot->accessibleDescription().contains(QLatin1String(": 480 echoes, 120 lost")),
+                 qPrintable(plot->accessibleDescription()));
+    QTest::keyClick(plot, Qt::Key_Plus);
+    QCOMPARE(range->currentText(), QStringLiteral("1 hour"));
+
+    auto* readout = w->findChild<QLabel*>(QStringLiteral("readoutLabel"));
+    QTest::keyClick(plot, Qt::Key_Left);
+    const QString first = readout->text();
+    QVERIFY(!first.isEmpty());
+    for (int i = 0; i < 30; ++i)
+        QTest::keyClick(plot, Qt::Key_Left);
+    QVERIFY(readout->text() != first);
+
+    QTest::keyClick(plot, Qt::Key_End);
+    QTRY_VERIFY(plot->accessibleDescription().startsWith(QLatin1String("Last hour: 0 echoes")));
+}
+
+void tst_HistoryWindow::statisticsAndOutagesAreText()
+{
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    Recording rec(nowMs);
+    recordHour(rec, nowMs);
+    auto w = window(rec, "6h");
+    w->show();
+    auto* stats = w->findChild<QLabel*>(QStringLiteral("statsLabel"));
+    QVERIFY2(stats->text().startsWith(QLatin1String("Echoes sent: 480, answered: 360, lost: 120 (25.00 %)\n"
+                                                    "Round trip: min 10.0 ms, median 10.0 ms, mean 10.0 ms, "
+                                                    "p95 10.0 ms, p99 10.0 ms, max 10.0 ms\n")),
+             qPrintable(stats->text()));
+    QVERIFY2(stats->text().endsWith(QLatin1String("Outages: 1, the longest 10 min")), qPrintable(stats->text()));
+    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("outageList"));
+    QCOMPARE(list->topLevelItemCount(), 1);
+    const QTreeWidgetItem* item = list->topLevelItem(0);
+    const qint64 start = (nowMs - 40 * Minute) / 1000;
+    QCOMPARE(item->text(0), QDateTime::fromSecsSinceEpoch(start).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(item->text(2), QStringLiteral("10 min"));
+    QCOMPARE(item->text(3), QStringLiteral("a.example"));
+    QVERIFY(m_reports.isEmpty());
+}
+
+void tst_HistoryWindow::exportsWriteTheRangeShown_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("echoes csv") << "exportEchoesButton"
+                                << "echoes.csv";
+    QTest::newRow("echoes json") << "exportEchoesButton"
+                                 << "echoes.json";
+    QTest::newRow("outages csv") << "exportOutagesButton"
+                                 << "outages.csv";
+    QTest::newRow("outages json") << "exportOutagesButton"
+                                  << "outages.json";
+    QTest::newRow("picture") << "savePictureButton"
+                             << "plot.png";
+}
+
+void tst_HistoryWindow::exportsWriteTheRangeShown()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    Recording rec(nowMs);
+    recordHour(rec, nowMs + 2 * Minute);
+    // Before the hour shown: left out.
+    rec.clock.setWall(nowMs - 3 * 60 * Minute);
+    rec.recorder->beginRun(true);
+    rec.failed(QStringLiteral("b.example"));
+    rec.recorder->endRun();
+    auto w = window(rec, "1h");
+    w->show();
+    w->findChild<QPushButton*>(button)->click();
+    auto* dialog = w->findChild<QFileDialog*>(QStringLiteral("exportDialog"));
+    QVERIFY(dialog);
+    QTemporaryDir out;
+    const QString path = out.filePath(file);
+    dialog->selectFile(path);
+    QMetaObject::invokeMethod(dialog, "accept");
+    const QByteArray bytes = TestFiles::read(path);
+
+    const HistoryData shown = rec.read(nowMs - 59 * Minute, nowMs + 1000);
+    if (file.endsWith(QLatin1String(".png"))) {
+        QVERIFY(bytes.startsWith("\x89PNG"));
+        QCOMPARE(QImage::fromData(bytes).size(), w->findChild<HistoryPlot*>()->size());
+    } else {
+        const bool json = file.endsWith(QLatin1String(".json"));
+        const QByteArray expected = file.startsWith(QLatin1String("echoes"))
+            ? (json ? HistoryExport::echoesJson(shown) : HistoryExport::echoesCsv(shown))
+            : (json ? HistoryExport::outagesJson(shown) : HistoryExport::outagesCsv(shown));
+        QCOMPARE(bytes, expected);
+        QVERIFY(!bytes.contains("b.example"));
+    }
+    QVERIFY(m_reports.isEmpty());
+}
+
+QTEST_MAIN(tst_HistoryWindow)
+#include "tst_historywindow.moc"
