@@ -295,8 +295,10 @@ void MainWindow::markFocus(QWidget* focused)
 {
     // The style draws no focus on the tabs, the status window's frame, a
     // flat button, nor on the default button, which looks focused always.
+    // Only this window's controls: the frame moves into the window of the
+    // control it marks, and a box's would take it along when it goes.
     const auto* button = qobject_cast<const QPushButton*>(focused);
-    const bool unmarked = focused
+    const bool unmarked = focused && isAncestorOf(focused)
         && (focused == m_pages->tabBar() || focused == m_statusWindow
             || (button && (button->isFlat() || button->isDefault())));
     m_focusFrame->setWidget(unmarked ? focused : nullptr);

@@ -13,6 +13,7 @@
 #include "gui/FormState.h"
 #include "gui/PresenceWindow.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -278,7 +279,7 @@ private:
     QPushButton* m_applyButton = nullptr;
     QPushButton* m_exitButton = nullptr;
 
-    QFocusFrame* m_focusFrame = nullptr;
+    QPointer<QFocusFrame> m_focusFrame;
     // A child, found by its name as the controls are.
     QTimer m_applyPollTimer{this};
     QFileDialog* m_cueFileDialog = nullptr;
