@@ -1,45 +1,56 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
-""
-    "The real Keepwire in a real X server, driven from outside as a person would.
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The real Keepwire in a real X server, driven from outside as a person would.
 
-    Each test runs in a network and mount namespace of its
-    own(loopback only),
-    with its own / etc / hosts that maps every built - in host to a loopback address, an Xvfb display with openbox and,
-    when asked,
-    trayer as the tray host.""
-                            "
-    import faulthandler import os import re import select import shutil import socket import
-    struct import subprocess import sys import tempfile import threading import time import unittest
+Each test runs in a network and mount namespace of its own (loopback only),
+with its own /etc/hosts that maps every built-in host to a loopback address,
+an Xvfb display with openbox and, when asked, trayer as the tray host.
+"""
+import faulthandler
+import os
+import re
+import select
+import shutil
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
 
-    ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))) KEEPWIRE =
-        os.environ
-            .get("KEEPWIRE_BIN", os.path.join(ROOT, "build", "bin", "keepwire"))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+KEEPWIRE = os.environ.get("KEEPWIRE_BIN", os.path.join(ROOT, "build", "bin", "keepwire"))
 
-                def project_version()
-    : ""
-      "The version the build gives the program, from the top-level CMakeLists.txt."
-      "" with open(os.path.join(ROOT, "CMakeLists.txt")) as f
-    : return re.search(r "project\(Keepwire VERSION ([0-9.]+)", f.read())
-            .group(1)
 
-#The main window 's title, and the report boxes' too.
-                TITLE = "Keepwire "
-        + project_version()
+def project_version():
+    """The version the build gives the program, from the top-level CMakeLists.txt."""
+    with open(os.path.join(ROOT, "CMakeLists.txt")) as f:
+        return re.search(r"project\(Keepwire VERSION ([0-9.]+)", f.read()).group(1)
 
-              def isolate()
-    : ""
-      "Re-runs this script in fresh namespaces, once."
-      "" if os.environ.get("KW_E2E_ISOLATED")
-    == "1" : subprocess.run([ "ip", "link", "set", "lo", "up" ], check = True) allow_ping_sockets(True) return env =
-            dict(os.environ, KW_E2E_ISOLATED = "1") args =
-                [ "unshare", "--net", "--mount", "--propagation", "private", sys.executable ] + sys.argv if os.geteuid()
-    != 0 : args [1:1] = [ "--user", "--map-root-user" ] os.execvpe(args[0], args, env)
 
-                            def allow_ping_sockets(allowed)
-    : ""
-      "net.ipv4.ping_group_range of this namespace: every group, or none."
-      "" with open("/proc/sys/net/ipv4/ping_group_range", "w") as f:
-try : f.write("0 2147483647" if allowed else "1 0")
+# The main window's title, and the report boxes' too.
+TITLE = "Keepwire " + project_version()
+
+
+def isolate():
+    """Re-runs this script in fresh namespaces, once."""
+    if os.environ.get("KW_E2E_ISOLATED") == "1":
+        subprocess.run(["ip", "link", "set", "lo", "up"], check=True)
+        allow_ping_sockets(True)
+        return
+    env = dict(os.environ, KW_E2E_ISOLATED="1")
+    args = ["unshare", "--net", "--mount", "--propagation", "private", sys.executable] + sys.argv
+    if os.geteuid() != 0:
+        args[1:1] = ["--user", "--map-root-user"]
+    os.execvpe(args[0], args, env)
+
+
+def allow_ping_sockets(allowed):
+    """net.ipv4.ping_group_range of this namespace: every group, or none."""
+    with open("/proc/sys/net/ipv4/ping_group_range", "w") as f:
+        try:
+            f.write("0 2147483647" if allowed else "1 0")
             f.flush()
         except OSError:
             pass
@@ -104,10 +115,8 @@ def write_wave(path, seconds=0.2, value=8000):
 
 
 def hosts_map():
-    return
-    {
-    name: "127.0.0.%d" % (i + 1) for i, name in enumerate(builtin_hosts())
-    }
+    return {name: "127.0.0.%d" % (i + 1) for i, name in enumerate(builtin_hosts())}
+
 
 _hosts_file = None
 
@@ -121,7 +130,7 @@ def use_hosts(mapping):
     _hosts_file.close()
     subprocess.run(["umount", "-l", "/etc/hosts"], stderr=subprocess.DEVNULL)
     subprocess.run(["mount", "--bind", _hosts_file.name, "/etc/hosts"], check=True)
-#The mount holds the file; its name is no longer needed.
+    # The mount holds the file; its name is no longer needed.
     os.unlink(_hosts_file.name)
 
 
@@ -190,9 +199,9 @@ class Desktop:
     def __init__(self, tray=True, screen="1024x768x24"):
         self.procs = []
         read_fd, write_fd = os.pipe()
-#- noreset : otherwise the server resets whenever its last client leaves, and
-#a client that connects during the reset(the window manager, a probe) can
-#be dropped or hang.
+        # -noreset: otherwise the server resets whenever its last client leaves, and
+        # a client that connects during the reset (the window manager, a probe) can
+        # be dropped or hang.
         xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", screen, "-nolisten", "tcp",
                                  "-noreset"],
                                 pass_fds=[write_fd], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -408,7 +417,7 @@ class E2ECase(unittest.TestCase):
 
 def main():
     isolate()
-#A hang shows where it is, well before ctest's own time-out.
+    # A hang shows where it is, well before ctest's own time-out.
     faulthandler.dump_traceback_later(180, exit=True)
     use_hosts(hosts_map())
     unittest.main(verbosity=2)

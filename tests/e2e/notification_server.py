@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A desktop notification server on the session bus that records what it is asked to show.
 
 Prints "ready" once it owns its name, then "notify JSON" for each Notify call, JSON holding the call's
@@ -42,7 +42,7 @@ class Server(dbus.service.Object):
     def ActionInvoked(self, id, action_key):
         pass
 
-#The tests ' own: as a user' s click on notice id would.
+    # The tests' own: as a user's click on notice id would.
     @dbus.service.method("io.github.keepwire.Tests", in_signature="us")
     def Invoke(self, id, action_key):
         self.ActionInvoked(id, action_key)

@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A StatusNotifierWatcher with a host registered, as a panel offers one, on the session bus.
 
 Prints "ready" once it owns its name, then "item SERVICE PATH" for each item that registers."""
@@ -63,31 +63,32 @@ class Watcher(dbus.service.Object):
         pass
 
     def values(self):
-        return
-{
-    "RegisteredStatusNotifierItems" : dbus.Array(self.items, signature = "s"),
-        "IsStatusNotifierHostRegistered" : dbus.Boolean(True), "ProtocolVersion" : dbus.Int32(0)
-}
+        return {"RegisteredStatusNotifierItems": dbus.Array(self.items, signature="s"),
+                "IsStatusNotifierHostRegistered": dbus.Boolean(True), "ProtocolVersion": dbus.Int32(0)}
 
-@dbus.service.method(PROPERTIES, in_signature = "ss", out_signature = "v") def Get(self, interface, name)
-    : return self
-          .values()[name]
+    @dbus.service.method(PROPERTIES, in_signature="ss", out_signature="v")
+    def Get(self, interface, name):
+        return self.values()[name]
 
-      @dbus.service
-          .method(PROPERTIES, in_signature = "s", out_signature = "a{sv}") def GetAll(self, interface)
-    : return self
-          .values()
+    @dbus.service.method(PROPERTIES, in_signature="s", out_signature="a{sv}")
+    def GetAll(self, interface):
+        return self.values()
 
-              @dbus.service
-          .method("org.freedesktop.DBus.Introspectable", out_signature = "s") def Introspect(self)
-    : return INTROSPECTION
+    @dbus.service.method("org.freedesktop.DBus.Introspectable", out_signature="s")
+    def Introspect(self):
+        return INTROSPECTION
 
-      def main()
-    : dbus.mainloop.glib.DBusGMainLoop(set_as_default = True) bus = dbus.SessionBus() watcher = Watcher(bus) name =
-    dbus.service.BusName(NAME, bus,
-                         do_not_queue = True) watcher.StatusNotifierHostRegistered()
-        print("ready", flush = True) GLib.MainLoop()
-            .run() del name
 
-    if __name__
-    == "__main__" : sys.exit(main())
+def main():
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    bus = dbus.SessionBus()
+    watcher = Watcher(bus)
+    name = dbus.service.BusName(NAME, bus, do_not_queue=True)
+    watcher.StatusNotifierHostRegistered()
+    print("ready", flush=True)
+    GLib.MainLoop().run()
+    del name
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A headless sway session run as an unprivileged user, with a private bus and waybar's tray when asked.
 
 sway will not run as root, so the compositor, the bus, the panel and every
@@ -61,54 +61,50 @@ class SwayDesktop:
         for folder in (self.run_dir, self.home, self.x_tmp):
             os.mkdir(folder, 0o700)
         chown_tree(self.root)
-#XWayland's /tmp: sticky and open like the real one, with this folder seen at its usual path inside.
+        # XWayland's /tmp: sticky and open like the real one, with this folder seen at its usual path inside.
         os.makedirs(os.path.join(self.x_tmp, ".X11-unix"))
         os.mkdir(os.path.join(self.x_tmp, os.path.basename(self.root)))
         for folder in (self.x_tmp, os.path.join(self.x_tmp, ".X11-unix")):
             os.chmod(folder, 0o1777)
-        self.env = {
-    "PATH" : "/usr/local/bin:/usr/bin:/bin",
-             "LANG" : "C.UTF-8",
-                      "HOME" : self.home,
-                      "XDG_RUNTIME_DIR" : self.run_dir,
-                      "XDG_CONFIG_HOME" : os.path.join(self.home, ".config"),
-                      "XDG_CACHE_HOME" : os.path.join(self.home, ".cache"),
-                      "XDG_DATA_HOME" : os.path.join(self.home, ".local", "share"),
-                      "TMPDIR" : self.run_dir,
-                      "DBUS_SESSION_BUS_ADDRESS" : "unix:path=" + os.path.join(self.run_dir, "bus"),
-#No accessibility bus, no dconf, no gvfs : nothing for the toolkits to start or write.
-                      "NO_AT_BRIDGE" : "1",
-                                       "GSETTINGS_BACKEND" : "memory",
-                                                             "GIO_USE_VFS" : "local"
-}
-try : self
-    ._start_bus() self._start_sway(size) except BaseException : self.close() raise
+        self.env = {"PATH": "/usr/local/bin:/usr/bin:/bin", "LANG": "C.UTF-8", "HOME": self.home,
+                    "XDG_RUNTIME_DIR": self.run_dir, "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+                    "XDG_CACHE_HOME": os.path.join(self.home, ".cache"),
+                    "XDG_DATA_HOME": os.path.join(self.home, ".local", "share"), "TMPDIR": self.run_dir,
+                    "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.run_dir, "bus"),
+                    # No accessibility bus, no dconf, no gvfs: nothing for the toolkits to start or write.
+                    "NO_AT_BRIDGE": "1", "GSETTINGS_BACKEND": "memory", "GIO_USE_VFS": "local"}
+        try:
+            self._start_bus()
+            self._start_sway(size)
+        except BaseException:
+            self.close()
+            raise
 
-                                                                def path(self, *parts)
-        : return os.path
-              .join(self.root, *parts)
+    def path(self, *parts):
+        return os.path.join(self.root, *parts)
 
-                  def write(self, name, text)
-        : with open(self.path(name), "w") as f
-        : f.write(text) shutil.chown(self.path(name), USER, GROUP) return self.path(name)
+    def write(self, name, text):
+        with open(self.path(name), "w") as f:
+            f.write(text)
+        shutil.chown(self.path(name), USER, GROUP)
+        return self.path(name)
 
-              def spawn(self, name, args, env = None, prefix = ())
-        : ""
-          "A long-running process of the session, as the user, its output kept in name.log."
-          "" log = open(self.path(name + ".log"), "wb") proc =
-        subprocess
-            .Popen(list(prefix) + AS_USER + list(args), env = dict(self.env, **(env or {})), cwd = self.home,
-                   stdout = log, stderr = subprocess.STDOUT) log.close() self.procs
-            .append(proc) return proc
+    def spawn(self, name, args, env=None, prefix=()):
+        """A long-running process of the session, as the user, its output kept in name.log."""
+        log = open(self.path(name + ".log"), "wb")
+        proc = subprocess.Popen(list(prefix) + AS_USER + list(args), env=dict(self.env, **(env or {})),
+                                cwd=self.home, stdout=log, stderr=subprocess.STDOUT)
+        log.close()
+        self.procs.append(proc)
+        return proc
 
-        def log(self, name)
-        : with open(self.path(name + ".log"), errors = "replace") as f : return f.read()
+    def log(self, name):
+        with open(self.path(name + ".log"), errors="replace") as f:
+            return f.read()
 
-                                                                             def run(self, *args, timeout = 20)
-        : ""
-          "A short command as the user; one that does not finish in time fails the test."
-          ""
-    try:
+    def run(self, *args, timeout=20):
+        """A short command as the user; one that does not finish in time fails the test."""
+        try:
             return subprocess.run(AS_USER + list(args), env=self.env, cwd=self.home, capture_output=True,
                                   text=True, timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -122,7 +118,7 @@ try : self
     def _start_sway(self, size):
         config = self.write("sway.conf", "xwayland enable\noutput HEADLESS-1 mode %dx%d position 0 0\n" % size)
         inner = os.path.join(self.x_tmp, os.path.basename(self.root))
-#A mount namespace of sway's own, where x_tmp is /tmp.
+        # A mount namespace of sway's own, where x_tmp is /tmp.
         mounts = "mount --bind %s %s && mount --rbind %s /tmp && exec \"$@\"" % (self.root, inner, self.x_tmp)
         self.sway = self.spawn("sway", ["sway", "-c", config],
                                env={"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
@@ -158,7 +154,7 @@ try : self
         out = self.run("busctl", "--user", "get-property", *WATCHER, "IsStatusNotifierHostRegistered")
         return out.returncode == 0 and out.stdout.strip() == "b true"
 
-#The tray, as the panel sees it.
+    # The tray, as the panel sees it.
 
     def items(self):
         """The watcher's registered items as (service, path)."""
@@ -202,7 +198,7 @@ try : self
                        str(found[label]), "clicked", "s", "", "0")
         assert out.returncode == 0, out.stderr
 
-#Windows, as sway sees them.
+    # Windows, as sway sees them.
 
     def windows(self, name):
         """Every view of this title in sway's tree, as its tree node."""

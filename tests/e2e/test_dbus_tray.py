@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The D-Bus tray as today's panels offer it: present at start, coming later, restarting, or not there at all;
 the tool tip a panel reads."""
 import os
@@ -67,7 +67,7 @@ class DBusTray(E2ECase):
                               "string:ToolTip"],
                              env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus.address), check=True, timeout=10,
                              capture_output=True, text=True).stdout
-#The struct's strings in order: icon name, title, text.
+        # The struct's strings in order: icon name, title, text.
         return re.findall(r'string "((?:[^"\\]|\\.)*)"', out, re.S)[1]
 
     def test_tool_tip_tells_since_when_no_answer_came(self):
@@ -76,7 +76,7 @@ class DBusTray(E2ECase):
         run = self.start(StartMinimized="1", Host="nowhere.invalid")
         wait_for(watcher.items, 10, what="the item to register")
         item = watcher.items()[0]
-#The first ping, a second after the start, cannot resolve its host.
+        # The first ping, a second after the start, cannot resolve its host.
         wait_for(lambda: "\n" in self.tool_tip(item), 10, what="the tool tip's second line")
         after = time.localtime()
         said = {"Keepwire - Active\nNo answer since " + time.strftime("%H:%M", t) for t in (before, after)}
@@ -90,11 +90,11 @@ class DBusTray(E2ECase):
         run = self.start()
         window = run.window()
         self.desktop.xdotool("windowminimize", window)
-#Written once the window is minimized with nowhere to hide : the watcher comes after that.
+        # Written once the window is minimized with nowhere to hide: the watcher comes after that.
         wait_for(lambda: "no system tray yet" in run.errors(), 10, what="the note on standard error")
         watcher = self.sni_watcher()
         wait_for(watcher.items, 10, what="the item, soon after the watcher")
-#Minimized while there was no tray : now hidden into it.
+        # Minimized while there was no tray: now hidden into it.
         wait_for(lambda: not self.main_window_visible(), 10, what="the window to go into the tray")
         self.activate(watcher.items()[0])
         wait_for(self.main_window_visible, 10, what="the window after Activate")
@@ -116,10 +116,10 @@ class DBusTray(E2ECase):
     def test_no_tray_at_all_leaves_the_window_reachable(self):
         run = self.start(StartMinimized="1")
         wait_for(lambda: self.watcher.count() >= 1, 10, what="the first echo")
-#Started minimized with nowhere to hide : an ordinary minimized window, once no tray came
-#within a moment.
+        # Started minimized with nowhere to hide: an ordinary minimized window, once no tray came
+        # within a moment.
         wait_for(self.window_known, 10, what="the minimized window")
-#Written just after the window is made, so it may come a moment after X knows the window.
+        # Written just after the window is made, so it may come a moment after X knows the window.
         wait_for(lambda: "no system tray yet" in run.errors(), 5, what="the note on standard error")
         self.desktop.xdotool("windowactivate", self.desktop.titled(visible=False)[0])
         wait_for(self.main_window_visible, 10, what="the window")

@@ -1,8 +1,6 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
-""
-    "One Keepwire per settings directory: a second start hands over to the first and hears back from it; a lock
-    that nobody holds,
-    whatever it holds, leaves nothing in the way; idle callers on the socket wear nothing out."""
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""One Keepwire per settings directory: a second start hands over to the first and hears back from it; a lock
+that nobody holds, whatever it holds, leaves nothing in the way; idle callers on the socket wear nothing out."""
 import glob
 import os
 import random
@@ -33,7 +31,7 @@ def cpu_seconds(pid):
 class OneInstance(E2ECase):
     def setUp(self):
         super().setUp()
-#A runtime directory of the test's own, so the socket is found there.
+        # A runtime directory of the test's own, so the socket is found there.
         self.runtime = tempfile.mkdtemp(prefix="keepwire-runtime.")
         self.addCleanup(subprocess.run, ["rm", "-rf", self.runtime])
 
@@ -76,7 +74,7 @@ class OneInstance(E2ECase):
         second = self.keepwire().start()
         self.assertEqual(second.wait(10), 0, second.errors())
         wait_for(self.main_window_visible, 5, what="the first instance's window")
-#The second has ended : an echo of its own would be on the wire already.
+        # The second has ended: an echo of its own would be on the wire already.
         self.assertEqual(self.watcher.count(), echoes)
         self.assertEqual(first.read("KEEPWIRE.INI"), settings)
         self.assertEqual(os.stat(first.settings_path).st_mtime_ns, settings_time)
@@ -107,7 +105,7 @@ class OneInstance(E2ECase):
         self.assertEqual(again.wait(), 0, again.errors())
 
     def test_lock_nobody_holds_is_taken_over_whatever_it_holds(self):
-#Another machine's lock (a copied home, a restored backup) naming a process that runs here.
+        # Another machine's lock (a copied home, a restored backup) naming a process that runs here.
         elsewhere = b"%d\nkeepwire\nsomewhere-else\n0123456789abcdef0123456789abcdef\n" % os.getpid()
         cases = {"another machine's": (elsewhere, 0o644), "empty": (b"", 0o644),
                  "random bytes": (random.Random(7).randbytes(200), 0o644), "mode 000": (elsewhere, 0),
@@ -174,7 +172,7 @@ class OneInstance(E2ECase):
         self.socket_path()
         os.kill(first.proc.pid, signal.SIGSTOP)
         self.addCleanup(lambda: first.proc.poll() is None and os.kill(first.proc.pid, signal.SIGCONT))
-#More than the socket's queue holds.
+        # More than the socket's queue holds.
         seconds = [self.keepwire().start() for _ in range(8)]
         for second in seconds:
             box = wait_for(lambda: self.boxes_of(second), 15, what="the box of a start that got no answer")
@@ -191,7 +189,7 @@ class OneInstance(E2ECase):
         self.assertEqual(first.wait(), 0, first.errors())
 
     def test_idle_callers_hold_no_descriptors_and_no_processor(self):
-#The limit a desktop session gives : a thousand callers would take it all.
+        # The limit a desktop session gives: a thousand callers would take it all.
         first = self.keepwire(prefix=["prlimit", "--nofile=1024:1024", "--"])
         first.write_settings(loopback_settings(first.config))
         first.start()
@@ -205,7 +203,8 @@ class OneInstance(E2ECase):
         while len(idle) < 1000 and time.monotonic() < end:
             s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
             s.setblocking(False)
-try : s.connect(path)
+            try:
+                s.connect(path)
                 idle.append(s)
             except BlockingIOError:
                 s.close()
@@ -216,18 +215,22 @@ try : s.connect(path)
 
         def all_dropped():
             for s in idle:
-    try:
-        if s
-.recv(1)
-    != b "" : return False except BlockingIOError
-    : return False return True
-      wait_for(all_dropped, 15, what = "the program to let go of every idle caller") used = cpu_seconds(pid)
-    - cpu_before self.assertLess(used, 0.5 * (time.monotonic() - wall_before), "the program spun")
+                try:
+                    if s.recv(1) != b"":
+                        return False
+                except BlockingIOError:
+                    return False
+            return True
+        wait_for(all_dropped, 15, what="the program to let go of every idle caller")
+        used = cpu_seconds(pid) - cpu_before
+        self.assertLess(used, 0.5 * (time.monotonic() - wall_before), "the program spun")
 
-          second = self.keepwire().start() self.assertEqual(second.wait(15), 0, second.errors())
-                       self.assertIsNone(first.proc.poll(),
-                                         first.errors()) first.keys("alt+x") self.assertEqual(first.wait(), 0,
-                                                                                              first.errors())
+        second = self.keepwire().start()
+        self.assertEqual(second.wait(15), 0, second.errors())
+        self.assertIsNone(first.proc.poll(), first.errors())
+        first.keys("alt+x")
+        self.assertEqual(first.wait(), 0, first.errors())
 
-                           if __name__
-    == "__main__" : main()
+
+if __name__ == "__main__":
+    main()

@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Desktop notices when the link goes down and comes back, through a recording notification server."""
 import json
 import os
@@ -48,7 +48,8 @@ class Notifications(E2ECase):
         """Something changed and changed back, then Apply: one echo at once."""
         for attempt in range(5):
             run.keys("alt+r", "alt+r", "alt+a")
-try : wait_for(done, 3, what = "the ping of Apply")
+            try:
+                wait_for(done, 3, what="the ping of Apply")
                 return
             except AssertionError:
                 if attempt == 4:
@@ -77,7 +78,7 @@ try : wait_for(done, 3, what = "the ping of Apply")
             self.assertEqual(update["summary"], "Link down")
             self.assertIn("Failed pings: %d." % failures, update["body"])
 
-#The name now leads to loopback : the echo is answered.
+        # The name now leads to loopback: the echo is answered.
         use_hosts(dict(hosts_map(), **{"nowhere.invalid": "127.0.0.1"}))
         self.ping_by_apply(run, lambda: len(server.calls()) >= 4)
         up = server.calls()[-1]
@@ -89,7 +90,7 @@ try : wait_for(done, 3, what = "the ping of Apply")
         self.assertEqual(len(server.calls()), 4, server.calls())
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
-#Left on the desktop, it would tell of a program no longer there.
+        # Left on the desktop, it would tell of a program no longer there.
         wait_for(lambda: "close %d" % shown in server.lines, 5, what="the notice closed")
 
     def test_a_click_on_the_notice_restores_the_window(self):
@@ -101,7 +102,7 @@ try : wait_for(done, 3, what = "the ping of Apply")
         wait_for(lambda: not run.desktop.titled(), 5, what="the window to go")
         tests = dbus.Interface(dbus.bus.BusConnection(self.bus.address).get_object(
             "org.freedesktop.Notifications", "/org/freedesktop/Notifications"), "io.github.keepwire.Tests")
-#Another notice's click, and another action, are not ours.
+        # Another notice's click, and another action, are not ours.
         tests.Invoke(dbus.UInt32(notice["id"] + 100), "default")
         tests.Invoke(dbus.UInt32(notice["id"]), "other")
         time.sleep(0.5)
@@ -115,7 +116,7 @@ try : wait_for(done, 3, what = "the ping of Apply")
         conf = os.path.join(run.config, "keepwire.conf")
         run.window()
         wait_for(lambda: self.watcher.count() >= 1, 10, what="the first echo")
-#The file as Apply saves it with the box off, as it has always been.
+        # The file as Apply saves it with the box off, as it has always been.
         echoes = self.watcher.count()
         self.ping_by_apply(run, lambda: self.watcher.count() > echoes)
         saved = run.read("KEEPWIRE.INI")
@@ -125,33 +126,37 @@ try : wait_for(done, 3, what = "the ping of Apply")
             echoes = self.watcher.count()
             for attempt in range(5):
                 run.keys("alt+n", "alt+a")
-                try : wait_for(lambda : self.watcher.count() > echoes, 3, what = "the ping of Apply")
-                    break except AssertionError : if attempt
-                                                  == 4 : raise run
-                                                             .keys("alt+n") #Apply was not lit yet
-                        : the box back as it was self.assertEqual(run.read("KEEPWIRE.INI"), saved) with open(conf) as f
-                        : self.assertIn("LinkDownAndUp=%s" % ("true" if on else "false"),
-                                        f.read()) run.keys("alt+x") self.assertEqual(run.wait(), 0, run.errors()) self
-                                                             .assertEqual(run.read("KEEPWIRE.INI"), saved)
-#Every echo answered : no notice at all.
-                                                                 self.assertEqual(server.calls(), [])
+                try:
+                    wait_for(lambda: self.watcher.count() > echoes, 3, what="the ping of Apply")
+                    break
+                except AssertionError:
+                    if attempt == 4:
+                        raise
+                    run.keys("alt+n")  # Apply was not lit yet: the box back as it was
+            self.assertEqual(run.read("KEEPWIRE.INI"), saved)
+            with open(conf) as f:
+                self.assertIn("LinkDownAndUp=%s" % ("true" if on else "false"), f.read())
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+        self.assertEqual(run.read("KEEPWIRE.INI"), saved)
+        # Every echo answered: no notice at all.
+        self.assertEqual(server.calls(), [])
 
-                                                                     def test_no_server_on_the_bus_blocks_nothing(self)
-                        : run = self.start(True, Host = "nowhere.invalid", LogToFile = "1") run
-                                    .window() wait_for(lambda
-                                                       : "desktop notices cannot be shown" in run.errors(), 10,
-                                                         what = "the note on standard error")
-#The window still answers, and the next failure goes its way.
-                                        self.ping_by_apply(run, lambda
-                                                           : self.failures_logged(run) >= 2) run.keys("alt+x") self
-                                    .assertEqual(run.wait(), 0, run.errors()) self.assertEqual(
-                                        run.errors().count("desktop notices cannot be shown"), 1, run.errors())
+    def test_no_server_on_the_bus_blocks_nothing(self):
+        run = self.start(True, Host="nowhere.invalid", LogToFile="1")
+        run.window()
+        wait_for(lambda: "desktop notices cannot be shown" in run.errors(), 10, what="the note on standard error")
+        # The window still answers, and the next failure goes its way.
+        self.ping_by_apply(run, lambda: self.failures_logged(run) >= 2)
+        run.keys("alt+x")
+        self.assertEqual(run.wait(), 0, run.errors())
+        self.assertEqual(run.errors().count("desktop notices cannot be shown"), 1, run.errors())
 
-                                        def failures_logged(self, run)
-                        :
-                    try:
-return run.read("Keepwire.log")
-           .count(b "nowhere.invalid") except FileNotFoundError : return 0
+    def failures_logged(self, run):
+        try:
+            return run.read("Keepwire.log").count(b"nowhere.invalid")
+        except FileNotFoundError:
+            return 0
 
-                                                                  if __name__
-    == "__main__" : main()
+if __name__ == "__main__":
+    main()

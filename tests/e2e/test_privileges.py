@@ -1,40 +1,48 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
-""
-    "Rights to send echoes, on the real program run by an unprivileged user.
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Rights to send echoes, on the real program run by an unprivileged user.
 
-    Given cap_net_raw,
-    the program opens its socket first thing and then holds no capability in any thread;
-without it, and without ping sockets,
-    the ICMP error names both remedies and the program ends.""
-                                                            "
-    import glob import os import re import shutil import subprocess import tempfile from unittest import mock
+Given cap_net_raw, the program opens its socket first thing and then holds no
+capability in any thread; without it, and without ping sockets, the ICMP error
+names both remedies and the program ends.
+"""
+import glob
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+from unittest import mock
 
-        import harness from harness import E2ECase,
-    allow_ping_sockets, loopback_settings, main, uid_mapped,
-    wait_for
+import harness
+from harness import E2ECase, allow_ping_sockets, loopback_settings, main, uid_mapped, wait_for
 
-        NOBODY = 65534 AS_NOBODY = [ "setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups" ]
+NOBODY = 65534
+AS_NOBODY = ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups"]
 
-    def
-    status_fields(path)
-    : with open(path) as f:
+
+def status_fields(path):
+    with open(path) as f:
         return dict(line.rstrip("\n").split(":\t", 1) for line in f if ":\t" in line)
 
 
 def socket_inodes(pid):
     inodes = set()
     for fd in glob.glob("/proc/%d/fd/*" % pid):
-try : target
-    = os.readlink(fd) except OSError : continue match = re.fullmatch(r "socket:\[(\d+)\]", target) if match
-        : inodes.add(match.group(1)) return inodes
+        try:
+            target = os.readlink(fd)
+        except OSError:
+            continue
+        match = re.fullmatch(r"socket:\[(\d+)\]", target)
+        if match:
+            inodes.add(match.group(1))
+    return inodes
 
-              def
-              table_inodes(pid, table)
-        : ""
-          "The socket inodes of /proc/PID/net/TABLE (raw: raw sockets, icmp: ping sockets)."
-          "" with open("/proc/%d/net/%s" % (pid, table)) as f : return
-    {line.split()[9] for line in f.readlines()[1:]
-    }
+
+def table_inodes(pid, table):
+    """The socket inodes of /proc/PID/net/TABLE (raw: raw sockets, icmp: ping sockets)."""
+    with open("/proc/%d/net/%s" % (pid, table)) as f:
+        return {line.split()[9] for line in f.readlines()[1:]}
+
 
 class Privileges(E2ECase):
     tray = False
@@ -74,8 +82,8 @@ class Privileges(E2ECase):
         wait_for(lambda: [e for e in self.watcher.list() if e[1] == "127.0.0.1"], 15, what="an echo to 127.0.0.1")
         wait_for(lambda: b"] Sent to host. (" in self.log(run), 6, what="a reply in the log")
         pid = run.proc.pid
-#Capabilities belong to each thread : every one of them, the threads
-#Qt started with the window among them.
+        # Capabilities belong to each thread: every one of them, the threads
+        # Qt started with the window among them.
         tasks = glob.glob("/proc/%d/task/*/status" % pid)
         self.assertGreater(len(tasks), 1, "the GUI runs threads of its own")
         for task in tasks:
@@ -84,7 +92,7 @@ class Privileges(E2ECase):
             for name in ("CapInh", "CapPrm", "CapEff", "CapAmb"):
                 self.assertEqual(int(fields[name], 16), 0, "%s of %s: %s" % (name, task, fields[name]))
             self.assertEqual(fields["NoNewPrivs"], "1", task)
-#The one ICMP socket it uses is of the kind expected.
+        # The one ICMP socket it uses is of the kind expected.
         inodes = socket_inodes(pid)
         self.assertEqual(len(inodes & table_inodes(pid, socket_table)), 1, socket_table)
         other = "icmp" if socket_table == "raw" else "raw"
@@ -110,7 +118,7 @@ class Privileges(E2ECase):
         self.desktop.xdotool("windowactivate", "--sync", box)
         self.desktop.xdotool("key", "Return")
         self.assertEqual(run.wait(10), 0, run.errors())
-#The box's text, as the program also writes it to standard error.
+        # The box's text, as the program also writes it to standard error.
         text = run.errors()
         self.assertIn("ICMP ERROR: ", text)
         self.assertIn('sysctl -w net.ipv4.ping_group_range="0 2147483647"', text)
@@ -119,8 +127,11 @@ class Privileges(E2ECase):
         self.assertEqual(self.watcher.count(), 0)
 
     def log(self, run):
-try:
-return run.read("Keepwire.log") except FileNotFoundError : return b ""
+        try:
+            return run.read("Keepwire.log")
+        except FileNotFoundError:
+            return b""
 
-                                                           if __name__
-    == "__main__" : main()
+
+if __name__ == "__main__":
+    main()

@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Keepwire from the outside: its D-Bus interface and the command line that talks to it, a second process each."""
 import json
 import os
@@ -18,7 +18,7 @@ XML = os.path.join(ROOT, "data", NAME + ".xml")
 
 
 class Remote(E2ECase):
-#The tray as test_tray finds and drives it; its tests are not taken along.
+    # The tray as test_tray finds and drives it; its tests are not taken along.
     tray_icon = test_tray.Tray.tray_icon
     icon_colour = test_tray.Tray.icon_colour
     menu = test_tray.Tray.menu
@@ -31,7 +31,7 @@ class Remote(E2ECase):
         self.addCleanup(self.bus.close)
         self.env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=self.bus.address, LC_ALL="C.UTF-8", TZ="UTC",
                         ASAN_OPTIONS="detect_leaks=0:abort_on_error=1")
-#No display : the command line needs none.
+        # No display: the command line needs none.
         self.env.pop("DISPLAY", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.connection = dbus.bus.BusConnection(self.bus.address)
@@ -89,7 +89,7 @@ class Remote(E2ECase):
                          (True, "replied", "127.0.0.1"))
         self.assertEqual(int(props["SentCount"]), status["sentCount"])
 
-#Ping, by the command line and by the bus : an echo each, and its signal.
+        # Ping, by the command line and by the bus: an echo each, and its signal.
         monitor = subprocess.Popen(["dbus-monitor", "--address", self.bus.address,
                                     "type='signal',interface='%s'" % NAME], stdout=subprocess.PIPE, text=True)
         self.addCleanup(monitor.kill)
@@ -119,16 +119,16 @@ class Remote(E2ECase):
         self.assertEqual(self.command("--resume").returncode, 0)
         status = self.status()
         self.assertEqual((status["pausedUntil"], status["active"]), (0, True))
-#The ping asked during the pause sent nothing.
+        # The ping asked during the pause sent nothing.
         self.assertEqual(self.watcher.count(), echoes)
 
-#Writing Active : off, and on again ending a pause.
+        # Writing Active: off, and on again ending a pause.
         self.proxy().Pause(dbus.UInt32(60), dbus_interface=NAME)
         self.assertGreater(self.status()["pausedUntil"], 0)
         self.proxy().Set(NAME, "Active", True, dbus_interface="org.freedesktop.DBus.Properties")
         self.assertEqual((self.status()["pausedUntil"], self.status()["active"]), (0, True))
 
-#Exit during a pause keeps the file as it was, and the next start does not pause.
+        # Exit during a pause keeps the file as it was, and the next start does not pause.
         self.assertEqual(self.command("--pause", "2h").returncode, 0)
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())

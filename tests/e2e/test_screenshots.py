@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The README's pictures: each it names is there, and they still have the window's and the tray icon's size.
 
 A failure here means the window or the icon changed: `scripts/screenshots` takes the pictures again.

@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """First start, a setting changed with Apply, Exit; a settings file of another version; no socket for echoes."""
 import os
 import signal
@@ -20,7 +20,7 @@ class StartupAndSettings(E2ECase):
             write_wave(os.path.join(self.home, name))
         run = self.keepwire().start()
         run.window()
-#The first echo about one second after start, to the default host.
+        # The first echo about one second after start, to the default host.
         first = wait_for(lambda: self.watcher.list(), 6, what="the first echo")[0]
         self.assertGreaterEqual(first[0] - run.started, 0.9)
         self.assertLess(first[0] - run.started, 5.0)
@@ -28,13 +28,14 @@ class StartupAndSettings(E2ECase):
         self.assertEqual(first[1], hosts_map()[default])
         self.assertEqual(run.read("KEEPWIRE.INI"), default_file(run.config))
 
-#Log to file, then Apply : saved, and one echo at once.
+        # Log to file, then Apply: saved, and one echo at once.
         run.keys("alt+l")
-#Apply lights up at the next tick of its poll; on a busy machine that
-#may come after the key, so press again, as a person would.
+        # Apply lights up at the next tick of its poll; on a busy machine that
+        # may come after the key, so press again, as a person would.
         for attempt in range(5):
             run.keys("alt+a")
-try : wait_for(lambda : self.watcher.count() == 2, 1.5, what = "the echo of Apply")
+            try:
+                wait_for(lambda: self.watcher.count() == 2, 1.5, what="the echo of Apply")
                 break
             except AssertionError:
                 if attempt == 4:
@@ -65,7 +66,8 @@ try : wait_for(lambda : self.watcher.count() == 2, 1.5, what = "the echo of Appl
         run.keys("alt+s")
         for attempt in range(5):  # Apply lights up at its poll's next tick; press again, as a person would
             run.keys("alt+a")
-                try : wait_for(lambda : os.path.exists(entry), 1.5, what = "the autostart entry")
+            try:
+                wait_for(lambda: os.path.exists(entry), 1.5, what="the autostart entry")
                 break
             except AssertionError:
                 if attempt == 4:
@@ -93,7 +95,7 @@ try : wait_for(lambda : self.watcher.count() == 2, 1.5, what = "the echo of Appl
         self.assertEqual(run.wait(), 0, run.errors())
 
     def test_sigterm_ends_at_once_without_the_close(self):
-#A log - out 's SIGTERM (and Ctrl+C' s SIGINT) ends the run as the session's end does.
+        # A log-out's SIGTERM (and Ctrl+C's SIGINT) ends the run as the session's end does.
         for sig in (signal.SIGTERM, signal.SIGINT):
             run = self.keepwire()
             run.write_settings(default_file(run.config).replace(b"LogToFile=0", b"LogToFile=1")
@@ -107,7 +109,7 @@ try : wait_for(lambda : self.watcher.count() == 2, 1.5, what = "the echo of Appl
             rules = run.read("Keepwire.log").count(RULE.encode())
             os.kill(run.proc.pid, sig)
             self.assertEqual(run.wait(5), 0, run.errors())
-#Nothing saved and no rule logged : the close never ran; the lock is let go of.
+            # Nothing saved and no rule logged: the close never ran; the lock is let go of.
             self.assertEqual(run.read("KEEPWIRE.INI"), before)
             self.assertEqual(run.read("Keepwire.log").count(RULE.encode()), rules)
             self.assertNotIn("keepwire.lock", os.listdir(run.config))
@@ -118,7 +120,7 @@ try : wait_for(lambda : self.watcher.count() == 2, 1.5, what = "the echo of Appl
                                                                                          b"PingInterval=3")
         run.write_settings(old)
         run.start()
-#One message, under the program's title, and the end once it is read.
+        # One message, under the program's title, and the end once it is read.
         box = wait_for(lambda: self.desktop.titled(), 15,
                        what="the message about the settings file")
         self.assertEqual(len(box), 1)
@@ -133,8 +135,8 @@ try : wait_for(lambda : self.watcher.count() == 2, 1.5, what = "the echo of Appl
         self.assertEqual(self.watcher.count(), 0)
 
     def test_standard_error_nobody_reads_then_a_hang_up(self):
-#A launcher gone from the other end of standard error : the next note must not end the run,
-#and a closed terminal's SIGHUP ends it as SIGTERM does.
+        # A launcher gone from the other end of standard error: the next note must not end the run,
+        # and a closed terminal's SIGHUP ends it as SIGTERM does.
         read_end, write_end = os.pipe()
         os.close(read_end)
         run = self.keepwire()
@@ -142,7 +144,7 @@ try : wait_for(lambda : self.watcher.count() == 2, 1.5, what = "the echo of Appl
         run.start(stderr=write_end)
         os.close(write_end)
         window = run.window()
-#Minimized with no tray : the program says so on standard error.
+        # Minimized with no tray: the program says so on standard error.
         self.desktop.xdotool("windowminimize", window)
         wait_for(lambda: not self.desktop.titled(), 10,
                  what="the window minimized")
@@ -175,34 +177,40 @@ try : wait_for(lambda : self.watcher.count() == 2, 1.5, what = "the echo of Appl
         run.start()
         run.window()
         wait_for(lambda: self.watcher.count() == echoes + 1, 6, what="the first echo")
-#Logging switched on with its folder gone, then Exit : the closing line cannot be written.
+        # Logging switched on with its folder gone, then Exit: the closing line cannot be written.
         run.keys("alt+l", "alt+x")
         box = wait_for(lambda: self.desktop.titled(), 10,
                        what="the report of the log")
         self.assertEqual(len(box), 1)
-#A key that lands before the box has the focus is lost; like a person, press again.
+        # A key that lands before the box has the focus is lost; like a person, press again.
         for attempt in range(3):
             self.desktop.xdotool("windowactivate", "--sync", box[0], check=False)
             self.desktop.xdotool("key", "Return")
-                try : wait_for(lambda : run.proc.poll() is not None, 4, what = "the end after the report")
-break except AssertionError
-    : if attempt
-      == 2 : raise self.assertEqual(run.wait(10), 0,
-                                    run.errors()) self.assertIn("Cannot create log file %s" % log, run.errors()) self
-                 .assertIn(b "LogToFile=1", run.read("KEEPWIRE.INI"))
+            try:
+                wait_for(lambda: run.proc.poll() is not None, 4, what="the end after the report")
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
+        self.assertEqual(run.wait(10), 0, run.errors())
+        self.assertIn("Cannot create log file %s" % log, run.errors())
+        self.assertIn(b"LogToFile=1", run.read("KEEPWIRE.INI"))
 
-                     def test_no_socket_for_echoes_shows_the_icmp_error_and_ends(self)
-    :
-#Neither kind of ICMP socket allowed : no ping sockets for any group,
-#and no CAP_NET_RAW for the program.
-      allow_ping_sockets(False) self.addCleanup(allow_ping_sockets, True) run =
-    self.keepwire(prefix = [ "setpriv", "--inh-caps=-net_raw", "--bounding-set=-net_raw" ]) run.start() box =
-        wait_for(lambda
-                 : self.desktop.search("--onlyvisible", "--name", "^ICMP ERROR$"), 15,
-                   what = "the ICMP ERROR box")[0] self.desktop.xdotool("windowactivate", "--sync",
-                                                                        box) self.desktop.xdotool("key", "Return") self
-            .assertEqual(run.wait(10), 0, run.errors()) self.assertFalse(os.path.exists(run.config)) #no settings read
-    or written self.assertEqual(self.desktop.search("--name", "^Keepwire"), [])
+    def test_no_socket_for_echoes_shows_the_icmp_error_and_ends(self):
+        # Neither kind of ICMP socket allowed: no ping sockets for any group,
+        # and no CAP_NET_RAW for the program.
+        allow_ping_sockets(False)
+        self.addCleanup(allow_ping_sockets, True)
+        run = self.keepwire(prefix=["setpriv", "--inh-caps=-net_raw", "--bounding-set=-net_raw"])
+        run.start()
+        box = wait_for(lambda: self.desktop.search("--onlyvisible", "--name", "^ICMP ERROR$"), 15,
+                       what="the ICMP ERROR box")[0]
+        self.desktop.xdotool("windowactivate", "--sync", box)
+        self.desktop.xdotool("key", "Return")
+        self.assertEqual(run.wait(10), 0, run.errors())
+        self.assertFalse(os.path.exists(run.config))  # no settings read or written
+        self.assertEqual(self.desktop.search("--name", "^Keepwire"), [])
 
-            if __name__
-        == "__main__" : main()
+
+if __name__ == "__main__":
+    main()

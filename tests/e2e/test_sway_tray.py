@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The tray on a Wayland desktop that cannot minimize: headless sway with waybar's tray, the program as a
 Wayland client and under XWayland, the panel there from the start or coming later."""
 import os
@@ -78,8 +78,9 @@ class Session:
                 seen["item"], seen["items"] = now, items
             return all(key in seen for key in up)
 
-try : wait_for(look, START, step = 0.02, what = "the program to come up")
-    if icon:
+        try:
+            wait_for(look, START, step=0.02, what="the program to come up")
+            if icon:
                 wait_for(lambda: look() and "item" in seen, ICON_DELAY + 2, step=0.02, what="the item")
         except AssertionError as e:
             raise AssertionError("%s; seen: %s\n%s" % (e, seen, run.errors()))
@@ -127,7 +128,7 @@ class SwayTray(unittest.TestCase):
                 with self.subTest(platform=platform, StartMinimized=minimized), Session() as session:
                     run = session.keepwire(platform, StartMinimized=minimized)
                     seen = session.startup(run, ("echo", "window") if minimized == "0" else ("echo",))
-#Up : its window on screen or its first echo, whichever came first.
+                    # Up: its window on screen or its first echo, whichever came first.
                     up = min(seen.get("window", START), seen["echo"])
                     report("%s StartMinimized=%s, from the start: window %s, first echo %.2f s, item %.2f s, "
                            "so %.2f s after the program was up" % (
@@ -159,7 +160,7 @@ class SwayTray(unittest.TestCase):
                                desktop.waybar_hosting - desktop.waybar_started, registered - desktop.waybar_started,
                                registered - desktop.waybar_hosting))
                     self.assertLessEqual(registered - desktop.waybar_hosting, ICON_DELAY)
-#Shown stays shown; one that started minimized, with nowhere to go then, is in the tray now.
+                    # Shown stays shown; one that started minimized, with nowhere to go then, is in the tray now.
                     if minimized == "0":
                         self.assertTrue(session.window_shown())
                     else:

@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The tray as a person meets it: minimize, the flash, the menu, start minimized, a cue on the sound device."""
 import os
 import subprocess
@@ -47,12 +47,13 @@ class Tray(E2ECase):
         return "down" if counts["red"] >= area // 20 else "normal"
 
     def menu(self, key):
-#A click that lands while the tray is still settling its icons is
-#lost; like a person, click again when no menu comes.
+        # A click that lands while the tray is still settling its icons is
+        # lost; like a person, click again when no menu comes.
         for attempt in range(3):
             window, _ = self.tray_icon()
             self.desktop.xdotool("mousemove", "--window", window, "8", "8", "click", "3")
-try : wait_for(self._menu_open, 2, what = "the tray menu")
+            try:
+                wait_for(self._menu_open, 2, what="the tray menu")
                 break
             except AssertionError:
                 if attempt == 2:
@@ -85,7 +86,7 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         self.menu("p")  # &Ping
         wait_for(lambda: self.watcher.count() == 2, 3, what="the echo of Ping")
         wait_for(lambda: self.icon_colour() == "green", 0.9, step=0.02, what="the green flash")
-#About a second after the ping; the rest is the time a screenshot takes.
+        # About a second after the ping; the rest is the time a screenshot takes.
         wait_for(lambda: self.icon_colour() == "normal", 2, what="the flash to end")
 
         self.menu("a")  # &Active: pinging off
@@ -95,7 +96,7 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
 
         self.menu("b")  # A&bout
         wait_for(self.main_window_visible, 5, what="the window to come back")
-#About was handled after Ping : an echo of that Ping would be on the wire by now.
+        # About was handled after Ping: an echo of that Ping would be on the wire by now.
         self.assertEqual(self.watcher.count(), 2)
 
         self.desktop.xdotool("windowminimize", run.window())
@@ -111,12 +112,12 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
         wait_for(lambda: self.icon_colour() == "normal", 3, what="the icon at rest")
 
-#Loopback leaves the next echo unanswered : red flash, then the down picture, not pinging off's.
+        # Loopback leaves the next echo unanswered: red flash, then the down picture, not pinging off's.
         ignore_echoes(True)
         self.addCleanup(ignore_echoes, False)
         self.menu("p")  # &Ping
         wait_for(lambda: self.watcher.count() == 2, 3, what="the unanswered echo")
-#After the echo's time-out, three seconds at start.
+        # After the echo's time-out, three seconds at start.
         wait_for(lambda: self.icon_colour() == "red", 6, step=0.02, what="the red flash")
         wait_for(lambda: self.icon_colour() == "down", 3, what="the down picture")
 
@@ -129,7 +130,7 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         self.assertEqual(run.wait(), 1, run.errors())
 
     def test_window_answers_during_an_unanswered_ping(self):
-#Loopback leaves echoes unanswered in this namespace, for this test.
+        # Loopback leaves echoes unanswered in this namespace, for this test.
         ignore_echoes(True)
         self.addCleanup(ignore_echoes, False)
         run = self.keepwire()
@@ -139,8 +140,8 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         wait_for(lambda: self.watcher.count() == 1, 6, what="the first echo")
         sent = self.watcher.list()[0][0]
 
-#While the echo waits out its 30 s, the window goes into the tray,
-#comes back at a click on the icon, and Exit ends the program.
+        # While the echo waits out its 30 s, the window goes into the tray,
+        # comes back at a click on the icon, and Exit ends the program.
         self.desktop.xdotool("windowminimize", window)
         wait_for(lambda: not self.main_window_visible(), 5, what="the window to go into the tray")
         icon, _ = self.tray_icon()
@@ -165,7 +166,7 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
             wait_for(lambda: self.watcher.count() == n, 3, what="echo %d" % n)
             time.sleep(0.3)  # a right-click this soon after the menu closed is lost
         wait_for(lambda: run.read("Keepwire.log").count(b"Sent to host.") == 4, 5, what="the fourth logged echo")
-#The window sits in the tray : what shows under the title is the report.
+        # The window sits in the tray: what shows under the title is the report.
         self.assertEqual(len(self.desktop.titled()), 1)
         self.menu("x")  # E&xit
         self.assertEqual(run.wait(), 1, run.errors())
@@ -185,11 +186,11 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         def active():
             out = self.desktop.x_client("xprop", "-root", "_NET_ACTIVE_WINDOW").stdout
             return int(out.split("#", 1)[-1].split(",")[0], 16) if "#" in out else 0
-#The window raises itself as it is activated : the order counts after that.
+        # The window raises itself as it is activated: the order counts after that.
         wait_for(lambda: active() in (int(box), int(window)), 5, what="the window or the box to be active")
         order = stacking()
         self.assertGreater(order.index(int(box)), order.index(int(window)), "the box opened beneath the window")
-#It belongs to the window, so the desktop keeps it above, and it is drawn on screen, not left black.
+        # It belongs to the window, so the desktop keeps it above, and it is drawn on screen, not left black.
         transient = self.desktop.x_client("xprop", "-id", box, "WM_TRANSIENT_FOR").stdout
         self.assertIn(hex(int(window)), transient)
         g = self.desktop.geometry(box)
@@ -210,7 +211,7 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         run.kill()
 
     def test_check_from_the_tray_fetches_the_version(self):
-#The check, loaded with the network library at its first use, against a real server on loopback.
+        # The check, loaded with the network library at its first use, against a real server on loopback.
         served = os.path.join(self.home, "ftp")
         os.makedirs(served)
         with open(os.path.join(served, "keepwire.ver"), "w") as f:
@@ -233,8 +234,8 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         commands = lambda: open(log).read().split("\n") if os.path.exists(log) else []
         wait_for(lambda: "QUIT" in commands(), 20, what="the check to fetch the file and log out")
         self.assertIn("RETR keepwire.ver", commands())
-#Back on screen, and no report : one window of that title once the
-#progress dialog, which a failure's report replaces, has closed.
+        # Back on screen, and no report: one window of that title once the
+        # progress dialog, which a failure's report replaces, has closed.
         run.window()
         wait_for(lambda: not self.desktop.search("--onlyvisible", "--name", "^Keepwire$"), 10,
                  what="the progress dialog to close")
@@ -268,7 +269,7 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         for n in range(2, 11):
             self.menu("p")  # &Ping
             time.sleep(0.3)  # a right-click this soon after the menu closed is lost
-#The log takes the newest line : the tenth failure's is the one that disables.
+            # The log takes the newest line: the tenth failure's is the one that disables.
             if n < 10:
                 wait_for(lambda: logged(b"Can't resolve.") == n, 3, what="failure %d" % n)
         wait_for(lambda: logged(b"10 errors. Disabling") == 1, 3, what="the tenth failure")
@@ -282,7 +283,7 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         self.assertIn(b"\r\nEnabled=0\r\n", run.read("KEEPWIRE.INI"))
 
     def test_start_minimized_shows_no_window(self):
-#The setting, or --minimized for one start(as the start - at - login entry starts it).
+        # The setting, or --minimized for one start (as the start-at-login entry starts it).
         for setting, args in (("1", ()), ("0", ("--minimized",))):
             with self.subTest(setting=setting, args=args):
                 self.start_minimized(setting, args)
@@ -294,7 +295,7 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         run.start(args=args)
 
         def first_echo():
-#Watched all the way, so a window shown and hidden again is caught too.
+            # Watched all the way, so a window shown and hidden again is caught too.
             self.assertFalse(self.main_window_visible())
             return self.watcher.count() == echoes + 1
         wait_for(first_echo, 6, what="the first echo")
@@ -304,7 +305,7 @@ try : wait_for(self._menu_open, 2, what = "the tray menu")
         wait_for(self.main_window_visible, 5, what="the window")
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
-#The option leaves the setting as it was.
+        # The option leaves the setting as it was.
         self.assertIn(b"StartMinimized=%s\r\n" % setting.encode(), run.read("KEEPWIRE.INI"))
 
     def test_success_cue_reaches_the_sound_device(self):

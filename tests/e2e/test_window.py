@@ -1,10 +1,10 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The main window as a new user meets it: on a small screen at twice the size, and from the keyboard."""
 import re
 
 from harness import E2ECase, loopback_settings, main, wait_for
 
-#Fusion's selection colour.
+# Fusion's selection colour.
 HIGHLIGHT = (48, 140, 198)
 
 
@@ -18,7 +18,7 @@ class SmallScreen(E2ECase):
 
     def frame(self, window):
         """The window with the frame the window manager gives it, as (left, top, right, bottom)."""
-#xwininfo, as xdotool counts the frame twice in a framed window's place.
+        # xwininfo, as xdotool counts the frame twice in a framed window's place.
         info = self.desktop.x_client("xwininfo", "-id", window).stdout
         x, y, width, height = (int(re.search(r"%s:\s+(-?\d+)" % name, info).group(1))
                                for name in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
@@ -44,12 +44,12 @@ class SmallScreen(E2ECase):
         window = self.start(run)
         wait_for(lambda: self.inside_work_area(window), 5,
                  what="the window's frame inside the work area %s, not %s" % (self.work_area(), self.frame(window)))
-#Taller and wider : the status window takes the room.
+        # Taller and wider: the status window takes the room.
         g = self.desktop.geometry(window)
         self.desktop.xdotool("windowsize", "--sync", window, str(g["WIDTH"] + 100), str(g["HEIGHT"] - 40))
         wait_for(lambda: self.desktop.geometry(window)["WIDTH"] == g["WIDTH"] + 100, 5, what="the wider window")
         size = self.desktop.geometry(window)
-#Exit by its access key : the window ends as it came.
+        # Exit by its access key: the window ends as it came.
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
         conf = run.read("keepwire.conf").decode()
@@ -74,8 +74,8 @@ class SmallScreen(E2ECase):
         run = self.keepwire()
         run.write_settings(loopback_settings(run.config, Enabled="0"))
         window = self.start(run)
-#Select All in the status window marks its lines, some ten times
-#what it marks in a field of the window.
+        # Select All in the status window marks its lines, some ten times
+        # what it marks in a field of the window.
         for _ in range(12):
             run.keys("Tab")
             before = self.selected_pixels(window)

@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The tray on a real Xfce desktop: xfwm4 and xfce4-panel's status tray, there before Keepwire or coming later."""
 import os
 import shutil
@@ -13,7 +13,7 @@ from xfce_desktop import XfceDesktop
 PANEL_LATE = 3.0  # seconds after Keepwire starts
 TRAY_DELAY = 3.0  # how soon after the panel a minimized window must be in its tray
 
-#What each run saw and when, for the table printed at the end.
+# What each run saw and when, for the table printed at the end.
 TIMES = []
 
 
@@ -23,7 +23,7 @@ class XfceTray(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.root, True)
         self.desktop = XfceDesktop(os.path.join(self.root, "session"))
         self.addCleanup(self.desktop.close)
-#A desktop that minimizes : the icon only comes with a minimized window.
+        # A desktop that minimizes: the icon only comes with a minimized window.
         supported = self.desktop.x_client("xprop", "-root", "_NET_SUPPORTED").stdout
         self.assertIn("_NET_WM_STATE_HIDDEN", supported)
         self.run_ = None
@@ -58,7 +58,9 @@ class XfceTray(unittest.TestCase):
         return "\n".join(lines)
 
     def await_state(self, predicate, timeout, what):
-try : wait_for(predicate, timeout, what = what) except AssertionError as e:
+        try:
+            wait_for(predicate, timeout, what=what)
+        except AssertionError as e:
             raise AssertionError("%s\n%s" % (e, self.describe())) from None
 
     def minimized(self):
@@ -91,8 +93,8 @@ try : wait_for(predicate, timeout, what = what) except AssertionError as e:
             self.desktop.activate(self.desktop.items()[0])
 
     def check_run(self, panel_first, start_minimized, how):
-        times = {
-        "order" : "panel first" if panel_first else "panel %gs later" % PANEL_LATE, "StartMinimized" : start_minimized}
+        times = {"order": "panel first" if panel_first else "panel %gs later" % PANEL_LATE,
+                 "StartMinimized": start_minimized}
         TIMES.append(times)
         if panel_first:
             times["panel ready"] = round(self.desktop.start_panel(), 2)
@@ -103,7 +105,7 @@ try : wait_for(predicate, timeout, what = what) except AssertionError as e:
             window = run.window(timeout=30)
             times["window shown"] = self.since(run.started)
             if panel_first:
-#Shown, and no icon while it is : neither on the bus nor on the panel.
+                # Shown, and no icon while it is: neither on the bus nor on the panel.
                 end = time.monotonic() + 1.5
                 while time.monotonic() < end:
                     self.assertEqual(self.desktop.items(), [])
@@ -115,7 +117,7 @@ try : wait_for(predicate, timeout, what = what) except AssertionError as e:
         goal, reached = ("in tray", self.in_tray) if panel_first else ("minimized", self.minimized)
 
         def reached_and_never_shown():
-#Watched all the way, so a window shown and hidden again is caught too.
+            # Watched all the way, so a window shown and hidden again is caught too.
             if start_minimized == "1":
                 self.assertFalse(self.shown(), "a start minimized window showed")
             return reached()
@@ -151,7 +153,8 @@ try : wait_for(predicate, timeout, what = what) except AssertionError as e:
         item = wait_for(self.desktop.items, 30, what="the item")[0]
         self.assertEqual(str(self.desktop.item_property(item, "Title")), "Keepwire")
 
-#One run per row : (the panel before Keepwire, StartMinimized, how the window comes back).
+
+# One run per row: (the panel before Keepwire, StartMinimized, how the window comes back).
 CASES = [(True, "0", "click"), (True, "1", "activate"), (False, "0", "activate"), (False, "1", "click")]
 for _first, _minimized, _how in CASES:
     setattr(XfceTray, "test_panel_%s_start_minimized_%s_%s" % ("first" if _first else "late", _minimized, _how),

@@ -1,4 +1,4 @@
-#SPDX - License - Identifier : GPL - 3.0 - or -later
+# SPDX-License-Identifier: GPL-3.0-or-later
 """An Xfce session in Xvfb: xfwm4, a private session bus and, when asked, xfce4-panel.
 
 Everything the session writes (xfconf, caches, the runtime folder) goes under one
@@ -18,7 +18,7 @@ ITEM = "org.kde.StatusNotifierItem"
 PANEL_SIZE = 22
 PANEL_BACKGROUND = (0x1c, 0x1c, 0x1c)
 
-#configver 2 with panels present : the panel neither migrates nor asks how to start.
+# configver 2 with panels present: the panel neither migrates nor asks how to start.
 PANEL_XML = """<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
   <property name="configver" type="int" value="2"/>
@@ -80,7 +80,7 @@ class XfceDesktop(Desktop):
             self.display = ":" + f.readline().strip()
         self.env = self._session_env()
         self._write_panel_config()
-#Started with the session's environment, so what it activates (xfconfd) writes here too.
+        # Started with the session's environment, so what it activates (xfconfd) writes here too.
         self.bus_daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                                            env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.procs.append(self.bus_daemon)
@@ -96,7 +96,7 @@ class XfceDesktop(Desktop):
         self.bus_daemon.stdout.close()
 
     def _session_env(self):
-#As an Xfce session on X11 sets it up, less the accessibility bus and dconf.
+        # As an Xfce session on X11 sets it up, less the accessibility bus and dconf.
         env = dict(os.environ, DISPLAY=self.display, HOME=os.path.join(self.root, "home"), XDG_SESSION_TYPE="x11",
                    XDG_CURRENT_DESKTOP="XFCE", NO_AT_BRIDGE="1", GSETTINGS_BACKEND="memory", GTK_A11Y="none")
         for name in ("QT_QPA_PLATFORM", "SESSION_MANAGER", "DBUS_SESSION_BUS_ADDRESS", "WAYLAND_DISPLAY"):
@@ -134,7 +134,8 @@ class XfceDesktop(Desktop):
         return bool(self.bus.name_has_owner(name))
 
     def watcher_property(self, name):
-try : obj = self.bus.get_object(WATCHER, "/StatusNotifierWatcher", introspect=False)
+        try:
+            obj = self.bus.get_object(WATCHER, "/StatusNotifierWatcher", introspect=False)
             return obj.Get(WATCHER, name, dbus_interface=dbus.PROPERTIES_IFACE, timeout=5)
         except dbus.DBusException:
             return None
@@ -169,9 +170,10 @@ try : obj = self.bus.get_object(WATCHER, "/StatusNotifierWatcher", introspect=Fa
 
     def tray_icons(self):
         """Boxes (x0, y0, x1, y1) of what is drawn on the panel's last 200 px, right to left."""
-#A window mapped or unmapped during the capture makes X refuse it now and then.
+        # A window mapped or unmapped during the capture makes X refuse it now and then.
         for attempt in range(5):
-    try : width, _, pixel = self.screenshot()
+            try:
+                width, _, pixel = self.screenshot()
                 break
             except AssertionError:
                 if attempt == 4:
