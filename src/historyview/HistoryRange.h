@@ -17,11 +17,11 @@ struct Choice {
 
 inline constexpr std::array<Choice, 6> Choices{{
     {3600, "1h", "1 hour", "hour"},
-    {6 * 3600, "6h", "6 hours", "6 hours"},
+    {qint64{6} * 3600, "6h", "6 hours", "6 hours"},
     {86400, "24h", "24 hours", "24 hours"},
-    {7 * 86400, "7d", "7 days", "7 days"},
-    {30 * 86400, "30d", "30 days", "30 days"},
-    {365 * 86400, "1y", "1 year", "year"},
+    {qint64{7} * 86400, "7d", "7 days", "7 days"},
+    {qint64{30} * 86400, "30d", "30 days", "30 days"},
+    {qint64{365} * 86400, "1y", "1 year", "year"},
 }};
 
 inline constexpr int DefaultChoice = 2;

@@ -170,7 +170,7 @@ void HistoryWindow::restoreSettings()
     m_rangeBox->setCurrentIndex(m_choice);
     const int width = value(WidthKey).toInt();
     const int height = value(HeightKey).toInt();
-    resize(width > 0 && height > 0 ? QSize(width, height) : sizeHint());
+    resize(width > 0 && height > 0 ? QSize(width, height) : HistoryWindow::sizeHint());
 }
 
 void HistoryWindow::saveSettings()

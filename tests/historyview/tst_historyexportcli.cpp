@@ -87,8 +87,8 @@ void tst_HistoryExportCli::writesWhatTheExportMakes_data()
 
     const qint64 all = 0;
     const qint64 end = m_now + 1;
-    const QString at20 = QDateTime::fromSecsSinceEpoch(m_start + 20 * 60).toString(Qt::ISODate);
-    const QString at40 = QDateTime::fromSecsSinceEpoch(m_start + 40 * 60).toString(Qt::ISODate);
+    const QString at20 = QDateTime::fromSecsSinceEpoch(m_start + qint64{20} * 60).toString(Qt::ISODate);
+    const QString at40 = QDateTime::fromSecsSinceEpoch(m_start + qint64{40} * 60).toString(Qt::ISODate);
     const QString day = QDateTime::fromSecsSinceEpoch(m_start).date().toString(Qt::ISODate);
     const qint64 midnight = QDateTime(QDateTime::fromSecsSinceEpoch(m_start).date(), QTime(0, 0)).toSecsSinceEpoch();
     auto args = [](std::initializer_list<const char*> list) {
@@ -101,15 +101,15 @@ void tst_HistoryExportCli::writesWhatTheExportMakes_data()
     QTest::newRow("json, all") << args({"--export", "json"}) << all << end << 1;
     QTest::newRow("outages csv") << args({"--export", "csv", "--outages"}) << all << end << 2;
     QTest::newRow("outages json") << args({"--export", "json", "--outages"}) << all << end << 3;
-    QTest::newRow("7d back") << args({"--export", "csv", "--since", "7d"}) << m_now - 7 * Day << end << 0;
+    QTest::newRow("7d back") << args({"--export", "csv", "--since", "7d"}) << m_now - qint64{7} * Day << end << 0;
     QTest::newRow("36h back: the second run only")
-        << args({"--export", "csv", "--since", "36h"}) << m_now - 36 * 3600 << end << 0;
+        << args({"--export", "csv", "--since", "36h"}) << m_now - qint64{36} * 3600 << end << 0;
     QTest::newRow("until 1d back: the first run only")
         << args({"--export", "json", "--until", "1d"}) << all << m_now - Day << 1;
     QTest::newRow("times, cutting the outage")
         << (QStringList{QStringLiteral("--export=csv"), QStringLiteral("--since"), at20.left(16),
                         QStringLiteral("--until=") + at40, QStringLiteral("--outages")})
-        << m_start + 20 * 60 << m_start + 40 * 60 << 2;
+        << m_start + qint64{20} * 60 << m_start + qint64{40} * 60 << 2;
     QTest::newRow("a day, local midnight")
         << (QStringList{QStringLiteral("--export"), QStringLiteral("csv"), QStringLiteral("--until"), day}) << all
         << midnight << 0;

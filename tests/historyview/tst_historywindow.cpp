@@ -200,7 +200,7 @@ void tst_HistoryWindow::exportsWriteTheRangeShown()
     Recording rec(nowMs);
     recordHour(rec, nowMs + 2 * Minute);
     // Before the hour shown: left out.
-    rec.clock.setWall(nowMs - 3 * 60 * Minute);
+    rec.clock.setWall(nowMs - qint64{3} * 60 * Minute);
     rec.recorder->beginRun(true);
     rec.failed(QStringLiteral("b.example"));
     rec.recorder->endRun();

@@ -53,7 +53,7 @@ public:
     void pauseFor(int64_t minutes) { pauseUntil(StatusLine::now() + minutes * 60); }
     // Ends a pause now: pinging is on.
     void resume();
-    static constexpr int64_t MaxPauseMinutes = 7 * 24 * 60;
+    static constexpr int64_t MaxPauseMinutes = int64_t{7} * 24 * 60;
     void setTimeOut(int64_t seconds) { setTimeOutMs(static_cast<int32_t>(seconds * 1000)); }
     // The echoes from the next one on wait this long for their reply.
     void setTimeOutMs(int32_t ms);

@@ -150,7 +150,7 @@ private slots:
         cycle.controller.setActive(activeBefore);
         QSignalSpy changed(&cycle.controller, &PingController::pingingChanged);
         cycle.controller.pauseFor(15);
-        QCOMPARE(cycle.controller.pausedUntil(), now + 15 * 60);
+        QCOMPARE(cycle.controller.pausedUntil(), now + qint64{15} * 60);
         QVERIFY(!cycle.controller.pinging());
         QCOMPARE(cycle.controller.active(), activeBefore);
         const auto lines = cycle.view.lines.size();
