@@ -228,5 +228,30 @@ class Remote(E2ECase):
         self.assertEqual(members(ET.fromstring(live)), members(ET.parse(XML).getroot()))
 
 
+    def test_restore_on_error_leaves_the_keyboard_where_it_is(self):
+        run = self.keepwire(env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address})
+        run.write_settings(loopback_settings(run.config, StartMinimized="1", Host="nowhere.invalid", Errors="0,1,1"))
+        run.start()
+        self.tray_icon()
+        wait_for(lambda: self.command("--status").returncode == 0, 10, what="the running Keepwire on the bus")
+        # The first failure may have come before the tray did: back into it.
+        if self.main_window_visible():
+            self.desktop.xdotool("windowminimize", self.desktop.titled()[0])
+            wait_for(lambda: not self.main_window_visible(), 10, what="the window in the tray")
+        # Another program has the focus, as an editor being typed into would.
+        holder = subprocess.Popen(["xmessage", "-name", "holder", "-title", "holder", "typing here"],
+                                  env=self.desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(holder.kill)
+        window = wait_for(lambda: self.desktop.search("--onlyvisible", "--name", "^holder$"), 10,
+                          what="the other program's window")[0]
+        self.desktop.xdotool("windowactivate", "--sync", window)
+        self.assertEqual(self.command("--ping").returncode, 0)
+        wait_for(self.main_window_visible, 10, what="the window back after the failure")
+        end = time.monotonic() + 1.5
+        while time.monotonic() < end:  # a desktop may hand the focus over a moment later
+            self.assertEqual(self.desktop.xdotool("getactivewindow"), window)
+            time.sleep(0.1)
+        run.kill()
+
 if __name__ == "__main__":
     main()
