@@ -17,7 +17,7 @@ const QString Service = QStringLiteral("org.freedesktop.Notifications");
 const QString Path = QStringLiteral("/org/freedesktop/Notifications");
 const int32_t ServerDecidesExpiry = -1;
 const QString DefaultAction = QStringLiteral("default");
-// The notification specification's urgency levels.
+// The urgency hint notification servers know: 0 low, 1 normal.
 uint8_t urgencyLevel(LinkNotice::Urgency urgency) { return urgency == LinkNotice::Urgency::Low ? 0 : 1; }
 }
 

@@ -84,13 +84,12 @@ void MainWindow::ensureBuilt() const
 {
     // Built at the first show or the first look at a control: a program
     // started in the tray has no pages, fonts or layouts until then.
-    if (!m_built)
+    if (!m_pages)
         const_cast<MainWindow*>(this)->build();
 }
 
 void MainWindow::build()
 {
-    m_built = true;
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setAccessibleName(QStringLiteral("Pages"));
@@ -167,7 +166,8 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 void MainWindow::ensurePage(LatePage page) const
 {
     ensureBuilt();
-    if (!isPageBuilt(page))
+    // A page stays empty, with no layout, until it is made.
+    if (!pageWidget(page)->layout())
         const_cast<MainWindow*>(this)->buildPage(page);
 }
 
@@ -194,7 +194,6 @@ void MainWindow::buildPageShown(int index)
 
 void MainWindow::buildPage(LatePage page)
 {
-    m_latePageBuilt[static_cast<size_t>(page)] = true;
     switch (page) {
     case LatePage::Options:
         buildOptionsPage();

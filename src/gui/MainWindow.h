@@ -166,7 +166,6 @@ private:
         ensurePage(page);
         return this->*control;
     }
-    bool isPageBuilt(LatePage page) const { return m_latePageBuilt[static_cast<size_t>(page)]; }
     // The browse buttons' fields, their page made first.
     LowerCaseLineEdit* startupCuePathEdit() const
     {
@@ -290,12 +289,10 @@ private:
 
     FormState m_form;
     FormBinder m_binder{m_form};
-    bool m_built = false;
     // The size the layout asks for: the least one where the screen allows.
     QSize m_designedSize;
     // Shown, and not yet fitted with the frame the window manager gave it.
     bool m_fitPending = false;
-    std::array<bool, 3> m_latePageBuilt{};
     // The status window keeps every line from the start; it is placed on its
     // page when the window is built.
     std::unique_ptr<StatusWindow> m_keptStatusWindow;
