@@ -152,6 +152,8 @@ void KeepwireApp::connectRemote()
     connect(&m_controller, &PingController::pingReported, this,
             [this](EchoResult result, const QString& host, qint64 when, qint64 roundTripUs) {
                 m_linkStatus.echoFinished(result, static_cast<std::time_t>(when), roundTripUs);
+                // The tray's picture at rest and its tool tip follow the same rule.
+                m_trayIcon.showDownSince(m_linkStatus.downSince());
                 m_remote.echoFinished(host, result, roundTripUs);
             });
     connect(&m_controller, &PingController::pingingChanged, this, [this] {
@@ -203,13 +205,9 @@ void KeepwireApp::connectTray()
     // its call returns.
     connect(&m_mainWindow, &MainWindow::windowStateChanged, this, [this] { m_trayPresence.windowStateChanged(); });
     connect(&m_mainWindow, &MainWindow::leftTray, this, [this] { m_trayPresence.windowClosed(); });
-    // The tray's picture, tool tip and menu follow pinging on every change:
-    // the controller tells of each (connectRemote()); the picture at rest and
-    // the tool tip also whether the link answers.
-    connect(&m_controller, &PingController::pingReported, &m_trayIcon,
-            [this](EchoResult result, const QString&, qint64 when, qint64) {
-                m_trayIcon.showEcho(result == EchoResult::Replied, when);
-            });
+    // The tray's picture, tool tip and menu follow pinging on every change,
+    // and whether the link answers: the controller tells of each
+    // (connectRemote()).
 
     on(&TrayIcon::clicked, [this] { m_trayPresence.iconClicked(); });
     // Where the desktop never said the window was minimized (Wayland), the

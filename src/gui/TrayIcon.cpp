@@ -141,12 +141,9 @@ void TrayIcon::showPausedUntil(std::time_t until)
     updateToolTip();
 }
 
-void TrayIcon::showEcho(bool replied, qint64 when)
+void TrayIcon::showDownSince(std::optional<std::time_t> since)
 {
-    if (replied)
-        m_downSince.reset();
-    else if (!m_downSince)
-        m_downSince = when;
+    m_downSince = since;
     // The picture changes when the flash ends; the tool tip at once, and
     // with the date once the outage began on another day.
     updateToolTip();

@@ -43,10 +43,10 @@ public:
     // endFlashSoon(), which does not restart a flash under way.
     void flash(PingFeedback::Flash flash);
     void endFlashSoon();
-    // An echo's outcome, at `when` (seconds since the epoch). A failure after
-    // an answer starts an outage: until the next answer the resting picture
-    // while active is the down one, and the tool tip tells since when.
-    void showEcho(bool replied, qint64 when);
+    // Since when the link is down (seconds since the epoch), as LinkStatus
+    // tells it; none while it is up. While down the resting picture when
+    // active is the down one, and the tool tip tells since when.
+    void showDownSince(std::optional<std::time_t> since);
 
     const QIcon& picture() const { return *m_picture; }
     const QString& toolTip() const { return m_toolTip; }
@@ -87,7 +87,7 @@ private:
     bool m_shown = false;
     bool m_active = true;
     // The first failed echo after the last answer, while no answer came since.
-    std::optional<qint64> m_downSince;
+    std::optional<std::time_t> m_downSince;
     QMenu m_menu;
     QAction* m_activeAction;
     QTimer m_flashTimer;

@@ -2,6 +2,7 @@
 // The tray icon between flashes: normal, link down (after a failed echo until
 // the next answer) or pinging off, and the tool tip that says since when the
 // link has not answered.
+#include "core/ping/LinkStatus.h"
 #include "core/ping/StatusLine.h"
 #include "gui/TrayIcon.h"
 #include "gui/TrayPictures.h"
@@ -95,6 +96,7 @@ private slots:
         QFETCH(QString, resting);
         QFETCH(QString, toolTip);
         TrayIcon t;
+        LinkStatus link;
         t.flashTimer().setInterval(20);  // how long a flash lasts is not what is looked at here
         t.showActive(true);
         QTRY_VERIFY(!t.flashTimer().isActive());
@@ -103,7 +105,8 @@ private slots:
             case Step::What::Failure:
             case Step::What::Answer: {
                 const bool replied = step.what == Step::What::Answer;
-                t.showEcho(replied, secondsOf(step));
+                link.echoFinished(replied ? EchoResult::Replied : EchoResult::NoReply, secondsOf(step), 0);
+                t.showDownSince(link.downSince());
                 t.flash(replied ? PingFeedback::Flash::Green : PingFeedback::Flash::Red);
                 t.endFlashSoon();
                 QCOMPARE(look(t), replied ? QStringLiteral("green") : QStringLiteral("red"));

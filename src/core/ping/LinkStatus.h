@@ -28,6 +28,11 @@ public:
     bool linkUp() const { return m_up.value_or(false); }
     // When the link last went down or came up; 0 before it did.
     std::time_t linkChangedAt() const { return m_changedAt; }
+    // When the link went down, while it is down.
+    std::optional<std::time_t> downSince() const
+    {
+        return m_up == false ? std::optional<std::time_t>(m_changedAt) : std::nullopt;
+    }
     // Of the echoes of the hour before now: the share that failed and the
     // median round-trip time of the answered ones; none without echoes.
     std::optional<double> lossLastHour(std::time_t now) const;
