@@ -105,9 +105,14 @@ void KeepwireApp::loadSettings()
 
 void KeepwireApp::startHistory(const HistorySetting& setting)
 {
+    applyHistorySetting(setting);
+    m_history.beginRun(m_controller.pinging());
+}
+
+void KeepwireApp::applyHistorySetting(const HistorySetting& setting)
+{
     m_history.setRetentionMonths(setting.retentionMonths);
     m_history.setRecording(setting.record);
-    m_history.beginRun(m_controller.active());
 }
 
 void KeepwireApp::connectHistory()
@@ -116,11 +121,11 @@ void KeepwireApp::connectHistory()
             [this](EchoResult result, const QString& host, qint64, qint64 roundTripUs) {
                 m_history.recordEcho(host, historyOutcome(result), std::chrono::microseconds(roundTripUs));
             });
-    connect(&m_mainWindow, &MainWindow::activeChanged, this, [this](bool on) { m_history.setPinging(on); });
-    connect(&m_mainWindow, &MainWindow::historySettingApplied, this, [this](const HistorySetting& setting) {
-        m_history.setRetentionMonths(setting.retentionMonths);
-        m_history.setRecording(setting.record);
-    });
+    // A pause is pinging off too.
+    connect(&m_controller, &PingController::pingingChanged, this,
+            [this] { m_history.setPinging(m_controller.pinging()); });
+    connect(&m_mainWindow, &MainWindow::historySettingApplied, this,
+            [this](const HistorySetting& setting) { applyHistorySetting(setting); });
     // Also at a session's end; a run that was never ended shows as ended at
     // its last record, as after a crash.
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_history.endRun(); });

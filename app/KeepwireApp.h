@@ -72,6 +72,7 @@ private:
     void connectLinkNotices();
     void connectHistory();
     void startHistory(const HistorySetting& setting);
+    void applyHistorySetting(const HistorySetting& setting);
     void connectTray();
     void connectRemote();
     void showPinging();
