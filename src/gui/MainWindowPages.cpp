@@ -5,6 +5,7 @@
 #include "core/Version.h"
 #include "core/settings/SettingsFile.h"
 #include "gui/Colours.h"
+#include "gui/FrameOverlay.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/StatusWindow.h"
 #include "gui/WholeNumberLineEdit.h"
@@ -175,6 +176,7 @@ void MainWindow::buildMainPage()
     grid->addLayout(flags, 2, 0, 1, 4);
 
     grid->addWidget(m_keptStatusWindow.release(), 3, 0, 1, 4);
+    new FrameOverlay(m_statusWindow);
     grid->setRowStretch(3, 1);
 
     m_logToFileCheckBox = checkBox(QStringLiteral("&Log to file"), QStringLiteral("logToFileCheckBox"));
@@ -338,6 +340,7 @@ void MainWindow::buildHostsPage()
     m_hostList->setAccessibleName(QStringLiteral("Host list"));
     m_hostList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     box->addWidget(m_hostList, 1);
+    new FrameOverlay(m_hostList);
     m_deleteHostButton = new QPushButton(QStringLiteral("&Delete"));
     m_deleteHostButton->setObjectName(QStringLiteral("deleteHostButton"));
     auto* deleteRow = new QHBoxLayout;
