@@ -87,6 +87,13 @@ void TrayPresence::iconClicked()
 
 void TrayPresence::restoreFromTray(PresenceWindow::Focus focus)
 {
+    // Asked for during the start's wait for a tray (a failure, About), the
+    // window comes up as from the tray, and the wait is over.
+    if (m_place == Place::WaitingForTray) {
+        m_place = Place::Shown;
+        m_window.showFromTray(focus);
+        return;
+    }
     if (m_place != Place::InTray)
         return;
     m_place = Place::Shown;

@@ -43,7 +43,7 @@ public:
     // The window was minimized or restored, by the desktop or the program.
     void windowStateChanged();
     void iconClicked();
-    // Back from the tray, when the window went there.
+    // Back from the tray, when the window went there or waits at start for one.
     void restoreFromTray(PresenceWindow::Focus focus = PresenceWindow::Focus::Take);
     // Back from the tray, or to the front from wherever the window is.
     void bringToFront();

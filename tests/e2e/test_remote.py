@@ -232,12 +232,13 @@ class Remote(E2ECase):
         run = self.keepwire(env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address})
         run.write_settings(loopback_settings(run.config, StartMinimized="1", Host="nowhere.invalid", Errors="0,1,1"))
         run.start()
-        self.tray_icon()
         wait_for(lambda: self.command("--status").returncode == 0, 10, what="the running Keepwire on the bus")
-        # The first failure may have come before the tray did: back into it.
-        if self.main_window_visible():
-            self.desktop.xdotool("windowminimize", self.desktop.titled()[0])
-            wait_for(lambda: not self.main_window_visible(), 10, what="the window in the tray")
+        # The first failure brings the window up, from the tray or from the
+        # start's wait for one: back into the tray.
+        wait_for(self.main_window_visible, 10, what="the window up after the first failure")
+        self.desktop.xdotool("windowminimize", self.desktop.titled()[0])
+        wait_for(lambda: not self.main_window_visible(), 10, what="the window in the tray")
+        self.tray_icon()
         # Another program has the focus, as an editor being typed into would.
         holder = subprocess.Popen(["xmessage", "-name", "holder", "-title", "holder", "typing here"],
                                   env=self.desktop.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -186,6 +186,9 @@ private slots:
         QTest::newRow("back from the tray after a failure: the keyboard left where it is")
             << Place::InTray << true << reported << false << true << Event::RestoreOnError << Place::Shown
             << QStringList{QStringLiteral("window: show from tray, focus left"), iconHide};
+        QTest::newRow("a failure during the start's wait: shown, the keyboard left, the wait over")
+            << Place::WaitingForTray << false << reported << false << false << Event::RestoreOnError << Place::Shown
+            << QStringList{QStringLiteral("window: show from tray, focus left")};
         QTest::newRow("back from the tray, on screen: nothing")
             << Place::Shown << true << reported << true << false << Event::RestoreFromTray << Place::Shown
             << QStringList{};
