@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -268,9 +269,12 @@ int main(int argc, char** argv)
         std::fprintf(err, "keepwire_soak: the program ended at start-up\n");
         return 1;
     }
-    auto* timer = const_cast<QTimer*>(&keepwire.controller().pingTimer());
+    const QTimer* timer = &keepwire.controller().pingTimer();
+    // The ticks the soak gives plus any the real timer fires in between.
     int64_t timeouts = 0;
     QObject::connect(timer, &QTimer::timeout, [&] { ++timeouts; });
+    int64_t reported = 0;
+    QObject::connect(&keepwire.controller(), &PingController::pingReported, [&] { ++reported; });
 
     const auto began = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration longestTick{};
@@ -294,8 +298,15 @@ int main(int argc, char** argv)
         fakedNow = FakedStart + i * TickSeconds;
 
         const auto tickStart = std::chrono::steady_clock::now();
-        QMetaObject::invokeMethod(timer, "timeout");
+        ++timeouts;
+        const int64_t reportedBefore = reported;
+        keepwire.controller().tickByTimer();
         longestTick = std::max(longestTick, std::chrono::steady_clock::now() - tickStart);
+        // The echo comes back from its thread; a minute would pass before
+        // the next tick, so the soak waits for its report.
+        const QDeadlineTimer echoDeadline(5000);
+        while (reported == reportedBefore && !echoDeadline.hasExpired())
+            app.processEvents(QEventLoop::WaitForMoreEvents, 50);
         // The real program would stop pinging with its timer.
         if (!timer->isActive() || timer->interval() != TickSeconds * 1000)
             ++timerStopped;
