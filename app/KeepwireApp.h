@@ -69,6 +69,7 @@ protected:
 private:
     void loadSettings();
     void checkCues();
+    void connectLinkStatus();
     void connectLinkNotices();
     void connectHistory();
     void startHistory(const HistorySetting& setting);
