@@ -143,10 +143,15 @@ void KeepwireApp::connectLinkStatus()
                 // The tray's picture at rest and its tool tip follow the same rule.
                 m_trayIcon.showDownSince(m_linkStatus.downSince());
                 m_linkNotices.echoFinished(host, m_linkStatus, change, at);
+                m_downCommand.echoFinished(host, m_linkStatus, change, at);
+                m_upCommand.echoFinished(host, m_linkStatus, change, at);
                 m_remote.echoFinished(host, result, roundTripUs);
             });
-    connect(&m_mainWindow, &MainWindow::noticesSettingApplied, this,
-            [this](const NoticesSetting& setting) { m_linkStatus.setThresholds(setting.downAfter, setting.upAfter); });
+    connect(&m_mainWindow, &MainWindow::noticesSettingApplied, this, [this](const NoticesSetting& setting) {
+        m_linkStatus.setThresholds(setting.downAfter, setting.upAfter);
+        m_downCommand.setCommand(setting.downCommand);
+        m_upCommand.setCommand(setting.upCommand);
+    });
 }
 
 void KeepwireApp::connectLinkNotices()

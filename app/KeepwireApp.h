@@ -4,8 +4,10 @@
 #pragma once
 
 #include "app/LazyHistoryWindow.h"
+#include "app/Privileges.h"
 #include "audio/CuePlayer.h"
 #include "core/cues/ReportingCueOutput.h"
+#include "core/events/LinkCommand.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/SystemHistoryClock.h"
 #include "core/instance/SingleInstance.h"
@@ -115,6 +117,10 @@ private:
     SystemHistoryClock m_historyClock;
     HistoryRecorder m_history;
     LinkStatus m_linkStatus;
+    LinkCommand m_downCommand{LinkCommand::Event::Down, MessageBoxes::showBackgroundReport, Privileges::restoreForChild,
+                              LinkCommand::Limits{}};
+    LinkCommand m_upCommand{LinkCommand::Event::Up, MessageBoxes::showBackgroundReport, Privileges::restoreForChild,
+                            LinkCommand::Limits{}};
     RemoteService m_remote{m_controller, m_linkStatus, *this};
     LazyHistoryWindow m_historyWindow;
     bool m_handedOver = false;

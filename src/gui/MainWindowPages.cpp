@@ -408,9 +408,9 @@ void MainWindow::buildNoticesPage()
     m_upCommandEdit = field<QLineEdit>(QStringLiteral("upCommandEdit"));
     box->addWidget(labelFor(tr("Command when the link comes back:"), m_upCommandEdit));
     box->addWidget(m_upCommandEdit);
-    auto* commandsExplained = label(tr("A program and its arguments, quoted as in a shell but run without one. It "
-                                       "finds the details in KEEPWIRE_EVENT, KEEPWIRE_HOST, KEEPWIRE_SINCE, "
-                                       "KEEPWIRE_OUTAGE_SECONDS and KEEPWIRE_FAILURES."));
+    auto* commandsExplained = label(tr("A program and its arguments, one with spaces in double quotes, run without a "
+                                       "shell. It finds the details in KEEPWIRE_EVENT, KEEPWIRE_HOST, "
+                                       "KEEPWIRE_SINCE, KEEPWIRE_OUTAGE_SECONDS and KEEPWIRE_FAILURES."));
     commandsExplained->setWordWrap(true);
     box->addWidget(commandsExplained);
 

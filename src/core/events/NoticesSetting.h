@@ -16,7 +16,7 @@ struct NoticesSetting {
     // Down after this many failed echoes in a row, up after this many answered.
     int downAfter = 1;
     int upAfter = 1;
-    // A program and its arguments, quoted as in a shell; empty for none.
+    // A program and its arguments, as LinkCommand splits them; empty for none.
     QString downCommand;
     QString upCommand;
     // Where keepwire.prom is kept; empty for no file.
