@@ -145,12 +145,14 @@ void KeepwireApp::connectLinkStatus()
                 m_linkNotices.echoFinished(host, m_linkStatus, change, at);
                 m_downCommand.echoFinished(host, m_linkStatus, change, at);
                 m_upCommand.echoFinished(host, m_linkStatus, change, at);
+                m_prometheusFile.echoFinished(host, m_linkStatus, at);
                 m_remote.echoFinished(host, result, roundTripUs);
             });
     connect(&m_mainWindow, &MainWindow::noticesSettingApplied, this, [this](const NoticesSetting& setting) {
         m_linkStatus.setThresholds(setting.downAfter, setting.upAfter);
         m_downCommand.setCommand(setting.downCommand);
         m_upCommand.setCommand(setting.upCommand);
+        m_prometheusFile.setFolder(setting.prometheusFolder);
     });
 }
 

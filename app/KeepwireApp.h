@@ -8,6 +8,7 @@
 #include "audio/CuePlayer.h"
 #include "core/cues/ReportingCueOutput.h"
 #include "core/events/LinkCommand.h"
+#include "core/events/PrometheusFile.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/SystemHistoryClock.h"
 #include "core/instance/SingleInstance.h"
@@ -119,6 +120,7 @@ private:
     LinkStatus m_linkStatus;
     LinkCommand m_downCommand{LinkCommand::Event::Down, MessageBoxes::showBackgroundReport, Privileges::restoreForChild,
                               LinkCommand::Limits{}};
+    PrometheusFile m_prometheusFile{MessageBoxes::showBackgroundReport};
     LinkCommand m_upCommand{LinkCommand::Event::Up, MessageBoxes::showBackgroundReport, Privileges::restoreForChild,
                             LinkCommand::Limits{}};
     RemoteService m_remote{m_controller, m_linkStatus, *this};

@@ -154,6 +154,10 @@ private slots:
         QVERIFY(!m_fixture->app->trayIcon().toolTip().contains(QStringLiteral("No answer since")));
         m_fixture->pingNow();
         QVERIFY(m_fixture->app->trayIcon().toolTip().contains(QStringLiteral("No answer since")));
+        // The Prometheus text file follows each echo.
+        const QByteArray prom = TestFiles::read(folder + QStringLiteral("/keepwire.prom"));
+        QVERIFY2(prom.contains("\nkeepwire_up{host=\"nowhere.invalid\"} 0\n"), prom.constData());
+        QVERIFY2(prom.contains("\nkeepwire_failures_in_a_row{host=\"nowhere.invalid\"} 2\n"), prom.constData());
     }
 
     // No notification server: the failures go on as ever, and nothing is shown.
