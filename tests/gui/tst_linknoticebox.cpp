@@ -11,6 +11,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include <cstring>
+#include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 class LinkNoticeBoxTest : public QObject {
     Q_OBJECT
 
@@ -158,6 +163,44 @@ private slots:
         const QByteArray prom = TestFiles::read(folder + QStringLiteral("/keepwire.prom"));
         QVERIFY2(prom.contains("\nkeepwire_up{host=\"nowhere.invalid\"} 0\n"), prom.constData());
         QVERIFY2(prom.contains("\nkeepwire_failures_in_a_row{host=\"nowhere.invalid\"} 2\n"), prom.constData());
+    }
+
+    // keepwire.conf opened once at start and replaced once at Apply, as the
+    // kernel sees the folder (each open closed before the next, so the
+    // kernel merges none).
+    void confReadOnceAtStartAndWrittenOnceAtApply()
+    {
+        control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox")->setChecked(true);
+        apply();
+        m_fixture->app.reset();
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(m_fixture->settingsDir()).constData(),
+                                    IN_OPEN | IN_CLOSE_NOWRITE | IN_MOVED_TO)
+                >= 0);
+        // Each event on keepwire.conf itself, by its kind.
+        auto events = [watch] {
+            std::map<uint32_t, int> seen;
+            alignas(inotify_event) char buffer[4096];
+            for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                    if (e->len > 0 && std::strcmp(e->name, "keepwire.conf") == 0)
+                        if (e->mask & (IN_OPEN | IN_MOVED_TO))
+                            ++seen[e->mask & (IN_OPEN | IN_MOVED_TO)];
+                    at += ssize_t(sizeof(inotify_event) + e->len);
+                }
+            }
+            return seen;
+        };
+        startWindow();
+        QCOMPARE(events(), (std::map<uint32_t, int>{{IN_OPEN, 1}}));
+        control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox")->setChecked(false);
+        apply();
+        const std::map<uint32_t, int> atApply = events();
+        ::close(watch);
+        QCOMPARE(atApply.count(IN_MOVED_TO) ? atApply.at(IN_MOVED_TO) : 0, 1);
+        QVERIFY(TestFiles::read(confPath()).contains("LinkDownAndUp=false"));
     }
 
     // No notification server: the failures go on as ever, and nothing is shown.
