@@ -6,7 +6,6 @@
 #include "core/cues/CueRules.h"
 #include "core/desktop/AutostartEntry.h"
 #include "core/history/HistoryDir.h"
-#include "core/ping/LinkNoticeSetting.h"
 #include "core/settings/AtomicFile.h"
 #include "core/settings/ConfFile.h"
 #include "core/settings/HistorySetting.h"
@@ -71,6 +70,7 @@ KeepwireApp::KeepwireApp(IcmpPlatform& platform, std::chrono::milliseconds trayG
     connect(&m_instance, &SingleInstance::historyRequested, this, [this] { reportErrors([this] { openHistory(); }); });
     connect(&m_mainWindow, &MainWindow::historyRequested, this, [this] { reportErrors([this] { openHistory(); }); });
     m_controller.setView(m_mainWindow, *this);
+    connectLinkStatus();
     connectLinkNotices();
     connectHistory();
     connectRemote();
@@ -87,9 +87,11 @@ void KeepwireApp::loadSettings()
     // Read once: the file as it stands, or the defaults written in its place.
     const SettingsStore::Loaded loaded = m_store.loadAtStart(MessageBoxes::showErrorReport);
     m_mainWindow.showSettings(loaded.settings);
-    m_mainWindow.showLinkNotices(LinkNoticeSetting::load(m_store.dir(), MessageBoxes::showErrorReport));
-    // A file that cannot be read was told with the link notices just now.
-    const ConfFile::Values conf = ConfFile::load(m_store.dir()).values;
+    // Read once, for the window and all it hands on.
+    const ConfFile::Loaded loadedConf = ConfFile::load(m_store.dir());
+    if (!loadedConf.error.isEmpty())
+        MessageBoxes::showErrorReport(loadedConf.error);
+    const ConfFile::Values& conf = loadedConf.values;
     m_mainWindow.showConf(conf);
     showPinging();
     m_mainWindow.setSettingsChanged(false);
@@ -131,6 +133,29 @@ void KeepwireApp::connectHistory()
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_history.endRun(); });
 }
 
+void KeepwireApp::connectLinkStatus()
+{
+    // The link's status first: all that follows reads its rule.
+    connect(&m_controller, &PingController::pingReported, this,
+            [this](EchoResult result, const QString& host, qint64 when, qint64 roundTripUs) {
+                const auto at = static_cast<std::time_t>(when);
+                const LinkStatus::Change change = m_linkStatus.echoFinished(result, at, roundTripUs);
+                // The tray's picture at rest and its tool tip follow the same rule.
+                m_trayIcon.showDownSince(m_linkStatus.downSince());
+                m_linkNotices.echoFinished(host, m_linkStatus, change, at);
+                m_downCommand.echoFinished(host, m_linkStatus, change, at);
+                m_upCommand.echoFinished(host, m_linkStatus, change, at);
+                m_prometheusFile.echoFinished(host, m_linkStatus, at);
+                m_remote.echoFinished(host, result, roundTripUs);
+            });
+    connect(&m_mainWindow, &MainWindow::noticesSettingApplied, this, [this](const NoticesSetting& setting) {
+        m_linkStatus.setThresholds(setting.downAfter, setting.upAfter);
+        m_downCommand.setCommand(setting.downCommand);
+        m_upCommand.setCommand(setting.upCommand);
+        m_prometheusFile.setFolder(setting.prometheusFolder);
+    });
+}
+
 void KeepwireApp::connectLinkNotices()
 {
     connect(&m_mainWindow, &MainWindow::linkNoticesChanged, this, [this](bool on) { m_linkNotices.setEnabled(on); });
@@ -138,29 +163,13 @@ void KeepwireApp::connectLinkNotices()
     connect(&m_notifier, &DesktopNotifier::windowRequested, this,
             [this] { reportErrors([this] { m_trayPresence.bringToFront(); }); });
     connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &m_notifier, &DesktopNotifier::closeShown);
-    connect(&m_controller, &PingController::pingReported, this,
-            [this](EchoResult result, const QString& host, qint64 when, qint64) {
-                if (result == EchoResult::Error)
-                    return;
-                if (result == EchoResult::Replied)
-                    m_linkNotices.pingReplied(host, static_cast<std::time_t>(when));
-                else
-                    m_linkNotices.pingFailed(host, static_cast<std::time_t>(when));
-            });
     connect(&m_controller, &PingController::pingingSwitchedOff, this, [this](const QString& host, qint64 when) {
-        m_linkNotices.pingingSwitchedOff(host, static_cast<std::time_t>(when));
+        m_linkNotices.pingingSwitchedOff(host, m_linkStatus, static_cast<std::time_t>(when));
     });
 }
 
 void KeepwireApp::connectRemote()
 {
-    connect(&m_controller, &PingController::pingReported, this,
-            [this](EchoResult result, const QString& host, qint64 when, qint64 roundTripUs) {
-                m_linkStatus.echoFinished(result, static_cast<std::time_t>(when), roundTripUs);
-                // The tray's picture at rest and its tool tip follow the same rule.
-                m_trayIcon.showDownSince(m_linkStatus.downSince());
-                m_remote.echoFinished(host, result, roundTripUs);
-            });
     connect(&m_controller, &PingController::pingingChanged, this, [this] {
         showPinging();
         m_remote.refresh();
@@ -212,7 +221,7 @@ void KeepwireApp::connectTray()
     connect(&m_mainWindow, &MainWindow::leftTray, this, [this] { m_trayPresence.windowClosed(); });
     // The tray's picture, tool tip and menu follow pinging on every change,
     // and whether the link answers: the controller tells of each
-    // (connectRemote()).
+    // (connectLinkStatus()).
 
     on(&TrayIcon::clicked, [this] { m_trayPresence.iconClicked(); });
     // Where the desktop never said the window was minimized (Wayland), the

@@ -4,8 +4,11 @@
 #pragma once
 
 #include "app/LazyHistoryWindow.h"
+#include "app/Privileges.h"
 #include "audio/CuePlayer.h"
 #include "core/cues/ReportingCueOutput.h"
+#include "core/events/LinkCommand.h"
+#include "core/events/PrometheusFile.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/SystemHistoryClock.h"
 #include "core/instance/SingleInstance.h"
@@ -69,6 +72,7 @@ protected:
 private:
     void loadSettings();
     void checkCues();
+    void connectLinkStatus();
     void connectLinkNotices();
     void connectHistory();
     void startHistory(const HistorySetting& setting);
@@ -114,6 +118,11 @@ private:
     SystemHistoryClock m_historyClock;
     HistoryRecorder m_history;
     LinkStatus m_linkStatus;
+    LinkCommand m_downCommand{LinkCommand::Event::Down, MessageBoxes::showBackgroundReport, Privileges::restoreForChild,
+                              LinkCommand::Limits{}};
+    PrometheusFile m_prometheusFile{MessageBoxes::showBackgroundReport};
+    LinkCommand m_upCommand{LinkCommand::Event::Up, MessageBoxes::showBackgroundReport, Privileges::restoreForChild,
+                            LinkCommand::Limits{}};
     RemoteService m_remote{m_controller, m_linkStatus, *this};
     LazyHistoryWindow m_historyWindow;
     bool m_handedOver = false;

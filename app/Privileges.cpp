@@ -2,12 +2,19 @@
 #include "app/Privileges.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <linux/capability.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+// Set once, before any child is started.
+rlimit startingDescriptorLimit{};
+bool descriptorLimitRaised = false;
 
 bool holdsAny()
 {
@@ -38,4 +45,24 @@ int Privileges::dropAll()
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return errno;
     return holdsAny() ? EPERM : 0;
+}
+
+void Privileges::raiseDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    startingDescriptorLimit = limit;
+    limit.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        std::fprintf(stderr, "keepwire: cannot raise the limit of open files: %s\n", std::strerror(errno));
+        return;
+    }
+    descriptorLimitRaised = true;
+}
+
+void Privileges::restoreForChild()
+{
+    if (descriptorLimitRaised)
+        ::setrlimit(RLIMIT_NOFILE, &startingDescriptorLimit);
 }

@@ -13,27 +13,11 @@
 #include <QApplication>
 #include <QDateTime>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-#include <sys/resource.h>
-
-namespace {
-
-void raiseDescriptorLimit()
-{
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
-        return;
-    limit.rlim_cur = limit.rlim_max;
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
-        std::fprintf(stderr, "keepwire: cannot raise the limit of open files: %s\n", std::strerror(errno));
-}
-
-}
 
 int main(int argc, char** argv)
 {
@@ -63,9 +47,7 @@ int main(int argc, char** argv)
     if (command.action() != CommandLine::Action::Start)
         return command.answer();
 
-    // Qt's threads each make a GLib context, which aborts the program when no
-    // descriptor is left: the soft limit goes up to what the system allows.
-    raiseDescriptorLimit();
+    Privileges::raiseDescriptorLimit();
 
     // The name the tray shows for the item; window titles stay as they are.
     QApplication::setApplicationName(QStringLiteral("Keepwire"));

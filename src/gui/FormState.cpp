@@ -52,12 +52,14 @@ void FormState::readConf(const ConfFile::Values& conf)
     const auto close = conf.find(CloseKeepsInTrayKey);
     closeKeepsInTray = close != conf.end() && close->second == QStringLiteral("true");
     history = HistorySetting::fromConf(conf);
+    notices = NoticesSetting::fromConf(conf);
 }
 
 void FormState::writeConf(ConfFile::Values& conf) const
 {
     conf[CloseKeepsInTrayKey] = closeKeepsInTray ? QStringLiteral("true") : QStringLiteral("false");
     history.intoConf(conf);
+    notices.intoConf(conf);
     if (windowSize.isValid()) {
         conf[WidthKey] = QString::number(windowSize.width());
         conf[HeightKey] = QString::number(windowSize.height());

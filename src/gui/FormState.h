@@ -3,6 +3,7 @@
 // truth its controls show and edit.
 #pragma once
 
+#include "core/events/NoticesSetting.h"
 #include "core/settings/ConfFile.h"
 #include "core/settings/HistorySetting.h"
 #include "core/settings/Settings.h"
@@ -24,9 +25,9 @@ struct FormState {
     int64_t failuresInARow = 0;
     // Kept apart from the settings file: in keepwire.conf and the desktop's
     // autostart entry.
-    bool linkNotices = false;
     bool startAtLogin = false;
     HistorySetting history;
+    NoticesSetting notices;
     // The window's size as the user left it; invalid until one is known, and
     // the window then takes its designed size.
     QSize windowSize;
@@ -45,8 +46,8 @@ struct FormState {
     Settings settings() const;
     // Takes s, the numbers as their fields would show them.
     void setSettings(const Settings& s);
-    // The window's own values in keepwire.conf; what is missing or not a
-    // number keeps its default.
+    // Everything the window keeps in keepwire.conf, read and written in one
+    // go; what is missing or not a number keeps its default.
     void readConf(const ConfFile::Values& conf);
     void writeConf(ConfFile::Values& conf) const;
 };

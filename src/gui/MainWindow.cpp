@@ -180,13 +180,15 @@ QWidget* MainWindow::pageWidget(LatePage page) const
         return m_hostsPage;
     case LatePage::About:
         return m_aboutPage;
+    case LatePage::Notices:
+        return m_noticesPage;
     }
     return nullptr;
 }
 
 void MainWindow::buildPageShown(int index)
 {
-    for (LatePage page : {LatePage::Options, LatePage::Hosts, LatePage::About}) {
+    for (LatePage page : {LatePage::Options, LatePage::Hosts, LatePage::About, LatePage::Notices}) {
         if (m_pages->widget(index) == pageWidget(page))
             ensurePage(page);
     }
@@ -207,6 +209,10 @@ void MainWindow::buildPage(LatePage page)
         break;
     case LatePage::About:
         buildAboutPage();
+        break;
+    case LatePage::Notices:
+        buildNoticesPage();
+        bindNoticesPage();
         break;
     }
     // Its controls joined the end of the focus chain: Apply and Exit go

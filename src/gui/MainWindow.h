@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: five pages of settings and status over one FormState,
+// The main window: six pages of settings and status over one FormState,
 // which holds what the window shows whether its pages are made yet or not.
 // Its controls hand every change to the ping cycle, and its buttons forward
 // to it.
@@ -46,7 +46,7 @@ class MainWindow : public QWidget, public PingView, private VersionView, private
 public:
     enum class Page { Main, Options, About };
     // The pages made when first selected or first needed.
-    enum class LatePage { Options, Hosts, About };
+    enum class LatePage { Options, Hosts, About, Notices };
 
     MainWindow(PingController& controller, const SettingsStore& store);
     ~MainWindow() override;
@@ -59,9 +59,8 @@ public:
     bool endedBeforeStart() const { return m_settingsDamaged; }
     // The settings as the controls hold them.
     Settings settings() const { return m_form.settings(); }
-    // Link notices are kept apart from Settings: they have no place in its file.
-    void showLinkNotices(bool on);
-    // The window's values kept in keepwire.conf, as read at start.
+    // The window's values kept in keepwire.conf, as read at start; the
+    // Notices page's are handed over as at Apply.
     void showConf(const ConfFile::Values& conf);
 
     // PingView: what the ping cycle shows.
@@ -131,6 +130,8 @@ signals:
     void activeChanged(bool active);
     // The link notices box, at every change.
     void linkNoticesChanged(bool on);
+    // The Notices page as read at start and as Apply saved it.
+    void noticesSettingApplied(const NoticesSetting& setting);
     // Apply saved the history's switch and retention.
     void historySettingApplied(const HistorySetting& setting);
     // The History button: the program opens the History window.
@@ -193,11 +194,13 @@ private:
     void buildOptionsPage();
     void buildHostsPage();
     void buildAboutPage();
+    void buildNoticesPage();
     // The rows that tie each page's controls to the form.
     void bindMainPage();
     void bindSettingsPage();
     void bindOptionsPage();
     void bindHostsPage();
+    void bindNoticesPage();
     void connectControls();
     // A frame around the control with the focus where the style draws none.
     void markFocus(QWidget* focused);
@@ -226,6 +229,7 @@ private:
     QWidget* m_optionsPage = nullptr;
     QWidget* m_hostsPage = nullptr;
     QWidget* m_aboutPage = nullptr;
+    QWidget* m_noticesPage = nullptr;
 
     QLineEdit* m_hostEdit = nullptr;
     QCheckBox* m_hostCycleCheckBox = nullptr;
@@ -260,7 +264,6 @@ private:
     QToolButton* m_browseStartupCueButton = nullptr;
     QToolButton* m_browseSuccessCueButton = nullptr;
     QToolButton* m_browseErrorCueButton = nullptr;
-    QCheckBox* m_linkNoticesCheckBox = nullptr;
     QPushButton* m_checkButton = nullptr;
     QLineEdit* m_latestVersionEdit = nullptr;
     QCheckBox* m_historyCheckBox = nullptr;
@@ -270,6 +273,13 @@ private:
     QPushButton* m_addHostButton = nullptr;
     QListWidget* m_hostList = nullptr;
     QPushButton* m_deleteHostButton = nullptr;
+
+    QCheckBox* m_linkNoticesCheckBox = nullptr;
+    QSpinBox* m_downAfterBox = nullptr;
+    QSpinBox* m_upAfterBox = nullptr;
+    QLineEdit* m_downCommandEdit = nullptr;
+    QLineEdit* m_upCommandEdit = nullptr;
+    QLineEdit* m_prometheusFolderEdit = nullptr;
 
     QLabel* m_programIconLabel = nullptr;
     QLabel* m_productNameLabel = nullptr;

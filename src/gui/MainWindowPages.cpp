@@ -3,6 +3,7 @@
 #include "gui/MainWindow.h"
 
 #include "core/Version.h"
+#include "core/events/NoticesSetting.h"
 #include "core/settings/SettingsFile.h"
 #include "gui/Colours.h"
 #include "gui/FrameOverlay.h"
@@ -247,6 +248,8 @@ void MainWindow::addLatePages()
     m_optionsPage = page(m_pages, QStringLiteral("Options"), QStringLiteral("optionsPage"));
     m_hostsPage = page(m_pages, QStringLiteral("Hosts"), QStringLiteral("hostsPage"));
     m_aboutPage = page(m_pages, QStringLiteral("About"), QStringLiteral("aboutPage"));
+    // Last, so the pages before keep their places.
+    m_noticesPage = page(m_pages, tr("No&tices"), QStringLiteral("noticesPage"));
 }
 
 void MainWindow::buildOptionsPage()
@@ -279,9 +282,6 @@ void MainWindow::buildOptionsPage()
     sounds->setColumnStretch(1, 1);
     box->addLayout(sounds);
 
-    m_linkNoticesCheckBox = checkBox(QStringLiteral("&Notify when the link goes down and comes back"),
-                                     QStringLiteral("linkNoticesCheckBox"));
-    box->addWidget(m_linkNoticesCheckBox);
     // Lives in the desktop's autostart entry, not in the settings file.
     m_startAtLoginCheckBox =
         checkBox(QStringLiteral("&Start Keepwire at login"), QStringLiteral("startAtLoginCheckBox"));
@@ -378,5 +378,47 @@ void MainWindow::buildAboutPage()
                                          "(GPL-3.0-or-later). It comes with no warranty."));
     licence->setWordWrap(true);
     box->addWidget(licence);
+    box->addStretch(1);
+}
+
+void MainWindow::buildNoticesPage()
+{
+    auto* box = new QVBoxLayout(m_noticesPage);
+    m_linkNoticesCheckBox = checkBox(QStringLiteral("&Notify when the link goes down and comes back"),
+                                     QStringLiteral("linkNoticesCheckBox"));
+    box->addWidget(m_linkNoticesCheckBox);
+
+    auto echoes = [](const QString& name, const QString& accessibleName) {
+        auto* b = new QSpinBox;
+        b->setObjectName(name);
+        b->setRange(1, NoticesSetting::MaxEchoesInARow);
+        b->setAccessibleName(accessibleName);
+        // Its field is what takes the focus, and what a screen reader names.
+        b->findChild<QLineEdit*>()->setAccessibleName(accessibleName);
+        return b;
+    };
+    m_downAfterBox = echoes(QStringLiteral("downAfterBox"), tr("Failed pings in a row before the link is down"));
+    addRow(
+        box,
+        {labelFor(tr("The link is down after"), m_downAfterBox), m_downAfterBox, label(tr("failed pings in a row."))});
+    m_upAfterBox = echoes(QStringLiteral("upAfterBox"), tr("Answered pings in a row before the link is up"));
+    addRow(box,
+           {labelFor(tr("It is up again after"), m_upAfterBox), m_upAfterBox, label(tr("answered pings in a row."))});
+
+    m_downCommandEdit = field<QLineEdit>(QStringLiteral("downCommandEdit"));
+    box->addWidget(labelFor(tr("Command when the link goes down:"), m_downCommandEdit));
+    box->addWidget(m_downCommandEdit);
+    m_upCommandEdit = field<QLineEdit>(QStringLiteral("upCommandEdit"));
+    box->addWidget(labelFor(tr("Command when the link comes back:"), m_upCommandEdit));
+    box->addWidget(m_upCommandEdit);
+    auto* commandsExplained = label(tr("A program and its arguments, one with spaces in double quotes, run without a "
+                                       "shell. It finds the details in KEEPWIRE_EVENT, KEEPWIRE_HOST, "
+                                       "KEEPWIRE_SINCE, KEEPWIRE_OUTAGE_SECONDS and KEEPWIRE_FAILURES."));
+    commandsExplained->setWordWrap(true);
+    box->addWidget(commandsExplained);
+
+    m_prometheusFolderEdit = field<QLineEdit>(QStringLiteral("prometheusFolderEdit"));
+    box->addWidget(labelFor(tr("Keep a Prometheus text file, keepwire.prom, in the folder:"), m_prometheusFolderEdit));
+    box->addWidget(m_prometheusFolderEdit);
     box->addStretch(1);
 }

@@ -3,7 +3,6 @@
 #include "gui/MainWindow.h"
 
 #include "core/desktop/AutostartEntry.h"
-#include "core/ping/LinkNoticeSetting.h"
 #include "core/ping/PingController.h"
 #include "core/ping/StatusLine.h"
 #include "core/ping/StatusReport.h"
@@ -109,9 +108,6 @@ void MainWindow::bindOptionsPage()
         m_errorCuePathEdit->setEnabled(f.values.errorCue.on);
     });
     m_binder.bind(
-        m_linkNoticesCheckBox, [](FormState& f) -> bool& { return f.linkNotices; }, Marks::AnyChange,
-        [this](bool on) { emit linkNoticesChanged(on); });
-    m_binder.bind(
         m_startAtLoginCheckBox, [](FormState& f) -> bool& { return f.startAtLogin; }, Marks::AnyChange);
     m_binder.bind(
         m_historyCheckBox, [](FormState& f) -> bool& { return f.history.record; }, Marks::AnyChange);
@@ -130,6 +126,23 @@ void MainWindow::bindHostsPage()
     m_binder.bind(m_hostList, [](FormState& f) -> QStringList& { return f.values.hosts; });
 }
 
+void MainWindow::bindNoticesPage()
+{
+    m_binder.bind(
+        m_linkNoticesCheckBox, [](FormState& f) -> bool& { return f.notices.linkNotices; }, Marks::AnyChange,
+        [this](bool on) { emit linkNoticesChanged(on); });
+    m_binder.bind(
+        m_downAfterBox, [](FormState& f) -> int& { return f.notices.downAfter; }, Marks::AnyChange);
+    m_binder.bind(
+        m_upAfterBox, [](FormState& f) -> int& { return f.notices.upAfter; }, Marks::AnyChange);
+    m_binder.bind(
+        m_downCommandEdit, [](FormState& f) -> QString& { return f.notices.downCommand; }, Marks::TypedKeys);
+    m_binder.bind(
+        m_upCommandEdit, [](FormState& f) -> QString& { return f.notices.upCommand; }, Marks::TypedKeys);
+    m_binder.bind(
+        m_prometheusFolderEdit, [](FormState& f) -> QString& { return f.notices.prometheusFolder; }, Marks::TypedKeys);
+}
+
 void MainWindow::showSettings(const Settings& s)
 {
     m_form.setSettings(s);
@@ -140,18 +153,12 @@ void MainWindow::showSettings(const Settings& s)
     handSettingsOver();
 }
 
-void MainWindow::showLinkNotices(bool on)
-{
-    m_form.linkNotices = on;
-    formWritten();
-    // Handed over even when the box already showed it.
-    emit linkNoticesChanged(on);
-}
-
 void MainWindow::showConf(const ConfFile::Values& conf)
 {
     m_form.readConf(conf);
     formWritten();
+    emit linkNoticesChanged(m_form.notices.linkNotices);
+    emit noticesSettingApplied(m_form.notices);
 }
 
 void MainWindow::saveConf() const
@@ -167,9 +174,9 @@ void MainWindow::applySettings()
     m_store.save(settings());
     AutostartEntry::setEnabled(m_form.startAtLogin,
                                AutostartEntry::programToStart(QCoreApplication::applicationFilePath()));
-    LinkNoticeSetting::save(m_store.dir(), m_form.linkNotices);
     saveConf();
     emit historySettingApplied(m_form.history);
+    emit noticesSettingApplied(m_form.notices);
     m_form.changed = false;
     if (WholeNumberLineEdit::valueOf(m_form.timeOutEntry) <= 0)
         m_form.timeOutEntry = QStringLiteral("1");

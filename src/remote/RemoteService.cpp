@@ -4,6 +4,7 @@
 #include "core/ping/LinkStatus.h"
 #include "core/ping/PingController.h"
 #include "core/ping/StatusLine.h"
+#include "remote/InterfaceXml.h"
 #include "remote/RemoteActions.h"
 
 #include <QDBusConnection>
@@ -11,6 +12,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QJsonDocument>
 #include <QStringList>
 
@@ -18,6 +20,10 @@
 
 const QString RemoteService::Name = QStringLiteral("io.github.keepwire.keepwire");
 const QString RemoteService::Path = QStringLiteral("/io/github/keepwire/keepwire");
+
+namespace {
+const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+}
 
 RemoteService::RemoteService(PingController& controller, const LinkStatus& link, RemoteActions& actions)
     : m_controller(controller), m_link(link), m_actions(actions)
@@ -33,7 +39,7 @@ void RemoteService::publish()
                      "reach this Keepwire\n");
         return;
     }
-    if (!bus.registerObject(Path, this, QDBusConnection::ExportScriptableContents)) {
+    if (!bus.registerVirtualObject(Path, this)) {
         std::fprintf(stderr, "keepwire: cannot put its object on the session bus: %s\n",
                      qUtf8Printable(bus.lastError().message()));
         return;
@@ -90,36 +96,110 @@ void RemoteService::refresh()
 void RemoteService::echoFinished(const QString& host, EchoResult result, qint64 roundTripUs)
 {
     refresh();
-    if (m_registered)
-        emit EchoFinished(host, echoResultName(result), qulonglong(roundTripUs));
-}
-
-void RemoteService::Ping() { m_actions.pingNow(); }
-
-void RemoteService::Pause(uint minutes)
-{
-    if (minutes < 1 || minutes > PingController::MaxPauseMinutes) {
-        sendErrorReply(QDBusError::InvalidArgs,
-                       QStringLiteral("A pause of %1 minutes cannot be: give 1 to %2 minutes (a week).")
-                           .arg(minutes)
-                           .arg(PingController::MaxPauseMinutes));
+    if (!m_registered)
         return;
-    }
-    m_controller.pauseFor(minutes);
+    QDBusMessage signal = QDBusMessage::createSignal(Path, Name, QStringLiteral("EchoFinished"));
+    signal << host << echoResultName(result) << qulonglong(roundTripUs);
+    QDBusConnection::sessionBus().send(signal);
 }
 
-void RemoteService::Resume() { m_controller.resume(); }
+QString RemoteService::introspect(const QString&) const { return QString::fromUtf8(InterfaceXml); }
 
-void RemoteService::Show() { m_actions.showWindow(); }
-
-QString RemoteService::Status()
+bool RemoteService::handleMessage(const QDBusMessage& message, const QDBusConnection& connection)
 {
-    return QString::fromUtf8(QJsonDocument(report().json()).toJson(QJsonDocument::Compact));
+    // Introspection is Qt's, from introspect().
+    if (message.type() != QDBusMessage::MethodCallMessage
+        || message.interface() == QLatin1String("org.freedesktop.DBus.Introspectable"))
+        return false;
+    QDBusMessage reply = message.interface() == PropertiesInterface ? propertyCall(message) : call(message);
+    if (message.isReplyRequired())
+        connection.send(reply);
+    return true;
+}
+
+QDBusMessage RemoteService::call(const QDBusMessage& message)
+{
+    if (!message.interface().isEmpty() && message.interface() != Name)
+        return message.createErrorReply(QDBusError::UnknownInterface,
+                                        QStringLiteral("No interface %1 here.").arg(message.interface()));
+    const QString member = message.member();
+    const QString signature = message.signature();
+    if (member == QLatin1String("Pause") && signature == QLatin1String("u")) {
+        const uint minutes = message.arguments().at(0).toUInt();
+        if (minutes < 1 || minutes > PingController::MaxPauseMinutes)
+            return message.createErrorReply(QDBusError::InvalidArgs,
+                                            QStringLiteral("A pause of %1 minutes cannot be: give 1 to %2 minutes (a "
+                                                           "week).")
+                                                .arg(minutes)
+                                                .arg(PingController::MaxPauseMinutes));
+        m_controller.pauseFor(minutes);
+        return message.createReply();
+    }
+    if (!signature.isEmpty() || member == QLatin1String("Pause"))
+        return message.createErrorReply(QDBusError::InvalidArgs,
+                                        QStringLiteral("%1 takes %2, not \"%3\".")
+                                            .arg(member,
+                                                 member == QLatin1String("Pause") ? QStringLiteral("minutes (type u)")
+                                                                                  : QStringLiteral("no arguments"),
+                                                 signature));
+    if (member == QLatin1String("Ping"))
+        m_actions.pingNow();
+    else if (member == QLatin1String("Resume"))
+        m_controller.resume();
+    else if (member == QLatin1String("Show"))
+        m_actions.showWindow();
+    else if (member == QLatin1String("Status"))
+        return message.createReply(QString::fromUtf8(QJsonDocument(report().json()).toJson(QJsonDocument::Compact)));
+    else
+        return message.createErrorReply(QDBusError::UnknownMethod,
+                                        QStringLiteral("No method %1 in %2.").arg(member, Name));
+    return message.createReply();
+}
+
+QDBusMessage RemoteService::propertyCall(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    const QString member = message.member();
+    const QString signature = message.signature();
+    const bool get = member == QLatin1String("Get") && signature == QLatin1String("ss");
+    const bool getAll = member == QLatin1String("GetAll") && signature == QLatin1String("s");
+    const bool set = member == QLatin1String("Set") && signature == QLatin1String("ssv");
+    if (!get && !getAll && !set)
+        return message.createErrorReply(
+            QDBusError::UnknownMethod,
+            QStringLiteral("No method %1(%2) in %3.").arg(member, signature, PropertiesInterface));
+    // An empty interface name asks for every interface: there is but one.
+    const QString interface = arguments.at(0).toString();
+    if (!interface.isEmpty() && interface != Name)
+        return message.createErrorReply(QDBusError::UnknownInterface,
+                                        QStringLiteral("No interface %1 here.").arg(interface));
+    const QVariantMap all = properties();
+    if (getAll)
+        return message.createReply(QVariant::fromValue(all));
+    const QString name = arguments.at(1).toString();
+    if (!all.contains(name))
+        return message.createErrorReply(QDBusError::UnknownProperty,
+                                        QStringLiteral("No property %1 in %2.").arg(name, Name));
+    if (get)
+        return message.createReply(QVariant::fromValue(QDBusVariant(all.value(name))));
+    return setProperty(message, name, qvariant_cast<QDBusVariant>(arguments.at(2)).variant());
+}
+
+QDBusMessage RemoteService::setProperty(const QDBusMessage& message, const QString& name, const QVariant& value)
+{
+    if (name != QLatin1String("Active"))
+        return message.createErrorReply(QDBusError::PropertyReadOnly,
+                                        QStringLiteral("%1 can be read, not written.").arg(name));
+    if (value.metaType() != QMetaType::fromType<bool>())
+        return message.createErrorReply(
+            QDBusError::InvalidArgs,
+            QStringLiteral("Active takes a boolean (D-Bus type b), not a value of type %1: set it to true or false.")
+                .arg(QString::fromLatin1(value.metaType().name())));
+    m_actions.setActive(value.toBool());
+    return message.createReply();
 }
 
 bool RemoteService::active() const { return m_controller.pinging(); }
-
-void RemoteService::setActive(bool active) { m_actions.setActive(active); }
 
 qulonglong RemoteService::pausedUntil() const { return qulonglong(m_controller.pausedUntil()); }
 

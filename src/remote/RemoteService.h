@@ -2,31 +2,24 @@
 // The running instance on the session bus: io.github.keepwire.keepwire at
 // /io/github/keepwire/keepwire (data/io.github.keepwire.keepwire.xml).
 // The member names are the interface's.
+//
+// Every call is dispatched here, the properties' too: Qt's own property
+// handling turns a text written to Active into a boolean and gives a
+// setter no way to refuse it.
 #pragma once
 
 #include "core/ping/EchoResult.h"
 #include "core/ping/StatusReport.h"
 
-#include <QDBusContext>
-#include <QObject>
+#include <QDBusVirtualObject>
 #include <QVariantMap>
 
 class LinkStatus;
 class PingController;
 class RemoteActions;
 
-class RemoteService : public QObject, protected QDBusContext {
+class RemoteService : public QDBusVirtualObject {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "io.github.keepwire.keepwire")
-    Q_PROPERTY(bool Active READ active WRITE setActive)
-    Q_PROPERTY(qulonglong PausedUntil READ pausedUntil)
-    Q_PROPERTY(QString Host READ host)
-    Q_PROPERTY(QString LastResult READ lastResult)
-    Q_PROPERTY(qulonglong LastRoundTripUs READ lastRoundTripUs)
-    Q_PROPERTY(bool LinkUp READ linkUp)
-    Q_PROPERTY(qulonglong LinkChangedAt READ linkChangedAt)
-    Q_PROPERTY(qulonglong SentCount READ sentCount)
-    Q_PROPERTY(qulonglong FailuresInARow READ failuresInARow)
 public:
     static const QString Name;
     static const QString Path;
@@ -41,21 +34,18 @@ public:
     void refresh();
     void echoFinished(const QString& host, EchoResult result, qint64 roundTripUs);
 
-public slots:
-    Q_SCRIPTABLE void Ping();
-    Q_SCRIPTABLE void Pause(uint minutes);
-    Q_SCRIPTABLE void Resume();
-    Q_SCRIPTABLE void Show();
-    Q_SCRIPTABLE QString Status();
-
-signals:
-    Q_SCRIPTABLE void EchoFinished(const QString& host, const QString& result, qulonglong roundTripUs);
+    // QDBusVirtualObject
+    QString introspect(const QString& path) const override;
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
 
 private:
+    // The reply to a call of the interface, or to one of the properties'.
+    QDBusMessage call(const QDBusMessage& message);
+    QDBusMessage propertyCall(const QDBusMessage& message);
+    QDBusMessage setProperty(const QDBusMessage& message, const QString& name, const QVariant& value);
     StatusReport report() const;
     QVariantMap properties() const;
     bool active() const;
-    void setActive(bool active);
     qulonglong pausedUntil() const;
     QString host() const;
     QString lastResult() const;

@@ -121,7 +121,7 @@ class Notifications(E2ECase):
         self.ping_by_apply(run, lambda: self.watcher.count() > echoes)
         saved = run.read("KEEPWIRE.INI")
         self.assertNotIn(b"Notices", saved)
-        run.keys("ctrl+Tab", "ctrl+Tab")  # to Options
+        run.keys("alt+t")  # to Notices, by its tab's key
         for on in (True, False):
             echoes = self.watcher.count()
             for attempt in range(5):

@@ -158,6 +158,13 @@ class Remote(E2ECase):
                 ("Host written", lambda: self.proxy().Set(NAME, "Host", "elsewhere", dbus_interface=properties))):
             with self.assertRaises(dbus.DBusException, msg=what):
                 call()
+        # Active takes a boolean only: a text or a number is refused, nothing changed.
+        for value in (dbus.String("false"), dbus.String(""), dbus.Int32(0), dbus.Byte(0), dbus.Double(0.0)):
+            with self.assertRaises(dbus.DBusException, msg=repr(value)) as refused:
+                self.proxy().Set(NAME, "Active", value, dbus_interface=properties)
+            self.assertEqual(refused.exception.get_dbus_name(), "org.freedesktop.DBus.Error.InvalidArgs", repr(value))
+            self.assertIn("Active takes a boolean", refused.exception.get_dbus_message())
+            self.assertTrue(bool(self.properties()["Active"]), repr(value))
         after = self.properties()
         for key in ("Active", "PausedUntil", "Host"):
             self.assertEqual(after[key], before[key], key)

@@ -9,7 +9,7 @@
 #include <QTabWidget>
 
 // The window's pages, as their tabs run.
-enum class Tab { Main, Settings, Options, Hosts, About };
+enum class Tab { Main, Settings, Options, Hosts, About, Notices };
 
 inline const char* pageName(Tab tab)
 {
@@ -24,6 +24,8 @@ inline const char* pageName(Tab tab)
         return "hostsPage";
     case Tab::About:
         return "aboutPage";
+    case Tab::Notices:
+        return "noticesPage";
     }
     return nullptr;
 }

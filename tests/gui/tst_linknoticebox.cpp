@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The link notices box: on the Options page, kept in its own file, handed to
+// The link notices box: on the Notices page, kept in its own file, handed to
 // the notices at once and read at start.
 #include "Fixture.h"
 
@@ -8,7 +8,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
+
+#include <cstring>
+#include <map>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 class LinkNoticeBoxTest : public QObject {
     Q_OBJECT
@@ -59,8 +65,8 @@ private slots:
 
     void offByDefaultWithAnAccessKeyOfItsOwn()
     {
-        QCheckBox* box = control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox");
-        QVERIFY(control<QWidget>(*m_window, "optionsPage")->isAncestorOf(box));
+        QCheckBox* box = control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox");
+        QVERIFY(control<QWidget>(*m_window, "noticesPage")->isAncestorOf(box));
         QCOMPARE(box->text(), QStringLiteral("&Notify when the link goes down and comes back"));
         QVERIFY(!box->isChecked());
         QVERIFY(!m_fixture->app->linkNotices().enabled());
@@ -82,7 +88,7 @@ private slots:
         QCOMPARE(holders, QStringList{"linkNoticesCheckBox"});
 
         // By its key on its page: handed over at once, saved by Apply.
-        m_window->showPage(MainWindow::Page::Options);
+        control<QTabWidget>(*m_window, "pages")->setCurrentWidget(control<QWidget>(*m_window, "noticesPage"));
         QCoreApplication::processEvents();
         QTest::keyClick(m_window, Qt::Key_N, Qt::AltModifier);
         QTRY_VERIFY(box->isChecked());
@@ -95,7 +101,7 @@ private slots:
     void savedApartFromTheSettingsFile()
     {
         const QByteArray before = TestFiles::read(m_fixture->settingsPath());
-        control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->setChecked(true);
+        control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox")->setChecked(true);
         apply();
         QCOMPARE(TestFiles::read(m_fixture->settingsPath()), before);
         QVERIFY(TestFiles::read(confPath()).contains("LinkDownAndUp=true"));
@@ -103,21 +109,104 @@ private slots:
         // Read at start, with nothing left to apply.
         m_fixture->app.reset();
         startWindow();
-        QVERIFY(control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->isChecked());
+        QVERIFY(control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox")->isChecked());
         QVERIFY(m_fixture->app->linkNotices().enabled());
         QVERIFY(!control<QPushButton>(*m_window, "applyButton")->isEnabled());
 
-        control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->setChecked(false);
+        control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox")->setChecked(false);
         QVERIFY(!m_fixture->app->linkNotices().enabled());
         apply();
         QCOMPARE(TestFiles::read(m_fixture->settingsPath()), before);
         QVERIFY(TestFiles::read(confPath()).contains("LinkDownAndUp=false"));
     }
 
+    // Every field of the Notices page: saved by Apply beside the settings
+    // file, read at start; the thresholds rule the link from then on.
+    void noticesPageSavedByApplyAndReadAtStart()
+    {
+        const QByteArray before = TestFiles::read(m_fixture->settingsPath());
+        control<QSpinBox>(*m_window, Tab::Notices, "downAfterBox")->setValue(2);
+        control<QSpinBox>(*m_window, Tab::Notices, "upAfterBox")->setValue(3);
+        const QString folder = m_fixture->settingsDir();
+        const std::pair<const char*, QString> texts[] = {{"downCommandEdit", QStringLiteral("logger 'link down'")},
+                                                         {"upCommandEdit", QStringLiteral("logger up")},
+                                                         {"prometheusFolderEdit", folder}};
+        for (const auto& [name, text] : texts) {
+            auto* edit = control<QLineEdit>(*m_window, Tab::Notices, name);
+            edit->setFocus();
+            QTest::keyClicks(edit, text);
+        }
+        apply();
+        QCOMPARE(TestFiles::read(m_fixture->settingsPath()), before);
+        const QByteArray conf = TestFiles::read(confPath());
+        for (const QByteArray& line : {QByteArray("DownAfterFailures=2\n"), QByteArray("UpAfterReplies=3\n"),
+                                       QByteArray("LinkDown=logger 'link down'\n"), QByteArray("LinkUp=logger up\n"),
+                                       "Folder=" + folder.toUtf8() + "\n"})
+            QVERIFY2(conf.contains(line), line.constData());
+
+        m_fixture->app.reset();
+        startWindow();
+        QCOMPARE(control<QSpinBox>(*m_window, Tab::Notices, "downAfterBox")->value(), 2);
+        QCOMPARE(control<QSpinBox>(*m_window, Tab::Notices, "upAfterBox")->value(), 3);
+        for (const auto& [name, text] : texts)
+            QCOMPARE(control<QLineEdit>(*m_window, Tab::Notices, name)->text(), text);
+        QVERIFY(!control<QPushButton>(*m_window, "applyButton")->isEnabled());
+
+        // Down at the second failure in a row, as the tray tells.
+        m_window->setActive(true);
+        control<QLineEdit>(*m_window, Tab::Main, "hostEdit")->setText(QStringLiteral("nowhere.invalid"));
+        m_fixture->pingNow();
+        QVERIFY(!m_fixture->app->trayIcon().toolTip().contains(QStringLiteral("No answer since")));
+        m_fixture->pingNow();
+        QVERIFY(m_fixture->app->trayIcon().toolTip().contains(QStringLiteral("No answer since")));
+        // The Prometheus text file follows each echo.
+        const QByteArray prom = TestFiles::read(folder + QStringLiteral("/keepwire.prom"));
+        QVERIFY2(prom.contains("\nkeepwire_up{host=\"nowhere.invalid\"} 0\n"), prom.constData());
+        QVERIFY2(prom.contains("\nkeepwire_failures_in_a_row{host=\"nowhere.invalid\"} 2\n"), prom.constData());
+    }
+
+    // keepwire.conf opened once at start and replaced once at Apply, as the
+    // kernel sees the folder (each open closed before the next, so the
+    // kernel merges none).
+    void confReadOnceAtStartAndWrittenOnceAtApply()
+    {
+        control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox")->setChecked(true);
+        apply();
+        m_fixture->app.reset();
+        const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(m_fixture->settingsDir()).constData(),
+                                    IN_OPEN | IN_CLOSE_NOWRITE | IN_MOVED_TO)
+                >= 0);
+        // Each event on keepwire.conf itself, by its kind.
+        auto events = [watch] {
+            std::map<uint32_t, int> seen;
+            alignas(inotify_event) char buffer[4096];
+            for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                    if (e->len > 0 && std::strcmp(e->name, "keepwire.conf") == 0)
+                        if (e->mask & (IN_OPEN | IN_MOVED_TO))
+                            ++seen[e->mask & (IN_OPEN | IN_MOVED_TO)];
+                    at += ssize_t(sizeof(inotify_event) + e->len);
+                }
+            }
+            return seen;
+        };
+        startWindow();
+        QCOMPARE(events(), (std::map<uint32_t, int>{{IN_OPEN, 1}}));
+        control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox")->setChecked(false);
+        apply();
+        const std::map<uint32_t, int> atApply = events();
+        ::close(watch);
+        QCOMPARE(atApply.count(IN_MOVED_TO) ? atApply.at(IN_MOVED_TO) : 0, 1);
+        QVERIFY(TestFiles::read(confPath()).contains("LinkDownAndUp=false"));
+    }
+
     // No notification server: the failures go on as ever, and nothing is shown.
     void noServerChangesNothingElse()
     {
-        control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->setChecked(true);
+        control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox")->setChecked(true);
         m_window->setActive(true);
         control<QLineEdit>(*m_window, Tab::Main, "hostEdit")->setText(QStringLiteral("nowhere.invalid"));
         m_fixture->pingNow();

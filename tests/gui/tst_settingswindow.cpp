@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 
 class SettingsWindowTest : public QObject {
@@ -48,7 +49,7 @@ private slots:
         QStringList pages;
         for (int i = 0; i < control<QTabWidget>(*m_window, "pages")->count(); ++i)
             pages << control<QTabWidget>(*m_window, "pages")->tabText(i);
-        QCOMPARE(pages, (QStringList{"Main", "Settings", "Options", "Hosts", "About"}));
+        QCOMPARE(pages, (QStringList{"Main", "Settings", "Options", "Hosts", "About", "No&tices"}));
         QCOMPARE(control<QPushButton>(*m_window, "applyButton")->text(), QStringLiteral("&Apply"));
         QCOMPARE(control<QPushButton>(*m_window, "exitButton")->text(), QStringLiteral("E&xit"));
         QCOMPARE(control<QCheckBox>(*m_window, Tab::Main, "activeCheckBox")->palette().color(QPalette::WindowText),
@@ -67,14 +68,14 @@ private slots:
         QCOMPARE(m_window->size(), m_window->minimumSize());
     }
 
-    // Options, Hosts and About are made when first selected. Until then
+    // Options, Hosts, About and Notices are made when first selected. Until then
     // Apply saves what they would hold; made, they show it at once, and the
     // window keeps its size.
     void latePagesHoldTheirValuesUntilFirstSelected()
     {
         // A page not made yet is an empty tab.
         const auto made = [this](Tab tab) { return !control<QWidget>(*m_window, pageName(tab))->children().isEmpty(); };
-        for (Tab tab : {Tab::Options, Tab::Hosts, Tab::About})
+        for (Tab tab : {Tab::Options, Tab::Hosts, Tab::About, Tab::Notices})
             QVERIFY(!made(tab));
         QVERIFY(!m_window->findChild<QListWidget*>());
         // As read, the cue paths in lower case as their fields hold them.
@@ -83,7 +84,8 @@ private slots:
         for (Cue* cue : {&expected.startupCue, &expected.successCue, &expected.errorCue})
             cue->path = cue->path.toLower();
         const QByteArray saved = SettingsFile::saveBytes(expected);
-        m_window->showLinkNotices(true);
+        m_window->showConf({{QStringLiteral("Notices/LinkDownAndUp"), QStringLiteral("true")},
+                            {QStringLiteral("Link/DownAfterFailures"), QStringLiteral("4")}});
         m_window->versionView().showLatestVersion(QStringLiteral("2.3"));
         m_window->applySettings();
         QCOMPARE(TestFiles::read(m_fixture->settingsPath()), saved);
@@ -103,10 +105,12 @@ private slots:
         QVERIFY(!control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit")->isEnabled());
         QCOMPARE(control<LowerCaseLineEdit>(*m_window, Tab::Options, "startupCuePathEdit")->text(),
                  expected.startupCue.path);
-        QVERIFY(control<QCheckBox>(*m_window, Tab::Options, "linkNoticesCheckBox")->isChecked());
         QCOMPARE(control<QLineEdit>(*m_window, Tab::Options, "latestVersionEdit")->text(), QStringLiteral("2.3"));
         control<QTabWidget>(*m_window, "pages")->setCurrentIndex(4);
         QVERIFY(control<QLabel>(*m_window, Tab::About, "versionLabel")->isVisible());
+        QCOMPARE(m_window->size(), size);
+        QVERIFY(control<QCheckBox>(*m_window, Tab::Notices, "linkNoticesCheckBox")->isChecked());
+        QCOMPARE(control<QSpinBox>(*m_window, Tab::Notices, "downAfterBox")->value(), 4);
         QCOMPARE(m_window->size(), size);
         // Tab reaches Apply and Exit after the page's controls, as on the
         // pages made with the window.

@@ -28,33 +28,33 @@ void LinkNotices::setEnabled(bool enabled)
     }
 }
 
-void LinkNotices::pingFailed(const QString& host, std::time_t when)
+void LinkNotices::echoFinished(const QString& host, const LinkStatus& link, LinkStatus::Change change, std::time_t when)
 {
-    if (!m_downSince) {
-        m_downSince = when;
-        m_failures = 0;
+    if (!m_enabled)
+        return;
+    const LinkStatus::Outage& outage = link.outage();
+    switch (change) {
+    case LinkStatus::Change::WentDown:
+        send(downNotice(host, link.lastReplyAt(), outage.failures, when), false);
+        return;
+    case LinkStatus::Change::CameUp:
+        // Only an outage the user was told of is told to be over.
+        if (m_state != State::None)
+            send(upNotice(host, outage.since, outage.failures, when), true);
+        return;
+    case LinkStatus::Change::None:
+        // One more failure of the outage: its notice counts it.
+        if (link.linkDown() && link.failedInARow() > 0 && link.lastResult() != EchoResult::Replied
+            && link.lastResult() != EchoResult::Error)
+            send(downNotice(host, link.lastReplyAt(), outage.failures, when), false);
+        return;
     }
-    ++m_failures;
-    if (m_enabled)
-        send(downNotice(host, m_lastSuccess, m_failures, when), false);
 }
 
-void LinkNotices::pingReplied(const QString& host, std::time_t when)
-{
-    const std::optional<std::time_t> downSince = m_downSince;
-    const int64_t failures = m_failures;
-    m_lastSuccess = when;
-    m_downSince.reset();
-    m_failures = 0;
-    // Only an outage the user was told of is told to be over.
-    if (m_enabled && downSince && m_state != State::None)
-        send(upNotice(host, *downSince, failures, when), true);
-}
-
-void LinkNotices::pingingSwitchedOff(const QString& host, std::time_t when)
+void LinkNotices::pingingSwitchedOff(const QString& host, const LinkStatus& link, std::time_t when)
 {
     if (m_enabled)
-        send(switchedOffNotice(host, m_lastSuccess, when), false);
+        send(switchedOffNotice(host, link.lastReplyAt(), when), false);
 }
 
 void LinkNotices::send(LinkNotice notice, bool last)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Desktop notices when the link goes down and when it comes back: one notice
-// for each outage, updated in place while it lasts.
+// for each outage, updated in place while it lasts. When the link is down
+// and since when, LinkStatus alone decides.
 #pragma once
+
+#include "core/ping/LinkStatus.h"
 
 #include <QString>
 
@@ -39,15 +42,14 @@ class LinkNotices {
 public:
     explicit LinkNotices(NoticeSender& sender) : m_sender(sender) {}
 
-    // Off: outcomes are still followed, so a notice turned on later knows
-    // the last success; a notice on the desktop is left to the user.
+    // Off: a notice on the desktop is left to the user.
     void setEnabled(bool enabled);
     bool enabled() const { return m_enabled; }
 
-    void pingReplied(const QString& host, std::time_t when);
-    void pingFailed(const QString& host, std::time_t when);
+    // Each echo, once link has taken it and told what changed.
+    void echoFinished(const QString& host, const LinkStatus& link, LinkStatus::Change change, std::time_t when);
     // Ten failures in a row switched pinging off: told in the outage's notice.
-    void pingingSwitchedOff(const QString& host, std::time_t when);
+    void pingingSwitchedOff(const QString& host, const LinkStatus& link, std::time_t when);
 
     // The id of the notice on the desktop, 0 when none.
     uint32_t shownId() const { return m_shownId; }
@@ -67,9 +69,6 @@ private:
 
     NoticeSender& m_sender;
     bool m_enabled = false;
-    std::optional<std::time_t> m_lastSuccess;
-    std::optional<std::time_t> m_downSince;
-    int64_t m_failures = 0;
 
     State m_state = State::None;
     uint32_t m_shownId = 0;

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // When a link notice goes out, what it says, and which notice it replaces,
 // with a sender that answers only when the test says so, as the desktop's
-// server answers late.
+// server answers late. The link's status decides when the link is down.
 #include "core/UserError.h"
-#include "core/ping/LinkNoticeSetting.h"
+#include "core/events/NoticesSetting.h"
 #include "core/ping/LinkNotices.h"
+#include "core/settings/ConfFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QTest>
 
 #include <deque>
+#include <map>
 
 namespace {
 
@@ -45,9 +47,10 @@ class LinkNoticesTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Events: "F s" a failed ping s seconds after Base, "R s" a reply, "X s"
-    // pinging switched off by ten failures, "S id" the server's answer to the
-    // oldest call, "off" and "on" the box.
+    // Events: "F s" a failed ping s seconds after Base, "R s" a reply, "E s"
+    // a step that sent no echo, "X s" pinging switched off by ten failures,
+    // "S id" the server's answer to the oldest call, "off" and "on" the box,
+    // "down n" and "up n" the thresholds.
     void notices_data()
     {
         QTest::addColumn<QStringList>("events");
@@ -96,6 +99,24 @@ private slots:
         QTest::newRow("last success of another day has its date")
             << QStringList{"R -86400", "F 0"}
             << QStringList{"0|Link down|" + Host + " does not answer.\nLast success: 1997-12-20 14:00:00."} << 0u;
+        QTest::newRow("down after three: told at the third, counted from the first")
+            << QStringList{"down 3", "R 100", "F 160", "F 220", "F 280", "S 7", "F 340", "R 400"}
+            << QStringList{"0|Link down|" + since + "\nFailed pings: 3.", "7|Link down|" + since + "\nFailed pings: 4.",
+                           "7|Link up again|" + Host + " answers again.\nDown for 4 min 0 s (4 failed pings)."}
+            << 0u;
+        QTest::newRow("fewer failures than the threshold: nothing")
+            << QStringList{"down 3", "R 100", "F 160", "F 220", "R 280", "F 340"} << QStringList{} << 0u;
+        QTest::newRow("up after two: a lone answer ends no outage")
+            << QStringList{"up 2", "F 0", "S 5", "R 60", "F 120", "R 180", "R 240"}
+            << QStringList{"0|Link down|" + never,
+                           "5|Link down|" + Host + " does not answer.\nLast success: 14:01:00.\nFailed pings: 2.",
+                           "5|Link up again|" + Host + " answers again.\nDown for 4 min 0 s (2 failed pings)."}
+            << 0u;
+        QTest::newRow("a step that sent no echo tells nothing of the link")
+            << QStringList{"R 100", "E 130", "F 160", "S 2", "E 190", "R 220"}
+            << QStringList{"0|Link down|" + since,
+                           "2|Link up again|" + Host + " answers again.\nDown for 1 min 0 s (1 failed ping)."}
+            << 0u;
     }
     void notices()
     {
@@ -104,8 +125,13 @@ private slots:
         QFETCH(uint, idAfter);
 
         HeldSender sender;
+        LinkStatus link;
         LinkNotices notices(sender);
         notices.setEnabled(true);
+        int64_t downAfter = 1;
+        int64_t upAfter = 1;
+        const std::map<QString, EchoResult> echoes{
+            {"F", EchoResult::NoReply}, {"R", EchoResult::Replied}, {"E", EchoResult::Error}};
         for (const QString& event : events) {
             const QStringList parts = event.split(QLatin1Char(' '));
             const QString& what = parts.at(0);
@@ -114,14 +140,17 @@ private slots:
                 continue;
             }
             const qint64 value = parts.at(1).toLongLong();
-            if (what == QLatin1String("F"))
-                notices.pingFailed(Host, Base + value);
-            else if (what == QLatin1String("R"))
-                notices.pingReplied(Host, Base + value);
-            else if (what == QLatin1String("X"))
-                notices.pingingSwitchedOff(Host, Base + value);
-            else
+            if (what == QLatin1String("down") || what == QLatin1String("up")) {
+                (what == QLatin1String("down") ? downAfter : upAfter) = value;
+                link.setThresholds(downAfter, upAfter);
+            } else if (const auto echo = echoes.find(what); echo != echoes.end()) {
+                const std::time_t when = Base + value;
+                notices.echoFinished(Host, link, link.echoFinished(echo->second, when, 1000), when);
+            } else if (what == QLatin1String("X")) {
+                notices.pingingSwitchedOff(Host, link, Base + value);
+            } else {
                 sender.answer(static_cast<uint32_t>(value));
+            }
         }
         QCOMPARE(sender.sent, sent);
         QCOMPARE(notices.shownId(), idAfter);
@@ -145,16 +174,26 @@ private slots:
         QCOMPARE(LinkNotices::duration(seconds), text);
     }
 
-    // The box's own file, beside the settings file and apart from it.
+    // The Notices page's values, beside the settings file and apart from it,
+    // with what else the file holds kept.
     void settingKeptInItsOwnFile()
     {
         QTemporaryDir dir;
-        QVERIFY(!LinkNoticeSetting::load(dir.path(), [](const QString& error) { QFAIL(qPrintable(error)); }));
-        LinkNoticeSetting::save(dir.path(), true);
-        QVERIFY(LinkNoticeSetting::load(dir.path(), [](const QString& error) { QFAIL(qPrintable(error)); }));
+        QCOMPARE(NoticesSetting::fromConf(ConfFile::load(dir.path()).values), NoticesSetting());
+        NoticesSetting setting;
+        setting.linkNotices = true;
+        setting.downAfter = 3;
+        setting.upAfter = 2;
+        setting.downCommand = QStringLiteral("notify 'link down' \"$(x)\"");
+        setting.upCommand = QStringLiteral("/usr/bin/true");
+        setting.prometheusFolder = QStringLiteral("/var/lib/node exporter");
+        ConfFile::Values values{{QStringLiteral("Later/Kept"), QStringLiteral("7")}};
+        setting.intoConf(values);
+        ConfFile::save(dir.path(), values);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"keepwire.conf"});
-        LinkNoticeSetting::save(dir.path(), false);
-        QVERIFY(!LinkNoticeSetting::load(dir.path(), [](const QString& error) { QFAIL(qPrintable(error)); }));
+        const ConfFile::Values read = ConfFile::load(dir.path()).values;
+        QCOMPARE(NoticesSetting::fromConf(read), setting);
+        QCOMPARE(read.at(QStringLiteral("Later/Kept")), QStringLiteral("7"));
     }
 
     void settingThatCannotBeSavedIsReported()
@@ -164,7 +203,29 @@ private slots:
         QFile blocker(missing);
         QVERIFY(blocker.open(QIODevice::WriteOnly));  // a file where the directory should be
         blocker.close();
-        QVERIFY_THROWS_EXCEPTION(UserError, LinkNoticeSetting::save(missing, true));
+        ConfFile::Values values;
+        NoticesSetting().intoConf(values);
+        QVERIFY_THROWS_EXCEPTION(UserError, ConfFile::save(missing, values));
+    }
+
+    // What is no count of echoes in a row keeps the default.
+    void thresholdsOutOfRange_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("read");
+        QTest::newRow("in range") << "100" << 100;
+        QTest::newRow("none") << "0" << 1;
+        QTest::newRow("too many") << "101" << 1;
+        QTest::newRow("not a number") << "three" << 1;
+    }
+    void thresholdsOutOfRange()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, read);
+        const NoticesSetting setting = NoticesSetting::fromConf(
+            {{QStringLiteral("Link/DownAfterFailures"), text}, {QStringLiteral("Link/UpAfterReplies"), text}});
+        QCOMPARE(setting.downAfter, read);
+        QCOMPARE(setting.upAfter, read);
     }
 };
 

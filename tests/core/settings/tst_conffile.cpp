@@ -2,7 +2,7 @@
 // keepwire.conf: read as the earlier way of saving wrote it, saved without
 // ever waiting on a lock file, and never opened in a way that could wait.
 #include "core/UserError.h"
-#include "core/ping/LinkNoticeSetting.h"
+#include "core/events/NoticesSetting.h"
 #include "core/settings/ConfFile.h"
 
 #include <QDir>
@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <sys/stat.h>
@@ -48,6 +49,24 @@ void writeFile(const QString& path, const QByteArray& bytes)
     QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
 }
 
+// The link notices' switch, as the program reads and saves it.
+bool noticesOn(const QString& dir, const std::function<void(const QString& error)>& report)
+{
+    const ConfFile::Loaded loaded = ConfFile::load(dir);
+    if (!loaded.error.isEmpty())
+        report(loaded.error);
+    return NoticesSetting::fromConf(loaded.values).linkNotices;
+}
+
+void saveNotices(const QString& dir, bool on)
+{
+    ConfFile::Values values = ConfFile::load(dir).values;
+    NoticesSetting setting = NoticesSetting::fromConf(values);
+    setting.linkNotices = on;
+    setting.intoConf(values);
+    ConfFile::save(dir, values);
+}
+
 const auto ignoreReport = [](const QString& error) { QFAIL(qPrintable(error)); };
 
 }
@@ -64,9 +83,9 @@ private slots:
             earlier.setValue(Key, true);
             earlier.setValue(QStringLiteral("Later/Kept"), 7);
         }
-        QVERIFY(LinkNoticeSetting::load(dir.path(), ignoreReport));
-        LinkNoticeSetting::save(dir.path(), false);
-        QVERIFY(!LinkNoticeSetting::load(dir.path(), ignoreReport));
+        QVERIFY(noticesOn(dir.path(), ignoreReport));
+        saveNotices(dir.path(), false);
+        QVERIFY(!noticesOn(dir.path(), ignoreReport));
         const QSettings after(ConfFile::path(dir.path()), QSettings::IniFormat);
         QCOMPARE(after.value(QStringLiteral("Later/Kept")).toInt(), 7);
         QCOMPARE(after.value(Key).toBool(), false);
@@ -106,8 +125,8 @@ private slots:
         }
         writeFile(ConfFile::path(dir.path()) + QStringLiteral(".backup"), "a person's copy");
 
-        QVERIFY2(endsInTime([&] { LinkNoticeSetting::save(dir.path(), true); }), "the save waited on the lock");
-        QVERIFY(LinkNoticeSetting::load(dir.path(), ignoreReport));
+        QVERIFY2(endsInTime([&] { saveNotices(dir.path(), true); }), "the save waited on the lock");
+        QVERIFY(noticesOn(dir.path(), ignoreReport));
         ConfFile::removeLeftovers(dir.path());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  (QStringList{"keepwire.conf", "keepwire.conf.backup"}));
@@ -127,17 +146,17 @@ private slots:
         QVERIFY(pipe ? ::mkfifo(path.constData(), 0600) == 0 : ::mkdir(path.constData(), 0700) == 0);
         QStringList reports;
         bool on = true;
-        QVERIFY(endsInTime([&] { on = LinkNoticeSetting::load(dir.path(), [&](const QString& e) { reports << e; }); }));
+        QVERIFY(endsInTime([&] { on = noticesOn(dir.path(), [&](const QString& e) { reports << e; }); }));
         QVERIFY(!on);
         QCOMPARE(
             reports,
             QStringList{QStringLiteral("Cannot read %1: it is not a regular file").arg(ConfFile::path(dir.path()))});
         // A save puts a file in the pipe's place; a folder is left to the user.
         if (pipe) {
-            QVERIFY(endsInTime([&] { LinkNoticeSetting::save(dir.path(), true); }));
-            QVERIFY(LinkNoticeSetting::load(dir.path(), ignoreReport));
+            QVERIFY(endsInTime([&] { saveNotices(dir.path(), true); }));
+            QVERIFY(noticesOn(dir.path(), ignoreReport));
         } else {
-            QVERIFY_THROWS_EXCEPTION(UserError, LinkNoticeSetting::save(dir.path(), true));
+            QVERIFY_THROWS_EXCEPTION(UserError, saveNotices(dir.path(), true));
         }
     }
 };
