@@ -49,7 +49,7 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     m_keptStatusWindow = std::make_unique<StatusWindow>();
     m_statusWindow = m_keptStatusWindow.get();
     m_statusWindow->setObjectName(QStringLiteral("statusWindow"));
-    m_statusWindow->setAccessibleName(QStringLiteral("Status window"));
+    m_statusWindow->setAccessibleName(tr("Status window"));
 
     m_applyPollTimer.setObjectName(QStringLiteral("applyPollTimer"));
     m_applyPollTimer.setInterval(100);
@@ -92,15 +92,15 @@ void MainWindow::build()
 {
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("pages"));
-    m_pages->setAccessibleName(QStringLiteral("Pages"));
+    m_pages->setAccessibleName(tr("Pages"));
     buildMainPage();
     buildSettingsPage();
     addLatePages();
 
-    m_applyButton = new QPushButton(QStringLiteral("&Apply"));
+    m_applyButton = new QPushButton(tr("&Apply"));
     m_applyButton->setObjectName(QStringLiteral("applyButton"));
     m_applyButton->setEnabled(false);
-    m_exitButton = new QPushButton(QStringLiteral("E&xit"));
+    m_exitButton = new QPushButton(tr("E&xit"));
     m_exitButton->setObjectName(QStringLiteral("exitButton"));
     for (QPushButton* b : {m_applyButton, m_exitButton})
         Colours::darkBlue(b);
