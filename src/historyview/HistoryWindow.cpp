@@ -323,7 +323,7 @@ void HistoryWindow::updateText()
     const HistoryRange::Choice& range = HistoryRange::Choices[size_t(m_choice)];
     const bool latest = m_to >= m_loadedAt;
     QString summary = latest
-        ? tr("Last %1: ").arg(QCoreApplication::translate("HistoryRange", range.spoken))
+        ? QCoreApplication::translate("HistoryRange", range.spoken) + QStringLiteral(": ")
         : tr("%1 to %2: ").arg(QCoreApplication::translate("HistoryRange", range.label), HistoryText::when(m_to));
     summary += tr("%1 echoes, %2 lost").arg(s.sent).arg(s.lost);
     if (!std::isnan(s.medianUs))
