@@ -93,6 +93,10 @@ void MainWindow::build()
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("pages"));
     m_pages->setAccessibleName(tr("Pages"));
+    // Every tab title whole: the window grows for a longer translation
+    // rather than scroll its tabs.
+    m_pages->setUsesScrollButtons(false);
+    m_pages->setElideMode(Qt::ElideNone);
     buildMainPage();
     buildSettingsPage();
     addLatePages();
