@@ -239,8 +239,11 @@ void MainWindow::buildPage(LatePage page)
             }
         }
     }
-    // A large font can make a page made later larger still: the window grows,
-    // as far as the screen allows.
+    // A large font or a longer translation can make a page made later larger
+    // still: the window grows, as far as the screen allows. The window's
+    // layout still holds the tab widget's size from before the page was
+    // filled, until told.
+    m_pages->updateGeometry();
     m_designedSize = m_designedSize.expandedTo(sizeHint());
     fitToScreen();
 }

@@ -148,7 +148,18 @@ private slots:
         QStringList faults;
         for (int i = 0; i < pages->count(); ++i) {
             pages->setCurrentIndex(i);
+            // What the window asks of the window manager as the page is made,
+            // which is all an X server goes by.
+            const QSize asked = window.minimumSize();
             QApplication::processEvents();
+            const QSize needed = window.layout()->totalMinimumSize();
+            if (asked.width() < needed.width() || asked.height() < needed.height())
+                faults << QStringLiteral("%1: the window asks for %2x%3 but needs %4x%5")
+                              .arg(pages->tabText(i))
+                              .arg(asked.width())
+                              .arg(asked.height())
+                              .arg(needed.width())
+                              .arg(needed.height());
             QWidget* page = pages->widget(i);
             const PageTexts& english = m_english[i];
             if (pages->tabText(i) == english.title)
