@@ -16,7 +16,7 @@ QString catalogueFor(const QString& language, const QString& folder, const QStri
     QString name = language;
     name.replace(QLatin1Char('-'), QLatin1Char('_'));
     while (!name.isEmpty()) {
-        const QString path = folder + QLatin1Char('/') + prefix + name + QStringLiteral(".qm");
+        QString path = folder + QLatin1Char('/') + prefix + name + QStringLiteral(".qm");
         if (QFileInfo(path).isFile())
             return path;
         const qsizetype cut = name.lastIndexOf(QLatin1Char('_'));
