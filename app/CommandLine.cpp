@@ -6,6 +6,7 @@
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QRegularExpression>
 
@@ -14,8 +15,6 @@
 #include <tuple>
 
 namespace {
-
-const QString Hint = QStringLiteral("Try 'keepwire --help'.");
 
 // "90", "30m" or "2h", as minutes; 0 for anything else or a length beyond
 // the longest pause.
@@ -97,42 +96,59 @@ CommandLine::CommandLine(const QStringList& arguments, qint64 now)
     QCommandLineParser parser;
     // Qt's options take one dash (-style fusion); ours take either.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Keeps an idle network link alive: sends an ICMP echo to a host at a set interval,\n"
-                       "shows how each one went and lives in the system tray."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this help."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "CommandLine",
+        "Keeps an idle network link alive: sends an ICMP echo to a host at a set interval,\n"
+        "shows how each one went and lives in the system tray."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QCoreApplication::translate("CommandLine", "Show this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version."));
+                                     QCoreApplication::translate("CommandLine", "Show the version."));
     const QCommandLineOption minimized(
         QStringLiteral("minimized"),
-        QStringLiteral("Start in the system tray, as \"Start Minimized.\" does, for this start only."));
-    const QCommandLineOption status(QStringLiteral("status"),
-                                    QStringLiteral("Tell how the running Keepwire's link is, in one line."));
-    const QCommandLineOption json(QStringLiteral("json"),
-                                  QStringLiteral("With --status: as one JSON object, for scripts and panels."));
-    const QCommandLineOption ping(QStringLiteral("ping"), QStringLiteral("Have the running Keepwire ping now."));
+        QCoreApplication::translate("CommandLine",
+                                    "Start in the system tray, as \"Start Minimized.\" does, for this start only."));
+    const QCommandLineOption status(
+        QStringLiteral("status"),
+        QCoreApplication::translate("CommandLine", "Tell how the running Keepwire's link is, in one line."));
+    const QCommandLineOption json(
+        QStringLiteral("json"),
+        QCoreApplication::translate("CommandLine", "With --status: as one JSON object, for scripts and panels."));
+    const QCommandLineOption ping(QStringLiteral("ping"),
+                                  QCoreApplication::translate("CommandLine", "Have the running Keepwire ping now."));
     const QCommandLineOption pause(
         QStringLiteral("pause"),
-        QStringLiteral("Pause the running Keepwire's pinging for a time: minutes (90), or 30m or 2h; a week at most."),
-        QStringLiteral("time"));
-    const QCommandLineOption resume(QStringLiteral("resume"), QStringLiteral("End a pause of the running Keepwire."));
-    const QCommandLineOption show(QStringLiteral("show"), QStringLiteral("Bring the running Keepwire's window back."));
+        QCoreApplication::translate(
+            "CommandLine",
+            "Pause the running Keepwire's pinging for a time: minutes (90), or 30m or 2h; a week at most."),
+        QCoreApplication::translate("CommandLine", "time"));
+    const QCommandLineOption resume(QStringLiteral("resume"),
+                                    QCoreApplication::translate("CommandLine", "End a pause of the running Keepwire."));
+    const QCommandLineOption show(
+        QStringLiteral("show"),
+        QCoreApplication::translate("CommandLine", "Bring the running Keepwire's window back."));
     const QCommandLineOption history(
         QStringLiteral("history"),
-        QStringLiteral("Open the History window, in the Keepwire already running if there is one."));
+        QCoreApplication::translate("CommandLine",
+                                    "Open the History window, in the Keepwire already running if there is one."));
     const QCommandLineOption exportFormat(
         QStringLiteral("export"),
-        QStringLiteral("Write the recorded echoes to standard output as csv or json, and end."),
-        QStringLiteral("format"));
-    const QCommandLineOption since(QStringLiteral("since"),
-                                   QStringLiteral("Export from this time on: 12h or 7d back, 2027-01-01 or "
-                                                  "2027-01-01T08:00 (default: all that is kept)."),
-                                   QStringLiteral("time"));
-    const QCommandLineOption until(QStringLiteral("until"),
-                                   QStringLiteral("Export up to this time, given as for --since (default: now)."),
-                                   QStringLiteral("time"));
-    const QCommandLineOption outages(QStringLiteral("outages"),
-                                     QStringLiteral("Export the outages instead of the echoes."));
+        QCoreApplication::translate("CommandLine",
+                                    "Write the recorded echoes to standard output as csv or json, and end."),
+        QCoreApplication::translate("CommandLine", "format"));
+    const QCommandLineOption since(
+        QStringLiteral("since"),
+        QCoreApplication::translate("CommandLine",
+                                    "Export from this time on: 12h or 7d back, 2027-01-01 or "
+                                    "2027-01-01T08:00 (default: all that is kept)."),
+        QCoreApplication::translate("CommandLine", "time"));
+    const QCommandLineOption until(
+        QStringLiteral("until"),
+        QCoreApplication::translate("CommandLine", "Export up to this time, given as for --since (default: now)."),
+        QCoreApplication::translate("CommandLine", "time"));
+    const QCommandLineOption outages(
+        QStringLiteral("outages"),
+        QCoreApplication::translate("CommandLine", "Export the outages instead of the echoes."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(minimized);
@@ -152,19 +168,23 @@ CommandLine::CommandLine(const QStringList& arguments, qint64 now)
         // Qt's own first line names the executable only once an application
         // object exists.
         const QString options = parser.helpText();
-        m_text = QStringLiteral("Usage: keepwire [options]") + options.mid(options.indexOf(QLatin1Char('\n')))
-            + QStringLiteral("\nQt's own options, such as -platform, -style, -display and -session, are passed on.\n"
-                             "keepwire(1) tells where the settings are kept and what rights sending echoes needs.\n");
+        m_text = QCoreApplication::translate("CommandLine", "Usage: keepwire [options]")
+            + options.mid(options.indexOf(QLatin1Char('\n')))
+            + QCoreApplication::translate(
+                     "CommandLine",
+                     "\nQt's own options, such as -platform, -style, -display and -session, are passed on.\n"
+                     "keepwire(1) tells where the settings are kept and what rights sending echoes needs.\n");
     } else if (parser.isSet(version)) {
         m_action = Action::ShowVersion;
         m_text = QStringLiteral("keepwire " KEEPWIRE_VERSION "\n");
     } else if (!parser.positionalArguments().isEmpty()) {
-        refuse(QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().constFirst()));
+        refuse(QCoreApplication::translate("CommandLine", "Unexpected argument '%1'.")
+                   .arg(parser.positionalArguments().constFirst()));
     } else if (parser.isSet(exportFormat)) {
         readExport(parser.value(exportFormat), parser.isSet(since) ? parser.value(since) : QString(),
                    parser.isSet(until) ? parser.value(until) : QString(), parser.isSet(outages), now);
     } else if (parser.isSet(since) || parser.isSet(until) || parser.isSet(outages)) {
-        refuse(QStringLiteral("--since, --until and --outages go with --export."));
+        refuse(QCoreApplication::translate("CommandLine", "--since, --until and --outages go with --export."));
     } else {
         readRemote(parser, {&status, &ping, &pause, &resume, &show}, json);
         m_minimized = parser.isSet(minimized);
@@ -186,10 +206,10 @@ void CommandLine::readRemote(const QCommandLineParser& parser, const std::array<
         }
     }
     if (given.size() > 1)
-        return refuse(
-            QStringLiteral("%1 cannot go together: give one of them.").arg(given.join(QStringLiteral(" and "))));
+        return refuse(QCoreApplication::translate("CommandLine", "%1 cannot go together: give one of them.")
+                          .arg(given.join(QCoreApplication::translate("CommandLine", " and "))));
     if (parser.isSet(json) && !parser.isSet(*asks[0]))
-        return refuse(QStringLiteral("--json goes with --status only."));
+        return refuse(QCoreApplication::translate("CommandLine", "--json goes with --status only."));
     if (given.isEmpty())
         return;
     m_action = Action::Remote;
@@ -199,8 +219,10 @@ void CommandLine::readRemote(const QCommandLineParser& parser, const std::array<
         const QString value = parser.value(QStringLiteral("pause"));
         m_request.minutes = pauseMinutes(value);
         if (m_request.minutes == 0)
-            refuse(QStringLiteral("A pause of '%1' cannot be: give minutes (90), or 30m or 2h, from 1 minute to a "
-                                  "week.")
+            refuse(QCoreApplication::translate(
+                       "CommandLine",
+                       "A pause of '%1' cannot be: give minutes (90), or 30m or 2h, from 1 minute to a "
+                       "week.")
                        .arg(value));
     }
 }
@@ -213,7 +235,7 @@ void CommandLine::readExport(const QString& format, const QString& since, const 
     } else if (format == QLatin1String("json")) {
         m_export.format = ExportFormat::Json;
     } else {
-        refuse(QStringLiteral("Unknown export format '%1': give csv or json.").arg(format));
+        refuse(QCoreApplication::translate("CommandLine", "Unknown export format '%1': give csv or json.").arg(format));
         return;
     }
     m_export.outages = outages;
@@ -225,15 +247,17 @@ void CommandLine::readExport(const QString& format, const QString& since, const 
             continue;
         const std::optional<qint64> time = instant(text, now);
         if (!time) {
-            refuse(QStringLiteral("Cannot read '%1' as a time for --%2: give hours or days back (12h, 7d), a "
-                                  "day (2027-01-01) or a time (2027-01-01T08:00).")
-                       .arg(text, QLatin1String(option)));
+            refuse(
+                QCoreApplication::translate("CommandLine",
+                                            "Cannot read '%1' as a time for --%2: give hours or days back (12h, 7d), a "
+                                            "day (2027-01-01) or a time (2027-01-01T08:00).")
+                    .arg(text, QLatin1String(option)));
             return;
         }
         *value = *time;
     }
     if (m_export.until <= m_export.since) {
-        refuse(QStringLiteral("The time of --until is not after that of --since."));
+        refuse(QCoreApplication::translate("CommandLine", "The time of --until is not after that of --since."));
         return;
     }
     m_action = Action::Export;
@@ -242,7 +266,8 @@ void CommandLine::readExport(const QString& format, const QString& since, const 
 void CommandLine::refuse(const QString& why)
 {
     m_action = Action::Refuse;
-    m_text = QStringLiteral("keepwire: %1 %2\n").arg(why, Hint);
+    m_text = QStringLiteral("keepwire: %1 %2\n")
+                 .arg(why, QCoreApplication::translate("CommandLine", "Try 'keepwire --help'."));
 }
 
 QStringList CommandLine::arguments(int argc, const char* const* argv)

@@ -299,10 +299,13 @@ bool KeepwireApp::start(bool minimized, bool history)
         std::fprintf(stderr, "keepwire: another Keepwire runs with %s but does not answer\n",
                      qPrintable(m_store.path()));
         const qint64 holder = m_instance.lockHolder();
-        const QString which = holder > 0 ? QStringLiteral(" (process %1)").arg(holder) : QString();
+        const QString which =
+            holder > 0 ? QCoreApplication::translate("KeepwireApp", " (process %1)").arg(holder) : QString();
         MessageBoxes::showErrorReport(
-            QStringLiteral("Another Keepwire%1 holds the lock file %2 but does not answer: it may be hung or "
-                           "stopped. Wait for it or end it, then start Keepwire again.")
+            QCoreApplication::translate(
+                "KeepwireApp",
+                "Another Keepwire%1 holds the lock file %2 but does not answer: it may be hung or "
+                "stopped. Wait for it or end it, then start Keepwire again.")
                 .arg(which, m_instance.lockFileName()));
         m_endCode = EXIT_FAILURE;
         return false;

@@ -29,9 +29,11 @@ void LazyHistoryWindow::show()
         QLibrary module(modulePath());
         const auto create = reinterpret_cast<HistoryModule::Create>(module.resolve(HistoryModule::CreateName));
         if (!create)
-            throw UserError(QStringLiteral("The History window cannot be loaded: %1. Reinstall Keepwire to bring "
-                                           "back its module.")
-                                .arg(module.errorString()));
+            throw UserError(
+                QCoreApplication::translate("LazyHistoryWindow",
+                                            "The History window cannot be loaded: %1. Reinstall Keepwire to bring "
+                                            "back its module.")
+                    .arg(module.errorString()));
         m_window = create(m_historyFolder, m_settingsDir, MessageBoxes::showBackgroundReport);
     }
     m_window->show();

@@ -30,7 +30,8 @@ void LazyVersionCheck::check()
         QLibrary module(modulePath());
         const auto create = reinterpret_cast<UpdateModule::Create>(module.resolve(UpdateModule::CreateName));
         if (!create)
-            throw UserError(QStringLiteral("The version check cannot be loaded: ") + module.errorString());
+            throw UserError(QCoreApplication::translate("LazyVersionCheck", "The version check cannot be loaded: ")
+                            + module.errorString());
         m_check.reset(create(m_view, m_settingsDir));
     }
     m_check->check();

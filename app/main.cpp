@@ -4,6 +4,7 @@
 #include "app/KeepwireApp.h"
 #include "app/Privileges.h"
 #include "app/QuitOnSignals.h"
+#include "app/Translations.h"
 #include "core/Version.h"
 #include "core/history/HistoryDir.h"
 #include "core/icmp/LinuxIcmpPlatform.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QLocale>
 
 #include <chrono>
 #include <cstdio>
@@ -44,6 +46,13 @@ int main(int argc, char** argv)
     }
     if (command.action() == CommandLine::Action::Export)
         return HistoryExportCommand::run(command.exportRequest(), historyDir());
+    if (command.action() == CommandLine::Action::ShowHelp || command.action() == CommandLine::Action::Refuse) {
+        // In the user's language, read now that the rights are gone.
+        const QCoreApplication app(argc, argv);
+        Translations translations;
+        translations.load(QLocale::system().uiLanguages());
+        return CommandLine(CommandLine::arguments(argc, argv), QDateTime::currentSecsSinceEpoch()).answer();
+    }
     if (command.action() != CommandLine::Action::Start)
         return command.answer();
 
@@ -54,6 +63,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral(KEEPWIRE_VERSION));
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("keepwire"));
+    Translations translations;
+    translations.load(QLocale::system().uiLanguages());
     // The main window's close ends the program, also while it sits hidden
     // in the tray.
     app.setQuitOnLastWindowClosed(false);

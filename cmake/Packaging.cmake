@@ -34,9 +34,10 @@ with an icon that flashes green or red after each echo.]])
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What no library link shows: setcap for the post-install script, the Qt
 # platform plugins the program cannot open a window without, and SDL, which
-# it loads when the first cue plays. Wayland sessions want Qt's plugin for it.
+# it loads when the first cue plays. Wayland sessions want Qt's plugin for it,
+# and Qt's own buttons and dialogues in German or French its translations.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcap2-bin, qt6-qpa-plugins, libsdl2-2.0-0")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/debian/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 

@@ -35,7 +35,7 @@ void DesktopNotifier::send(const LinkNotice& notice, Shown shown)
     const QVariantMap hints{{QStringLiteral("desktop-entry"), QStringLiteral("keepwire")},
                             {QStringLiteral("urgency"), QVariant::fromValue(urgencyLevel(notice.urgency))}};
     // A click on the notice brings the window back.
-    const QStringList actions{DefaultAction, QStringLiteral("Open Keepwire")};
+    const QStringList actions{DefaultAction, tr("Open Keepwire")};
     call << QStringLiteral("Keepwire") << notice.replacesId << QStringLiteral("keepwire") << notice.summary
          << notice.body << actions << hints << ServerDecidesExpiry;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);

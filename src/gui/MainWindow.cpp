@@ -49,7 +49,7 @@ MainWindow::MainWindow(PingController& controller, const SettingsStore& store)
     m_keptStatusWindow = std::make_unique<StatusWindow>();
     m_statusWindow = m_keptStatusWindow.get();
     m_statusWindow->setObjectName(QStringLiteral("statusWindow"));
-    m_statusWindow->setAccessibleName(QStringLiteral("Status window"));
+    m_statusWindow->setAccessibleName(tr("Status window"));
 
     m_applyPollTimer.setObjectName(QStringLiteral("applyPollTimer"));
     m_applyPollTimer.setInterval(100);
@@ -92,15 +92,19 @@ void MainWindow::build()
 {
     m_pages = new QTabWidget;
     m_pages->setObjectName(QStringLiteral("pages"));
-    m_pages->setAccessibleName(QStringLiteral("Pages"));
+    m_pages->setAccessibleName(tr("Pages"));
+    // Every tab title whole: the window grows for a longer translation
+    // rather than scroll its tabs.
+    m_pages->setUsesScrollButtons(false);
+    m_pages->setElideMode(Qt::ElideNone);
     buildMainPage();
     buildSettingsPage();
     addLatePages();
 
-    m_applyButton = new QPushButton(QStringLiteral("&Apply"));
+    m_applyButton = new QPushButton(tr("&Apply"));
     m_applyButton->setObjectName(QStringLiteral("applyButton"));
     m_applyButton->setEnabled(false);
-    m_exitButton = new QPushButton(QStringLiteral("E&xit"));
+    m_exitButton = new QPushButton(tr("E&xit"));
     m_exitButton->setObjectName(QStringLiteral("exitButton"));
     for (QPushButton* b : {m_applyButton, m_exitButton})
         Colours::darkBlue(b);
@@ -241,8 +245,11 @@ void MainWindow::buildPage(LatePage page)
             }
         }
     }
-    // A large font can make a page made later larger still: the window grows,
-    // as far as the screen allows.
+    // A large font or a longer translation can make a page made later larger
+    // still: the window grows, as far as the screen allows. The window's
+    // layout still holds the tab widget's size from before the page was
+    // filled, until told.
+    m_pages->updateGeometry();
     m_designedSize = m_designedSize.expandedTo(sizeHint());
     fitToScreen();
 }

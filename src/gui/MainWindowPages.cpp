@@ -120,14 +120,14 @@ QWidget* page(QTabWidget* tabs, const QString& title, const QString& name)
 
 void MainWindow::buildMainPage()
 {
-    m_mainPage = page(m_pages, QStringLiteral("Main"), QStringLiteral("mainPage"));
+    m_mainPage = page(m_pages, tr("Main"), QStringLiteral("mainPage"));
     auto* grid = new QGridLayout(m_mainPage);
 
     m_hostCycleCheckBox = checkBox(QString(), QStringLiteral("hostCycleCheckBox"));
-    m_hostCycleCheckBox->setToolTip(QStringLiteral("Cycle though host list"));
-    m_hostCycleCheckBox->setAccessibleName(QStringLiteral("Cycle through host list"));
+    m_hostCycleCheckBox->setToolTip(tr("Cycle though host list"));
+    m_hostCycleCheckBox->setAccessibleName(tr("Cycle through host list"));
     m_hostEdit = field<QLineEdit>(QStringLiteral("hostEdit"));
-    auto* hostLabel = label(QStringLiteral("Hostname:"));
+    auto* hostLabel = label(tr("Hostname:"));
     hostLabel->setBuddy(m_hostEdit);
     grid->addWidget(hostLabel, 0, 0);
     auto* hostRow = new QHBoxLayout;
@@ -136,24 +136,24 @@ void MainWindow::buildMainPage()
     grid->addLayout(hostRow, 0, 1, 1, 3);
 
     m_intervalEdit = numberField(QStringLiteral("intervalEdit"));
-    m_intervalEdit->setAccessibleDescription(QStringLiteral("minutes"));
-    grid->addWidget(labelFor(QStringLiteral("Ping interval:"), m_intervalEdit), 1, 0);
+    m_intervalEdit->setAccessibleDescription(tr("minutes"));
+    grid->addWidget(labelFor(tr("Ping interval:"), m_intervalEdit), 1, 0);
     grid->addWidget(m_intervalEdit, 1, 1);
-    grid->addWidget(label(QStringLiteral("minutes.")), 1, 2, 1, 2);
+    grid->addWidget(label(tr("minutes.")), 1, 2, 1, 2);
 
-    m_activeCheckBox = checkBox(QStringLiteral("A&ctive"), QStringLiteral("activeCheckBox"));
-    m_activeCheckBox->setToolTip(QStringLiteral("Enables Pinging"));
-    m_randomIntervalCheckBox = checkBox(QStringLiteral("&Random"), QStringLiteral("randomIntervalCheckBox"));
-    m_randomIntervalCheckBox->setToolTip(QStringLiteral("Random Ping interval"));
+    m_activeCheckBox = checkBox(tr("A&ctive"), QStringLiteral("activeCheckBox"));
+    m_activeCheckBox->setToolTip(tr("Enables Pinging"));
+    m_randomIntervalCheckBox = checkBox(tr("&Random"), QStringLiteral("randomIntervalCheckBox"));
+    m_randomIntervalCheckBox->setToolTip(tr("Random Ping interval"));
     m_sentCountLabel = new QLabel;
     m_sentCountLabel->setObjectName(QStringLiteral("sentCountLabel"));
-    m_sentCountLabel->setToolTip(QStringLiteral("Sent Pings"));
+    m_sentCountLabel->setToolTip(tr("Sent Pings"));
     QFont bold = m_sentCountLabel->font();
     bold.setBold(true);
     m_sentCountLabel->setFont(bold);
     m_failuresInARowLabel = new QLabel;
     m_failuresInARowLabel->setObjectName(QStringLiteral("failuresInARowLabel"));
-    m_failuresInARowLabel->setToolTip(QStringLiteral("Failed Pings in a row"));
+    m_failuresInARowLabel->setToolTip(tr("Failed Pings in a row"));
     m_failuresInARowLabel->setFont(bold);
     // Red on a black chip: pure red is readable on nothing lighter, in any theme.
     QPalette red = m_failuresInARowLabel->palette();
@@ -166,7 +166,7 @@ void MainWindow::buildMainPage()
     auto* flags = new QHBoxLayout;
     m_pauseLabel = new QLabel;
     m_pauseLabel->setObjectName(QStringLiteral("pauseLabel"));
-    m_pauseLabel->setAccessibleName(QStringLiteral("Pause"));
+    m_pauseLabel->setAccessibleName(tr("Pause"));
     flags->addWidget(m_activeCheckBox);
     flags->addWidget(m_pauseLabel);
     flags->addWidget(m_randomIntervalCheckBox);
@@ -180,16 +180,16 @@ void MainWindow::buildMainPage()
     new FrameOverlay(m_statusWindow);
     grid->setRowStretch(3, 1);
 
-    m_logToFileCheckBox = checkBox(QStringLiteral("&Log to file"), QStringLiteral("logToFileCheckBox"));
-    m_logToFileCheckBox->setToolTip(QStringLiteral("Log to external file"));
-    m_clearLogButton = new QPushButton(QStringLiteral("&Clear Log"));
+    m_logToFileCheckBox = checkBox(tr("&Log to file"), QStringLiteral("logToFileCheckBox"));
+    m_logToFileCheckBox->setToolTip(tr("Log to external file"));
+    m_clearLogButton = new QPushButton(tr("&Clear Log"));
     m_clearLogButton->setObjectName(QStringLiteral("clearLogButton"));
-    m_clearLogButton->setToolTip(QStringLiteral("Clears Status Window"));
+    m_clearLogButton->setToolTip(tr("Clears Status Window"));
     m_clearLogButton->setFlat(true);
     // Flat as Clear Log, so the row keeps its height.
-    auto* historyButton = new QPushButton(QStringLiteral("&History"));
+    auto* historyButton = new QPushButton(tr("&History"));
     historyButton->setObjectName(QStringLiteral("historyButton"));
-    historyButton->setToolTip(QStringLiteral("Round-trip times, outages and statistics of the recorded history"));
+    historyButton->setToolTip(tr("Round-trip times, outages and statistics of the recorded history"));
     historyButton->setFlat(true);
     connect(historyButton, &QPushButton::clicked, this, &MainWindow::historyRequested);
     auto* bottom = new QHBoxLayout;
@@ -203,41 +203,37 @@ void MainWindow::buildMainPage()
 
 void MainWindow::buildSettingsPage()
 {
-    m_settingsPage = page(m_pages, QStringLiteral("Settings"), QStringLiteral("settingsPage"));
+    m_settingsPage = page(m_pages, tr("Settings"), QStringLiteral("settingsPage"));
     auto* box = new QVBoxLayout(m_settingsPage);
 
     m_logFileEdit = field<QLineEdit>(QStringLiteral("logFileEdit"));
-    box->addWidget(labelFor(QStringLiteral("When logging to file, log to:"), m_logFileEdit));
+    box->addWidget(labelFor(tr("When logging to file, log to:"), m_logFileEdit));
     box->addWidget(m_logFileEdit);
 
     m_timeOutEdit = numberField(QStringLiteral("timeOutEdit"));
     m_timeOutEdit->setBounds(SettingsFile::MinTimeOut, SettingsFile::MaxTimeOut);
-    m_timeOutEdit->setAccessibleDescription(QStringLiteral("seconds"));
+    m_timeOutEdit->setAccessibleDescription(tr("seconds"));
+    addRow(box, {labelFor(tr("Ping time out:"), m_timeOutEdit), m_timeOutEdit, label(tr("seconds."))});
+
+    m_tenFailuresCheckBox = checkBox(tr("After 10 strait errors:"), QStringLiteral("tenFailuresCheckBox"));
+    m_disableRadio = radio(tr("Disable"), QStringLiteral("disableRadio"));
+    m_quitRadio = radio(tr("Quit"), QStringLiteral("quitRadio"));
     addRow(
         box,
-        {labelFor(QStringLiteral("Ping time out:"), m_timeOutEdit), m_timeOutEdit, label(QStringLiteral("seconds."))});
+        {m_tenFailuresCheckBox, new RadioGroup(tr("Action after 10 errors in a row"), {m_disableRadio, m_quitRadio})});
 
-    m_tenFailuresCheckBox = checkBox(QStringLiteral("After 10 strait errors:"), QStringLiteral("tenFailuresCheckBox"));
-    m_disableRadio = radio(QStringLiteral("Disable"), QStringLiteral("disableRadio"));
-    m_quitRadio = radio(QStringLiteral("Quit"), QStringLiteral("quitRadio"));
-    addRow(box,
-           {m_tenFailuresCheckBox,
-            new RadioGroup(QStringLiteral("Action after 10 errors in a row"), {m_disableRadio, m_quitRadio})});
-
-    m_restoreOnFailureCheckBox =
-        checkBox(QStringLiteral("Restore on error"), QStringLiteral("restoreOnFailureCheckBox"));
+    m_restoreOnFailureCheckBox = checkBox(tr("Restore on error"), QStringLiteral("restoreOnFailureCheckBox"));
     box->addWidget(m_restoreOnFailureCheckBox);
-    m_randomHostsCheckBox =
-        checkBox(QStringLiteral("Random includes random hosts"), QStringLiteral("randomHostsCheckBox"));
+    m_randomHostsCheckBox = checkBox(tr("Random includes random hosts"), QStringLiteral("randomHostsCheckBox"));
     box->addWidget(m_randomHostsCheckBox);
 
     m_randomMaxEdit = numberField(QStringLiteral("randomMaxEdit"));
-    m_randomMaxEdit->setAccessibleDescription(QStringLiteral("minutes and down"));
+    m_randomMaxEdit->setAccessibleDescription(tr("minutes and down"));
     addRow(box,
-           {labelFor(QStringLiteral("Random function will interval from"), m_randomMaxEdit), m_randomMaxEdit,
-            label(QStringLiteral("minutes and down."))});
+           {labelFor(tr("Random function will interval from"), m_randomMaxEdit), m_randomMaxEdit,
+            label(tr("minutes and down."))});
 
-    m_startMinimizedCheckBox = checkBox(QStringLiteral("Start Minimized."), QStringLiteral("startMinimizedCheckBox"));
+    m_startMinimizedCheckBox = checkBox(tr("Start Minimized."), QStringLiteral("startMinimizedCheckBox"));
     box->addWidget(m_startMinimizedCheckBox);
     box->addStretch(1);
 }
@@ -245,9 +241,9 @@ void MainWindow::buildSettingsPage()
 void MainWindow::addLatePages()
 {
     // Empty until first selected: most runs never open them.
-    m_optionsPage = page(m_pages, QStringLiteral("Options"), QStringLiteral("optionsPage"));
-    m_hostsPage = page(m_pages, QStringLiteral("Hosts"), QStringLiteral("hostsPage"));
-    m_aboutPage = page(m_pages, QStringLiteral("About"), QStringLiteral("aboutPage"));
+    m_optionsPage = page(m_pages, tr("Options"), QStringLiteral("optionsPage"));
+    m_hostsPage = page(m_pages, tr("Hosts"), QStringLiteral("hostsPage"));
+    m_aboutPage = page(m_pages, tr("About"), QStringLiteral("aboutPage"));
     // Last, so the pages before keep their places.
     m_noticesPage = page(m_pages, tr("No&tices"), QStringLiteral("noticesPage"));
 }
@@ -255,66 +251,66 @@ void MainWindow::addLatePages()
 void MainWindow::buildOptionsPage()
 {
     auto* box = new QVBoxLayout(m_optionsPage);
-    box->addWidget(label(QStringLiteral("Play sounds on..")));
+    box->addWidget(label(tr("Play sounds on..")));
 
     auto* sounds = new QGridLayout;
     // name: "startup" gives startupCueCheckBox, startupCuePathEdit and browseStartupCueButton.
-    auto row = [&](int r, const QString& caption, const QString& name, QCheckBox*& onOff, LowerCaseLineEdit*& path,
-                   QToolButton*& browse) {
+    // fileName and chooseName: what a screen reader calls the field and its button.
+    auto row = [&](int r, const QString& caption, const QString& name, const QString& fileName,
+                   const QString& chooseName, QCheckBox*& onOff, LowerCaseLineEdit*& path, QToolButton*& browse) {
         onOff = checkBox(caption, name + QStringLiteral("CueCheckBox"));
         path = field<LowerCaseLineEdit>(name + QStringLiteral("CuePathEdit"));
         path->setEnabled(false);
-        path->setAccessibleName(caption + QStringLiteral(" sound file"));
+        path->setAccessibleName(fileName);
         browse = new QToolButton;
-        browse->setObjectName(QStringLiteral("browse") + caption + QStringLiteral("CueButton"));
+        browse->setObjectName(QStringLiteral("browse") + name.at(0).toUpper() + name.mid(1)
+                              + QStringLiteral("CueButton"));
         browse->setText(QStringLiteral("..."));
-        browse->setAccessibleName(QStringLiteral("Choose ") + caption.toLower() + QStringLiteral(" sound file"));
+        browse->setAccessibleName(chooseName);
         sounds->addWidget(onOff, r, 0);
         sounds->addWidget(path, r, 1);
         sounds->addWidget(browse, r, 2);
     };
-    row(0, QStringLiteral("Startup"), QStringLiteral("startup"), m_startupCueCheckBox, m_startupCuePathEdit,
-        m_browseStartupCueButton);
-    row(1, QStringLiteral("Success"), QStringLiteral("success"), m_successCueCheckBox, m_successCuePathEdit,
-        m_browseSuccessCueButton);
-    row(2, QStringLiteral("Error"), QStringLiteral("error"), m_errorCueCheckBox, m_errorCuePathEdit,
-        m_browseErrorCueButton);
+    row(0, tr("Startup"), QStringLiteral("startup"), tr("Startup sound file"), tr("Choose startup sound file"),
+        m_startupCueCheckBox, m_startupCuePathEdit, m_browseStartupCueButton);
+    row(1, tr("Success"), QStringLiteral("success"), tr("Success sound file"), tr("Choose success sound file"),
+        m_successCueCheckBox, m_successCuePathEdit, m_browseSuccessCueButton);
+    row(2, tr("Error"), QStringLiteral("error"), tr("Error sound file"), tr("Choose error sound file"),
+        m_errorCueCheckBox, m_errorCuePathEdit, m_browseErrorCueButton);
     sounds->setColumnStretch(1, 1);
     box->addLayout(sounds);
 
     // Lives in the desktop's autostart entry, not in the settings file.
-    m_startAtLoginCheckBox =
-        checkBox(QStringLiteral("&Start Keepwire at login"), QStringLiteral("startAtLoginCheckBox"));
+    m_startAtLoginCheckBox = checkBox(tr("&Start Keepwire at login"), QStringLiteral("startAtLoginCheckBox"));
     box->addWidget(m_startAtLoginCheckBox);
     // Kept in keepwire.conf; older months go at start and at each Apply.
-    m_historyCheckBox =
-        checkBox(QStringLiteral("Keep a &history of the echoes for"), QStringLiteral("historyCheckBox"));
+    m_historyCheckBox = checkBox(tr("Keep a &history of the echoes for"), QStringLiteral("historyCheckBox"));
     m_historyMonthsBox = new QSpinBox;
     m_historyMonthsBox->setObjectName(QStringLiteral("historyMonthsBox"));
     m_historyMonthsBox->setRange(1, 120);
-    m_historyMonthsBox->setAccessibleName(QStringLiteral("Months of history kept"));
+    m_historyMonthsBox->setAccessibleName(tr("Months of history kept"));
     // Its field is what takes the focus, and what a screen reader names.
     m_historyMonthsBox->findChild<QLineEdit*>()->setAccessibleName(m_historyMonthsBox->accessibleName());
-    addRow(box, {m_historyCheckBox, m_historyMonthsBox, label(QStringLiteral("months"))});
+    addRow(box, {m_historyCheckBox, m_historyMonthsBox, label(tr("months"))});
     // Lives in keepwire.conf: off, the close box ends the program as it always has.
-    m_closeKeepsInTrayCheckBox = checkBox(QStringLiteral("Closing the window keeps Keepwire in the tray"),
-                                          QStringLiteral("closeKeepsInTrayCheckBox"));
+    m_closeKeepsInTrayCheckBox =
+        checkBox(tr("Closing the window keeps Keepwire in the tray"), QStringLiteral("closeKeepsInTrayCheckBox"));
     box->addWidget(m_closeKeepsInTrayCheckBox);
 
-    auto* explain = label(
-        QStringLiteral("Click the Check button to check our server for the latest version of Keepwire released."));
+    auto* explain =
+        label(tr("Click the Check button to check our server for the latest version of Keepwire released."));
     explain->setWordWrap(true);
     box->addWidget(explain);
-    m_checkButton = new QPushButton(QStringLiteral("&Check"));
+    m_checkButton = new QPushButton(tr("&Check"));
     m_checkButton->setObjectName(QStringLiteral("checkButton"));
     m_latestVersionEdit = field<QLineEdit>(QStringLiteral("latestVersionEdit"));
     m_latestVersionEdit->setText(QStringLiteral("????"));
     m_latestVersionEdit->setReadOnly(true);
     m_latestVersionEdit->setFocusPolicy(Qt::NoFocus);
-    m_latestVersionEdit->setAccessibleName(QStringLiteral("Latest version"));
+    m_latestVersionEdit->setAccessibleName(tr("Latest version"));
     auto* checkRow = new QHBoxLayout;
     checkRow->addWidget(m_checkButton);
-    checkRow->addWidget(label(QStringLiteral("Latest Version:")));
+    checkRow->addWidget(label(tr("Latest Version:")));
     checkRow->addWidget(m_latestVersionEdit, 1);
     box->addLayout(checkRow);
     box->addStretch(1);
@@ -323,12 +319,12 @@ void MainWindow::buildOptionsPage()
 void MainWindow::buildHostsPage()
 {
     auto* box = new QVBoxLayout(m_hostsPage);
-    auto* explain = label(QStringLiteral("This is your list of Hosts that Keepwire will use to keep you connected."));
+    auto* explain = label(tr("This is your list of Hosts that Keepwire will use to keep you connected."));
     explain->setWordWrap(true);
     box->addWidget(explain);
     m_newHostEdit = field<QLineEdit>(QStringLiteral("newHostEdit"));
-    m_newHostEdit->setAccessibleName(QStringLiteral("New host"));
-    m_addHostButton = new QPushButton(QStringLiteral("&Add"));
+    m_newHostEdit->setAccessibleName(tr("New host"));
+    m_addHostButton = new QPushButton(tr("&Add"));
     m_addHostButton->setObjectName(QStringLiteral("addHostButton"));
     m_addHostButton->setDefault(true);
     auto* addRow = new QHBoxLayout;
@@ -337,11 +333,11 @@ void MainWindow::buildHostsPage()
     box->addLayout(addRow);
     m_hostList = new QListWidget;
     m_hostList->setObjectName(QStringLiteral("hostList"));
-    m_hostList->setAccessibleName(QStringLiteral("Host list"));
+    m_hostList->setAccessibleName(tr("Host list"));
     m_hostList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     box->addWidget(m_hostList, 1);
     new FrameOverlay(m_hostList);
-    m_deleteHostButton = new QPushButton(QStringLiteral("&Delete"));
+    m_deleteHostButton = new QPushButton(tr("&Delete"));
     m_deleteHostButton->setObjectName(QStringLiteral("deleteHostButton"));
     auto* deleteRow = new QHBoxLayout;
     deleteRow->addStretch(1);
@@ -355,13 +351,13 @@ void MainWindow::buildAboutPage()
     m_programIconLabel = new QLabel;
     m_programIconLabel->setPixmap(windowIcon().pixmap(32, 32));
     m_programIconLabel->setObjectName(QStringLiteral("programIconLabel"));
-    m_programIconLabel->setAccessibleName(QStringLiteral("Keepwire icon"));
+    m_programIconLabel->setAccessibleName(tr("Keepwire icon"));
     m_productNameLabel = new QLabel(QStringLiteral("Keepwire"));
     m_productNameLabel->setObjectName(QStringLiteral("productNameLabel"));
     QFont bold = m_productNameLabel->font();
     bold.setBold(true);
     m_productNameLabel->setFont(bold);
-    m_versionLabel = new QLabel(QStringLiteral("Version ") + QStringLiteral(KEEPWIRE_VERSION));
+    m_versionLabel = new QLabel(tr("Version %1").arg(QStringLiteral(KEEPWIRE_VERSION)));
     m_versionLabel->setObjectName(QStringLiteral("versionLabel"));
     auto* head = new QHBoxLayout;
     head->addWidget(m_programIconLabel);
@@ -370,12 +366,12 @@ void MainWindow::buildAboutPage()
     names->addWidget(m_versionLabel);
     head->addLayout(names, 1);
     box->addLayout(head);
-    auto* description = label(QStringLiteral("Internet Connection \"Keep Alive\" Tool for Linux."));
+    auto* description = label(tr("Internet Connection \"Keep Alive\" Tool for Linux."));
     description->setWordWrap(true);
     box->addWidget(description);
-    box->addWidget(label(QStringLiteral("Copyright (C) 2026 the Keepwire developers.")));
-    auto* licence = label(QStringLiteral("Free software under the GNU General Public License, version 3 or later "
-                                         "(GPL-3.0-or-later). It comes with no warranty."));
+    box->addWidget(label(tr("Copyright (C) 2026 the Keepwire developers.")));
+    auto* licence = label(tr("Free software under the GNU General Public License, version 3 or later "
+                             "(GPL-3.0-or-later). It comes with no warranty."));
     licence->setWordWrap(true);
     box->addWidget(licence);
     box->addStretch(1);

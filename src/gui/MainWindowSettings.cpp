@@ -60,8 +60,8 @@ void MainWindow::bindMainPage()
     m_binder.bind(
         m_randomIntervalCheckBox, [](FormState& f) -> bool& { return f.values.randomInterval; }, Marks::AnyChange);
     m_binder.project([this](const FormState& f) {
-        showCount(m_sentCountLabel, f.sentCount, QStringLiteral("Sent pings: "));
-        showCount(m_failuresInARowLabel, f.failuresInARow, QStringLiteral("Failed pings in a row: "));
+        showCount(m_sentCountLabel, f.sentCount, tr("Sent pings: "));
+        showCount(m_failuresInARowLabel, f.failuresInARow, tr("Failed pings in a row: "));
     });
     m_binder.bind(
         m_logToFileCheckBox, [](FormState& f) -> bool& { return f.values.logToFile; }, Marks::AnyChange);

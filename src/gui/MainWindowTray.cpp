@@ -79,7 +79,7 @@ QFileDialog& MainWindow::cueFileDialog()
     if (!m_cueFileDialog) {
         m_cueFileDialog = new QFileDialog(this);
         m_cueFileDialog->setObjectName(QStringLiteral("cueFileDialog"));
-        m_cueFileDialog->setNameFilter(QStringLiteral("Wave Files (*.wav)"));
+        m_cueFileDialog->setNameFilter(tr("Wave Files (*.wav)"));
         m_cueFileDialog->setFileMode(QFileDialog::ExistingFile);
         // Window-modal and answered by signal: no nested event loop holds
         // the ping cycle while the user looks for a file.

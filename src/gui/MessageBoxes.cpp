@@ -94,17 +94,17 @@ void MessageBoxes::showInformation(const QString& text)
 
 void MessageBoxes::showErrorDialog(const QString& text)
 {
-    show(Kind::ErrorDialog, QMessageBox::Critical, QStringLiteral("Error"), text);
+    show(Kind::ErrorDialog, QMessageBox::Critical, QCoreApplication::translate("MessageBoxes", "Error"), text);
 }
 
 void MessageBoxes::showIcmpError(const QString& text)
 {
     if (hook()) {
-        hook()({Kind::IcmpError, QStringLiteral("ICMP ERROR"), text});
+        hook()({Kind::IcmpError, QCoreApplication::translate("MessageBoxes", "ICMP ERROR"), text});
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("ICMP ERROR"), text, QMessageBox::Ok | QMessageBox::Cancel,
-                    QApplication::activeWindow());
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("MessageBoxes", "ICMP ERROR"), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
     box.exec();
 }
 

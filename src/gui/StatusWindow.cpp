@@ -76,7 +76,7 @@ StatusWindow::StatusWindow(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setCursor(Qt::ArrowCursor);
-    setToolTip(QStringLiteral("Status Window"));
+    setToolTip(tr("Status Window"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     keepSelectionVisible();
     updateMetrics();
@@ -538,9 +538,9 @@ void StatusWindow::mouseDoubleClickEvent(QMouseEvent* event)
 void StatusWindow::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
-    QAction* copyAction = menu.addAction(QStringLiteral("&Copy"), this, &StatusWindow::copy);
+    QAction* copyAction = menu.addAction(tr("&Copy"), this, &StatusWindow::copy);
     copyAction->setShortcut(QKeySequence::Copy);
     copyAction->setEnabled(hasSelection());
-    menu.addAction(QStringLiteral("Select All"), this, &StatusWindow::selectAll)->setShortcut(QKeySequence::SelectAll);
+    menu.addAction(tr("Select All"), this, &StatusWindow::selectAll)->setShortcut(QKeySequence::SelectAll);
     menu.exec(event->globalPos());
 }

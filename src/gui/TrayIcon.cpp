@@ -13,17 +13,17 @@ TrayIcon::TrayIcon(QObject* parent)
       m_redPicture(TrayPictures::red()), m_downPicture(TrayPictures::down())
 {
     setObjectName(QStringLiteral("trayIcon"));
-    m_activeAction = addItem(QStringLiteral("&Active"), &TrayIcon::activeChosen);
+    m_activeAction = addItem(tr("&Active"), &TrayIcon::activeChosen);
     m_activeAction->setCheckable(true);
     addPauseMenu();
     m_menu.addSeparator();
-    addItem(QStringLiteral("&Ping"), &TrayIcon::pingChosen);
-    addItem(QStringLiteral("&Restore"), &TrayIcon::restoreChosen);
-    addItem(QStringLiteral("Check for latest version"), &TrayIcon::checkChosen);
-    addItem(QStringLiteral("&History"), &TrayIcon::historyChosen);
-    addItem(QStringLiteral("A&bout"), &TrayIcon::aboutChosen);
+    addItem(tr("&Ping"), &TrayIcon::pingChosen);
+    addItem(tr("&Restore"), &TrayIcon::restoreChosen);
+    addItem(tr("Check for latest version"), &TrayIcon::checkChosen);
+    addItem(tr("&History"), &TrayIcon::historyChosen);
+    addItem(tr("A&bout"), &TrayIcon::aboutChosen);
     m_menu.addSeparator();
-    addItem(QStringLiteral("E&xit"), &TrayIcon::exitChosen);
+    addItem(tr("E&xit"), &TrayIcon::exitChosen);
 
     // Runs from the start, so the first tick puts the resting picture back
     // whatever came before.
@@ -68,12 +68,13 @@ void TrayIcon::addPauseMenu()
         const char* caption;
         int minutes;
     };
-    const Length lengths[] = {{"&15 minutes", 15}, {"1 &hour", 60}, {"&8 hours", 8 * 60}};
-    QMenu* pause = m_menu.addMenu(QStringLiteral("Pa&use"));
+    const Length lengths[] = {
+        {QT_TR_NOOP("&15 minutes"), 15}, {QT_TR_NOOP("1 &hour"), 60}, {QT_TR_NOOP("&8 hours"), 8 * 60}};
+    QMenu* pause = m_menu.addMenu(tr("Pa&use"));
     pause->setObjectName(QStringLiteral("pauseMenu"));
     for (const Length& length : lengths) {
         const int minutes = length.minutes;
-        connect(pause->addAction(QString::fromLatin1(length.caption)), &QAction::triggered, this,
+        connect(pause->addAction(tr(length.caption)), &QAction::triggered, this,
                 [this, minutes] { emit pauseChosen(minutes); });
     }
 }
@@ -108,7 +109,7 @@ const QIcon& TrayIcon::restingPicture() const
 
 void TrayIcon::updateToolTip()
 {
-    QString text = m_active ? QStringLiteral("Keepwire - Active") : QStringLiteral("Keepwire - Inactive");
+    QString text = m_active ? tr("Keepwire - Active") : tr("Keepwire - Inactive");
     if (m_pausedUntil != 0) {
         text += QLatin1Char('\n') + StatusReport::pausedUntilText(m_pausedUntil, StatusLine::now());
     } else if (m_active && m_downSince) {
@@ -116,7 +117,7 @@ void TrayIcon::updateToolTip()
         // for an answer.
         const QDateTime since = QDateTime::fromSecsSinceEpoch(*m_downSince);
         const bool today = since.date() == QDateTime::fromSecsSinceEpoch(StatusLine::now()).date();
-        text += QStringLiteral("\nNo answer since ")
+        text += tr("\nNo answer since ")
             + since.toString(today ? QStringLiteral("HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm"));
     }
     // Each echo asks; a tray host is told only of a change.

@@ -18,14 +18,13 @@ UpdateProgressDialog::UpdateProgressDialog(QWidget& mainWindow)
 {
     setWindowTitle(QStringLiteral("Keepwire"));
 
-    m_statusLabel = new QLabel(QStringLiteral("Connecting to:"));
+    m_statusLabel = new QLabel(tr("Connecting to:"));
     m_statusLabel->setWordWrap(true);
     m_statusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Room for the longer of its two texts over two lines.
     const QFontMetrics metrics = m_statusLabel->fontMetrics();
-    m_statusLabel->setFixedSize(
-        std::max(137, metrics.horizontalAdvance(QStringLiteral("Receiving information...")) + 8),
-        std::max(33, 2 * metrics.lineSpacing() + 2));
+    m_statusLabel->setFixedSize(std::max(137, metrics.horizontalAdvance(tr("Receiving information...")) + 8),
+                                std::max(33, 2 * metrics.lineSpacing() + 2));
 
     // Busy for as long as the dialog shows: a check has no measurable progress.
     m_busyIndicator = new QProgressBar;
@@ -33,7 +32,7 @@ UpdateProgressDialog::UpdateProgressDialog(QWidget& mainWindow)
     m_busyIndicator->setTextVisible(false);
     m_busyIndicator->setFixedSize(40, 16);
 
-    m_cancelButton = new QPushButton(QStringLiteral("Cancel"));
+    m_cancelButton = new QPushButton(tr("Cancel"));
     m_cancelButton->setAutoDefault(false);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::close);
 

@@ -237,12 +237,11 @@ void HistoryPlot::tellReadout()
     QString text = echoReadout(from, to);
     if (c.echoes == 0) {
         const bool off = c.coverage == HistoryColumns::Coverage::PingingOff;
-        text = QStringLiteral("%1  %2").arg(HistoryText::when(from),
-                                            off ? QStringLiteral("pinging off") : QStringLiteral("no data"));
+        text = QStringLiteral("%1  %2").arg(HistoryText::when(from), off ? tr("pinging off") : tr("no data"));
     } else {
-        text += QStringLiteral("  |  column: %1 echoes, %2 lost").arg(c.echoes).arg(c.lost);
+        text += tr("  |  column: %1 echoes, %2 lost").arg(c.echoes).arg(c.lost);
         if (c.echoes > c.lost)
-            text += QStringLiteral(", min %1, median %2, max %3")
+            text += tr(", min %1, median %2, max %3")
                         .arg(HistoryText::milliseconds(c.minUs), HistoryText::milliseconds(c.medianUs),
                              HistoryText::milliseconds(c.maxUs));
     }

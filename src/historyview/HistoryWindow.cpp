@@ -53,27 +53,27 @@ HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report,
       m_report(std::move(report)), m_choice(HistoryRange::DefaultChoice)
 {
     setObjectName(QStringLiteral("historyWindow"));
-    setWindowTitle(QStringLiteral("Keepwire History"));
+    setWindowTitle(tr("Keepwire History"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     m_rangeBox = new QComboBox;
     m_rangeBox->setObjectName(QStringLiteral("rangeBox"));
     for (const HistoryRange::Choice& c : HistoryRange::Choices)
-        m_rangeBox->addItem(QString::fromLatin1(c.label));
-    auto* rangeLabel = new QLabel(QStringLiteral("&Range:"));
+        m_rangeBox->addItem(QCoreApplication::translate("HistoryRange", c.label));
+    auto* rangeLabel = new QLabel(tr("&Range:"));
     rangeLabel->setBuddy(m_rangeBox);
     m_hostBox = new QComboBox;
     m_hostBox->setObjectName(QStringLiteral("hostBox"));
     m_hostBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    m_hostBox->addItem(QStringLiteral("All hosts"));
-    auto* hostLabel = new QLabel(QStringLiteral("H&ost:"));
+    m_hostBox->addItem(tr("All hosts"));
+    auto* hostLabel = new QLabel(tr("H&ost:"));
     hostLabel->setBuddy(m_hostBox);
-    m_fullScaleBox = new QCheckBox(QStringLiteral("&Full scale"));
+    m_fullScaleBox = new QCheckBox(tr("&Full scale"));
     m_fullScaleBox->setObjectName(QStringLiteral("fullScaleCheckBox"));
-    m_fullScaleBox->setToolTip(QStringLiteral("Scale to the highest round trip instead of the 99th percentile"));
-    auto* echoes = button(QStringLiteral("Export &echoes..."), QStringLiteral("exportEchoesButton"));
-    auto* outages = button(QStringLiteral("Export o&utages..."), QStringLiteral("exportOutagesButton"));
-    auto* picture = button(QStringLiteral("Save &picture..."), QStringLiteral("savePictureButton"));
+    m_fullScaleBox->setToolTip(tr("Scale to the highest round trip instead of the 99th percentile"));
+    auto* echoes = button(tr("Export &echoes..."), QStringLiteral("exportEchoesButton"));
+    auto* outages = button(tr("Export o&utages..."), QStringLiteral("exportOutagesButton"));
+    auto* picture = button(tr("Save &picture..."), QStringLiteral("savePictureButton"));
 
     auto* top = new QHBoxLayout;
     top->addWidget(rangeLabel);
@@ -88,7 +88,7 @@ HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report,
 
     m_plot = new HistoryPlot;
     m_plot->setObjectName(QStringLiteral("historyPlot"));
-    m_plot->setAccessibleName(QStringLiteral("Round-trip times and lost echoes"));
+    m_plot->setAccessibleName(tr("Round-trip times and lost echoes"));
     m_readout = new QLabel;
     m_readout->setObjectName(QStringLiteral("readoutLabel"));
     m_readout->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -97,12 +97,11 @@ HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report,
     m_stats->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_stats->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_stats->setFocusPolicy(Qt::StrongFocus);
-    m_stats->setAccessibleName(QStringLiteral("Statistics"));
+    m_stats->setAccessibleName(tr("Statistics"));
     m_outages = new QTreeWidget;
     m_outages->setObjectName(QStringLiteral("outageList"));
-    m_outages->setAccessibleName(QStringLiteral("Outages"));
-    m_outages->setHeaderLabels(
-        {QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Duration"), QStringLiteral("Hosts")});
+    m_outages->setAccessibleName(tr("Outages"));
+    m_outages->setHeaderLabels({tr("Start"), tr("End"), tr("Duration"), tr("Hosts")});
     m_outages->setRootIsDecorated(false);
     m_outages->setUniformRowHeights(true);
     m_outages->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -258,9 +257,9 @@ void HistoryWindow::updateHosts()
 {
     const QString chosen = m_hostBox->currentIndex() > 0 ? m_hostBox->currentText() : QString();
     m_hostBox->clear();
-    m_hostBox->addItem(QStringLiteral("All hosts"));
+    m_hostBox->addItem(tr("All hosts"));
     for (const QString& name : m_data.hosts)
-        m_hostBox->addItem(name.isEmpty() ? QStringLiteral("(unnamed)") : name);
+        m_hostBox->addItem(name.isEmpty() ? tr("(unnamed)") : name);
     const int index = chosen.isEmpty() ? -1 : int(m_data.hosts.indexOf(chosen));
     m_hostBox->setCurrentIndex(index + 1);
 }
@@ -279,23 +278,22 @@ void HistoryWindow::updateText()
     const int chosen = host();
     const HistoryStats s = HistoryStats::of(shown, chosen);
     using HistoryText::milliseconds;
-    QString text = QStringLiteral("Echoes sent: %1, answered: %2, lost: %3 (%4 %)\n")
+    QString text = tr("Echoes sent: %1, answered: %2, lost: %3 (%4 %)\n")
                        .arg(s.sent)
                        .arg(s.answered)
                        .arg(s.lost)
                        .arg(std::isnan(s.lossPercent) ? QStringLiteral("-") : QString::number(s.lossPercent, 'f', 2));
-    text += QStringLiteral("Round trip: min %1, median %2, mean %3, p95 %4, p99 %5, max %6\n")
+    text += tr("Round trip: min %1, median %2, mean %3, p95 %4, p99 %5, max %6\n")
                 .arg(milliseconds(s.minUs), milliseconds(s.medianUs), milliseconds(s.meanUs), milliseconds(s.p95Us),
                      milliseconds(s.p99Us), milliseconds(s.maxUs));
-    text += QStringLiteral("Standard deviation: %1%2\n")
-                .arg(milliseconds(s.stdDevUs),
-                     s.percentilesExact ? QString() : QStringLiteral(" (percentiles from a histogram)"));
-    text += QStringLiteral("Jitter: mean difference %1, interarrival (RFC 3550) %2\n")
+    text += tr("Standard deviation: %1%2\n")
+                .arg(milliseconds(s.stdDevUs), s.percentilesExact ? QString() : tr(" (percentiles from a histogram)"));
+    text += tr("Jitter: mean difference %1, interarrival (RFC 3550) %2\n")
                 .arg(milliseconds(s.meanDifferenceUs), milliseconds(s.interarrivalJitterUs));
-    text += QStringLiteral("Availability: %1 %\n")
+    text += tr("Availability: %1 %\n")
                 .arg(std::isnan(s.availabilityPercent) ? QStringLiteral("-")
                                                        : QString::number(s.availabilityPercent, 'f', 3));
-    text += QStringLiteral("Outages: %1, the longest %2")
+    text += tr("Outages: %1, the longest %2")
                 .arg(s.outages)
                 .arg(s.outages > 0 ? HistoryText::duration(s.longestOutage) : QStringLiteral("-"));
     m_stats->setText(text);
@@ -324,15 +322,16 @@ void HistoryWindow::updateText()
 
     const HistoryRange::Choice& range = HistoryRange::Choices[size_t(m_choice)];
     const bool latest = m_to >= m_loadedAt;
-    QString summary = latest ? QStringLiteral("Last %1: ").arg(QLatin1String(range.spoken))
-                             : QStringLiteral("%1 to %2: ").arg(QLatin1String(range.label), HistoryText::when(m_to));
-    summary += QStringLiteral("%1 echoes, %2 lost").arg(s.sent).arg(s.lost);
+    QString summary = latest
+        ? QCoreApplication::translate("HistoryRange", range.spoken) + QStringLiteral(": ")
+        : tr("%1 to %2: ").arg(QCoreApplication::translate("HistoryRange", range.label), HistoryText::when(m_to));
+    summary += tr("%1 echoes, %2 lost").arg(s.sent).arg(s.lost);
     if (!std::isnan(s.medianUs))
-        summary += QStringLiteral(", median %1").arg(milliseconds(s.medianUs));
-    summary += longest ? QStringLiteral(", longest outage %1 at %2")
+        summary += tr(", median %1").arg(milliseconds(s.medianUs));
+    summary += longest ? tr(", longest outage %1 at %2")
                              .arg(HistoryText::duration(longest->duration()),
                                   QDateTime::fromSecsSinceEpoch(longest->start).toString(QStringLiteral("HH:mm")))
-                       : QStringLiteral(", no outage");
+                       : tr(", no outage");
     m_plot->setAccessibleDescription(summary);
 }
 
@@ -356,13 +355,14 @@ void HistoryWindow::chooseExportFile(Export kind)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     if (kind == Export::Picture) {
-        dialog->setWindowTitle(QStringLiteral("Save the plot as a picture"));
-        dialog->setNameFilters({QStringLiteral("PNG picture (*.png)")});
+        dialog->setWindowTitle(tr("Save the plot as a picture"));
+        dialog->setNameFilters({tr("PNG picture (*.png)")});
         dialog->setDefaultSuffix(QStringLiteral("png"));
         dialog->selectFile(QStringLiteral("keepwire-history-%1.png").arg(day));
     } else {
         const QString what = kind == Export::Echoes ? QStringLiteral("echoes") : QStringLiteral("outages");
-        dialog->setWindowTitle(QStringLiteral("Export the %1 of the range shown").arg(what));
+        dialog->setWindowTitle(kind == Export::Echoes ? tr("Export the echoes of the range shown")
+                                                      : tr("Export the outages of the range shown"));
         dialog->setNameFilters({QStringLiteral("CSV (*.csv)"), QStringLiteral("JSON (*.json)")});
         dialog->setDefaultSuffix(QStringLiteral("csv"));
         dialog->selectFile(QStringLiteral("keepwire-%1-%2.csv").arg(what, day));
@@ -390,7 +390,7 @@ void HistoryWindow::writeExport(Export kind, const QString& path)
         written = file.write(bytes) == bytes.size();
     }
     if (!written || !file.commit())
-        m_report(QStringLiteral("Cannot write %1: %2. Choose a folder you may write to, or free some space, and "
-                                "export again.")
+        m_report(tr("Cannot write %1: %2. Choose a folder you may write to, or free some space, and "
+                    "export again.")
                      .arg(QDir::toNativeSeparators(path), file.errorString()));
 }

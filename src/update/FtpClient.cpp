@@ -11,12 +11,13 @@ namespace {
 // How far ahead a socket reads, and the most taken from it at a time.
 constexpr qint64 ReadPiece = 16 * qint64(1024);
 
-const QString closedText = QStringLiteral("The update server closed the connection");
-const QString notFtpText = QStringLiteral("The update server sent a reply that is not FTP");
-const QString tooLongText = QStringLiteral("The update server sent a reply line that is too long.");
-const QString tooLargeText = QStringLiteral("The version file on the update server is larger than 64 KiB.");
-const QString socketText = QStringLiteral("Error creating socket");
-const QString cutShortText = QStringLiteral("The transfer of the version file was cut short.");
+const char* const closedText = QT_TRANSLATE_NOOP("FtpClient", "The update server closed the connection");
+const char* const notFtpText = QT_TRANSLATE_NOOP("FtpClient", "The update server sent a reply that is not FTP");
+const char* const tooLongText = QT_TRANSLATE_NOOP("FtpClient", "The update server sent a reply line that is too long.");
+const char* const tooLargeText =
+    QT_TRANSLATE_NOOP("FtpClient", "The version file on the update server is larger than 64 KiB.");
+const char* const socketText = QT_TRANSLATE_NOOP("FtpClient", "Error creating socket");
+const char* const cutShortText = QT_TRANSLATE_NOOP("FtpClient", "The transfer of the version file was cut short.");
 
 }
 
@@ -123,7 +124,7 @@ void FtpClient::addressesFound(const QList<QHostAddress>& addresses)
     if (m_step != Step::LookingUp)
         return;
     if (addresses.isEmpty()) {
-        fail(QStringLiteral("Couldn't resolve hostname ") + m_host);
+        fail(tr("Couldn't resolve hostname ") + m_host);
         return;
     }
     // Each address in turn, as a lookup may give one that does not answer
@@ -139,9 +140,9 @@ void FtpClient::addressesFound(const QList<QHostAddress>& addresses)
 QString FtpClient::refusedText() const
 {
     const QHostAddress& tried = m_addresses.at(m_addresses.size() - 1);
-    return socketText
-        + QStringLiteral(".\nNo connection to %1 (%2) port %3: %4. Check host= and port= in update.conf, and that "
-                         "the server runs")
+    return tr(socketText)
+        + tr(".\nNo connection to %1 (%2) port %3: %4. Check host= and port= in update.conf, and that "
+             "the server runs")
               .arg(m_host, tried.toString())
               .arg(m_port)
               .arg(m_connectErrorText);
@@ -177,7 +178,7 @@ bool FtpClient::send(const QString& command)
 {
     // One command per line: a line break inside would smuggle in another.
     if (command.contains(QLatin1Char('\r')) || command.contains(QLatin1Char('\n'))) {
-        fail(QStringLiteral("The update server's settings must not contain line breaks"));
+        fail(tr("The update server's settings must not contain line breaks"));
         return false;
     }
     m_control.write(command.toUtf8() + "\r\n");
@@ -232,9 +233,9 @@ void FtpClient::readReplies()
         if (status == FtpReplyReader::Status::Complete) {
             handleReply(reply);
         } else if (status == FtpReplyReader::Status::NotFtp) {
-            readingFailed(notFtpText);
+            readingFailed(tr(notFtpText));
         } else if (status == FtpReplyReader::Status::TooLong) {
-            readingFailed(tooLongText);
+            readingFailed(tr(tooLongText));
         } else {
             const QByteArray piece = m_control.read(ReadPiece);
             if (piece.isEmpty())
@@ -313,7 +314,7 @@ void FtpClient::handleReply(const Reply& reply)
         break;
     case Step::TypeImage:
         if (!connected())
-            fail(QStringLiteral("Not connected to the update server"));
+            fail(tr("Not connected to the update server"));
         else
             request(Step::Size, QStringLiteral("SIZE ") + m_remoteFile);
         break;
@@ -323,7 +324,7 @@ void FtpClient::handleReply(const Reply& reply)
         // comes shorter.
         m_announcedSize = reply.code == 213 ? FtpReplyReader::fileSize(reply.text) : std::nullopt;
         if (m_announcedSize.value_or(0) > quint64(MaxFileSize))
-            fail(tooLargeText);
+            fail(tr(tooLargeText));
         else
             request(Step::Passive, QStringLiteral("PASV"));
         break;
@@ -348,7 +349,7 @@ void FtpClient::controlClosed()
         m_control.abort();
         m_reader.clear();
     } else {
-        abandon(closedText);
+        abandon(tr(closedText));
     }
 }
 
@@ -362,7 +363,7 @@ void FtpClient::openData(const Reply& pasv)
 {
     const std::optional<quint16> port = FtpReplyReader::passivePort(pasv.text);
     if (!port) {
-        fail(QStringLiteral("The update server's passive-mode reply could not be understood: ") + pasv.text);
+        fail(tr("The update server's passive-mode reply could not be understood: ") + pasv.text);
         return;
     }
     m_data.abort();
@@ -377,7 +378,7 @@ void FtpClient::dataConnected()
     if (m_step != Step::OpeningData)
         return;
     if (!m_dataReset.watch(m_data.socketDescriptor())) {
-        fail(socketText);
+        fail(tr(socketText));
         return;
     }
     m_wait.stop();
@@ -389,7 +390,7 @@ void FtpClient::dataError()
 {
     // Once open, the data connection's end is the file's end.
     if (m_step == Step::OpeningData)
-        fail(socketText);
+        fail(tr(socketText));
 }
 
 void FtpClient::beginTransfer(const Reply& reply)
@@ -414,7 +415,7 @@ void FtpClient::checkTransfer()
         if (m_file.size() > MaxFileSize) {
             // The replies on the control connection would no longer match.
             m_file.clear();
-            abandon(tooLargeText);
+            abandon(tr(tooLargeText));
             return;
         }
     }
@@ -423,7 +424,7 @@ void FtpClient::checkTransfer()
     } else if (m_data.state() == QAbstractSocket::UnconnectedState) {
         // A server may well report success for a file it could not send.
         if (m_dataReset.wasReset())
-            abandon(cutShortText);  // its closing reply may be still to come
+            abandon(tr(cutShortText));  // its closing reply may be still to come
         else if (m_closing)
             endTransfer();
     }
@@ -432,7 +433,7 @@ void FtpClient::checkTransfer()
 void FtpClient::endTransfer()
 {
     if (m_announcedSize && quint64(m_file.size()) < *m_announcedSize)
-        fail(cutShortText);
+        fail(tr(cutShortText));
     else
         finish(Outcome::Fetched);
 }
@@ -463,14 +464,14 @@ void FtpClient::refuse(const Reply& reply)
 {
     // A refusal without a reason is still a refusal.
     if (reply.text.isEmpty())
-        fail(QStringLiteral("The update server refused the request with reply %1").arg(reply.code));
+        fail(tr("The update server refused the request with reply %1").arg(reply.code));
     else
         fail(reply.text);
 }
 
 QString FtpClient::timeOutText() const
 {
-    return QStringLiteral("The update server did not answer within %1 seconds")
+    return tr("The update server did not answer within %1 seconds")
         .arg(QString::number(double(m_timeOut.count()) / 1000.0));
 }
 

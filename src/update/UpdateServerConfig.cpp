@@ -4,6 +4,7 @@
 #include "core/update/VersionCheck.h"
 
 #include <QByteArrayList>
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -24,23 +25,27 @@ QByteArray readPrivately(const QString& path, bool& shared)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
-        throw UpdateServerNotSetUp(QStringLiteral("No update server is set up. Create %1 with the lines "
-                                                  "host=, user= and password= (and port= when it is not 21), "
-                                                  "and make it private with: chmod 600 %1\n"
-                                                  "A Keepwire installed from a package is updated by the "
-                                                  "system's package manager; this check needs an update server "
-                                                  "of your own.")
-                                       .arg(path)
-                                       .toStdString());
+        throw UpdateServerNotSetUp(
+            QCoreApplication::translate("UpdateServerConfig",
+                                        "No update server is set up. Create %1 with the lines "
+                                        "host=, user= and password= (and port= when it is not 21), "
+                                        "and make it private with: chmod 600 %1\n"
+                                        "A Keepwire installed from a package is updated by the "
+                                        "system's package manager; this check needs an update server "
+                                        "of your own.")
+                .arg(path)
+                .toStdString());
     }
     if (fd < 0)
-        fail(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        fail(QCoreApplication::translate("UpdateServerConfig", "Cannot read %1: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat info {};
     QFile file;
     if (::fstat(fd, &info) != 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         const int error = errno;
         ::close(fd);
-        fail(QStringLiteral("Cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        fail(QCoreApplication::translate("UpdateServerConfig", "Cannot read %1: %2")
+                 .arg(path, QString::fromLocal8Bit(std::strerror(error))));
     }
     shared = (info.st_mode & 077) != 0;
     return file.readAll();
@@ -70,7 +75,9 @@ UpdateServerConfig UpdateServerConfig::load(const QString& settingsDir)
         const QString raw = QString::fromUtf8(line.mid(equals + 1));
         const QString value = raw.trimmed();
         if (equals < 0) {
-            fail(QStringLiteral("%1, line %2: expected a line of the form key=value").arg(path).arg(number));
+            fail(QCoreApplication::translate("UpdateServerConfig", "%1, line %2: expected a line of the form key=value")
+                     .arg(path)
+                     .arg(number));
         } else if (key == "host") {
             config.host = value;
             hasHost = !value.isEmpty();
@@ -83,23 +90,30 @@ UpdateServerConfig UpdateServerConfig::load(const QString& settingsDir)
             bool ok = false;
             const uint port = value.toUInt(&ok);
             if (!ok || port == 0 || port > 65535)
-                fail(QStringLiteral("%1, line %2: the port must be a number from 1 to 65535").arg(path).arg(number));
+                fail(QCoreApplication::translate("UpdateServerConfig",
+                                                 "%1, line %2: the port must be a number from 1 to 65535")
+                         .arg(path)
+                         .arg(number));
             config.port = quint16(port);
         } else {
-            fail(QStringLiteral("%1, line %2: unknown key \"%3\" (the keys are host, user, password and port)")
+            fail(QCoreApplication::translate(
+                     "UpdateServerConfig",
+                     "%1, line %2: unknown key \"%3\" (the keys are host, user, password and port)")
                      .arg(path)
                      .arg(number)
                      .arg(QString::fromUtf8(key)));
         }
     }
     if (!hasHost)
-        fail(QStringLiteral("%1 names no update server: add a line host=").arg(path));
+        fail(
+            QCoreApplication::translate("UpdateServerConfig", "%1 names no update server: add a line host=").arg(path));
     if (!hasUser)
-        fail(QStringLiteral("%1 names no account: add a line user=").arg(path));
+        fail(QCoreApplication::translate("UpdateServerConfig", "%1 names no account: add a line user=").arg(path));
     // The way ssh treats a private key: a secret others can read is not used.
     if (shared && !config.password.isEmpty())
-        fail(QStringLiteral("%1 holds a password but other users may read or change it; "
-                            "make it private with: chmod 600 %1")
+        fail(QCoreApplication::translate("UpdateServerConfig",
+                                         "%1 holds a password but other users may read or change it; "
+                                         "make it private with: chmod 600 %1")
                  .arg(path));
     return config;
 }

@@ -4,6 +4,7 @@
 #include "core/update/VersionView.h"
 #include "update/UpdateServerConfig.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -58,8 +59,10 @@ QString cacheFolder()
     base = QDir::cleanPath(base);
     QString folder = base + QStringLiteral("/keepwire");
     if (const int error = makePrivateFolder(QFile::encodeName(folder)))
-        fail(QStringLiteral("Cannot create the folder %1 for the version check: %2. Check that %3 is a folder you can "
-                            "write to.")
+        fail(QCoreApplication::translate(
+                 "VersionFetcher",
+                 "Cannot create the folder %1 for the version check: %2. Check that %3 is a folder you can "
+                 "write to.")
                  .arg(folder, QString::fromLocal8Bit(std::strerror(error)), base));
     return folder;
 }
@@ -70,10 +73,10 @@ void writeLocalCopy(const QString& name, const QByteArray& bytes)
 {
     QTemporaryFile temp(name + QStringLiteral(".XXXXXX"));
     if (!temp.open() || temp.write(bytes) != bytes.size() || !temp.flush())
-        fail(QStringLiteral("Cannot create file ") + name);
+        fail(QCoreApplication::translate("VersionFetcher", "Cannot create file ") + name);
     temp.close();
     if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(name).constData()) != 0)
-        fail(QStringLiteral("Cannot create file ") + name);
+        fail(QCoreApplication::translate("VersionFetcher", "Cannot create file ") + name);
     temp.setAutoRemove(false);
 }
 
@@ -89,7 +92,7 @@ VersionFetcher::VersionFetcher(VersionView& view, const QString& settingsDir) : 
     QObject::connect(&m_ftp, &FtpClient::failed, &m_ftp, [this](const QString& text) { end(text); });
     QObject::connect(&m_deadline, &QTimer::timeout, &m_ftp, [this] {
         m_ftp.abort();
-        end(QStringLiteral("The update server did not finish within %1 seconds.")
+        end(QCoreApplication::translate("VersionFetcher", "The update server did not finish within %1 seconds.")
                 .arg(QString::number(double(m_deadline.interval()) / 1000.0)));
     });
 }
@@ -99,14 +102,14 @@ void VersionFetcher::check()
     // The main window is usable again while a check runs; a second check
     // then would log the first one out under its feet.
     if (checking())
-        fail(QStringLiteral("Protocol busy"));
+        fail(QCoreApplication::translate("VersionFetcher", "Protocol busy"));
     const UpdateServerConfig server = UpdateServerConfig::load(m_settingsDir);
     m_ftp.setHost(server.host);
     m_ftp.setUser(server.user);
     m_ftp.setPassword(server.password);
     m_ftp.setPort(server.port);
 
-    m_view.showCheckStarted(QStringLiteral("Connecting to: ") + server.host);
+    m_view.showCheckStarted(QCoreApplication::translate("VersionFetcher", "Connecting to: ") + server.host);
     m_stage = Stage::Fetching;
     m_deadline.start();
     m_ftp.fetch(RemoteFile);
@@ -116,7 +119,7 @@ void VersionFetcher::fileFetched()
 {
     if (m_stage != Stage::Fetching)
         return;
-    m_view.showCheckStatus(QStringLiteral("Connected. Receiving information..."));
+    m_view.showCheckStatus(QCoreApplication::translate("VersionFetcher", "Connected. Receiving information..."));
     try {
         const QString localCopy = cacheFolder() + QLatin1Char('/') + LocalFile;
         writeLocalCopy(localCopy, m_ftp.buffer());
@@ -171,7 +174,7 @@ void VersionFetcher::end(QString error)
         if (!QFile::remove(m_localCopy) && error.isEmpty()) {
             const QFileInfo left(m_localCopy);  // gone already is as good as removed
             if (left.exists() || left.isSymLink())
-                error = QStringLiteral("Cannot delete file ") + m_localCopy;
+                error = QCoreApplication::translate("VersionFetcher", "Cannot delete file ") + m_localCopy;
         }
         m_localCopy.clear();
     }

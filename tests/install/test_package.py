@@ -84,6 +84,7 @@ class Contents(unittest.TestCase):
             "usr/share/applications/keepwire.desktop",
             "usr/share/metainfo/io.github.keepwire.keepwire.metainfo.xml",
             "usr/share/keepwire/Startup.wav", "usr/share/keepwire/Success.wav", "usr/share/keepwire/Error.wav",
+            "usr/share/keepwire/translations/keepwire_de.qm", "usr/share/keepwire/translations/keepwire_fr.qm",
             "usr/share/man/man1/keepwire.1.gz",
             DOC + "/copyright", DOC + "/changelog.gz", DOC + "/changelog.Debian.gz",
             "usr/share/lintian/overrides/keepwire",

@@ -4,6 +4,8 @@
 #include "core/cues/CueOutput.h"
 #include "core/cues/CuePath.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace CueRules {
@@ -12,9 +14,11 @@ namespace {
 
 QString missingFileMessage(size_t index, const QString& path)
 {
-    static const std::array<QLatin1String, 3> words{QLatin1String("startup"), QLatin1String("success"),
-                                                    QLatin1String("error")};
-    return QStringLiteral("Cannot find file: \"%1\" for your \"%2\" sound.").arg(path, words.at(index));
+    static const std::array<const char*, 3> words{QT_TRANSLATE_NOOP("CueRules", "startup"),
+                                                  QT_TRANSLATE_NOOP("CueRules", "success"),
+                                                  QT_TRANSLATE_NOOP("CueRules", "error")};
+    return QCoreApplication::translate("CueRules", "Cannot find file: \"%1\" for your \"%2\" sound.")
+        .arg(path, QCoreApplication::translate("CueRules", words.at(index)));
 }
 
 }
@@ -43,14 +47,17 @@ void playIfPresent(const Cue& cue, CueOutput& output)
 
 QString cannotPlay(CueRole role, const QString& path, const QString& reason)
 {
-    static const std::array<QString, CueRoleCount> names{QStringLiteral("startup"), QStringLiteral("success"),
-                                                         QStringLiteral("error")};
+    static const std::array<const char*, CueRoleCount> names{QT_TRANSLATE_NOOP("CueRules", "startup"),
+                                                             QT_TRANSLATE_NOOP("CueRules", "success"),
+                                                             QT_TRANSLATE_NOOP("CueRules", "error")};
     QString why = reason;
     if (!why.endsWith(QLatin1Char('.')))
         why += QLatin1Char('.');
-    return QStringLiteral("The %1 sound %2 cannot be played: %3\nChoose another file for it, or switch it off, on "
-                          "the Options page.")
-        .arg(names[static_cast<size_t>(role)], CuePath::resolve(path), why);
+    return QCoreApplication::translate(
+               "CueRules",
+               "The %1 sound %2 cannot be played: %3\nChoose another file for it, or switch it off, on "
+               "the Options page.")
+        .arg(QCoreApplication::translate("CueRules", names[static_cast<size_t>(role)]), CuePath::resolve(path), why);
 }
 
 }

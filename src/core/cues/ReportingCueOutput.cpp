@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/cues/ReportingCueOutput.h"
 
+#include <QCoreApplication>
+
 #include <cstdio>
 
 void ReportingCueOutput::play(const QString& path)
@@ -18,8 +20,10 @@ void ReportingCueOutput::play(const QString& path)
         QString why = QString::fromStdString(e.what());
         if (!why.endsWith(QLatin1Char('.')))
             why += QLatin1Char('.');
-        m_report(why
-                 + QStringLiteral("\nNo sound device could be opened; the cue sounds stay silent until one is "
-                                  "available. Switch them off on the Options page"));
+        m_report(
+            why
+            + QCoreApplication::translate("ReportingCueOutput",
+                                          "\nNo sound device could be opened; the cue sounds stay silent until one is "
+                                          "available. Switch them off on the Options page"));
     }
 }

@@ -5,6 +5,7 @@
 #include "core/files/RegularFile.h"
 #include "core/settings/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,12 +82,13 @@ void AutostartEntry::setEnabled(bool enabled, const QString& program)
     const QString file = path();
     if (!enabled) {
         if (QFile::exists(file) && !QFile::remove(file))
-            throw UserError(
-                QStringLiteral("Cannot remove %1: %2").arg(file, QString::fromLocal8Bit(std::strerror(errno))));
+            throw UserError(QCoreApplication::translate("AutostartEntry", "Cannot remove %1: %2")
+                                .arg(file, QString::fromLocal8Bit(std::strerror(errno))));
         return;
     }
     if (!QDir().mkpath(QFileInfo(file).path()))
-        throw UserError(QStringLiteral("Cannot create the folder %1").arg(QFileInfo(file).path()));
+        throw UserError(
+            QCoreApplication::translate("AutostartEntry", "Cannot create the folder %1").arg(QFileInfo(file).path()));
     const QByteArray entry = QStringLiteral("[Desktop Entry]\n"
                                             "Type=Application\n"
                                             "Name=Keepwire\n"

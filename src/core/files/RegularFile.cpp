@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/files/RegularFile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -43,11 +44,11 @@ QString RegularFile::Contents::reason() const
     case Outcome::Read:
         return {};
     case Outcome::Missing:
-        return QStringLiteral("it does not exist");
+        return QCoreApplication::translate("RegularFile", "it does not exist");
     case Outcome::NotRegular:
-        return QStringLiteral("it is not a regular file");
+        return QCoreApplication::translate("RegularFile", "it is not a regular file");
     case Outcome::TooLarge:
-        return QStringLiteral("it is too large");
+        return QCoreApplication::translate("RegularFile", "it is too large");
     case Outcome::Unreadable:
         break;
     }

@@ -4,6 +4,7 @@
 #include "core/history/HistoryMonth.h"
 #include "core/history/HistoryParser.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -24,7 +25,9 @@ QString systemReason(int error) { return QString::fromLocal8Bit(std::strerror(er
 
 QString leftOut(const QString& path, const QString& why)
 {
-    return QStringLiteral("Cannot read history file %1: %2. The history shown leaves that month out.").arg(path, why);
+    return QCoreApplication::translate("HistoryReader",
+                                       "Cannot read history file %1: %2. The history shown leaves that month out.")
+        .arg(path, why);
 }
 
 // The file's bytes into buffer; a fault text when they cannot be had.
@@ -46,9 +49,9 @@ QString readFile(const QString& path, QByteArray& buffer)
     if (::fstat(fd, &st) < 0) {
         fault = leftOut(path, systemReason(errno));
     } else if (!S_ISREG(st.st_mode)) {
-        fault = leftOut(path, QStringLiteral("it is not a regular file"));
+        fault = leftOut(path, QCoreApplication::translate("HistoryReader", "it is not a regular file"));
     } else if (st.st_size > MaxFileBytes) {
-        fault = leftOut(path, QStringLiteral("it is larger than any history file"));
+        fault = leftOut(path, QCoreApplication::translate("HistoryReader", "it is larger than any history file"));
     } else {
         buffer.resize(qsizetype(st.st_size));
         qsizetype got = 0;
@@ -90,7 +93,8 @@ HistoryData HistoryReader::load(qint64 from, qint64 to) const
     DIR* dir = ::opendir(QFile::encodeName(m_folder).constData());
     if (!dir) {
         if (errno != ENOENT)
-            parser.addFault(QStringLiteral("Cannot read the history folder %1: %2. No history can be shown.")
+            parser.addFault(QCoreApplication::translate(
+                                "HistoryReader", "Cannot read the history folder %1: %2. No history can be shown.")
                                 .arg(m_folder, systemReason(errno)));
         return parser.finish();
     }

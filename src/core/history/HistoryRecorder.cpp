@@ -4,6 +4,7 @@
 #include "core/history/HistoryClock.h"
 #include "core/history/HistoryMonth.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -35,21 +36,23 @@ QString remedy(int error)
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("Free some space on that disk: recording resumes by itself");
+        return QCoreApplication::translate("HistoryRecorder",
+                                           "Free some space on that disk: recording resumes by itself");
     case EACCES:
     case EPERM:
     case EROFS:
-        return QStringLiteral("Make the folder writable: recording resumes by itself");
+        return QCoreApplication::translate("HistoryRecorder", "Make the folder writable: recording resumes by itself");
     case ENOTDIR:
-        return QStringLiteral("Move away the file that stands in the folder's way: recording resumes by itself");
+        return QCoreApplication::translate(
+            "HistoryRecorder", "Move away the file that stands in the folder's way: recording resumes by itself");
     default:
-        return QStringLiteral("Recording resumes by itself once it can");
+        return QCoreApplication::translate("HistoryRecorder", "Recording resumes by itself once it can");
     }
 }
 
 QString faultText(const QString& what, const QString& path, int error)
 {
-    return QStringLiteral("%1 %2: %3. %4, and pinging goes on meanwhile.")
+    return QCoreApplication::translate("HistoryRecorder", "%1 %2: %3. %4, and pinging goes on meanwhile.")
         .arg(what, path, systemReason(error), remedy(error));
 }
 
@@ -223,7 +226,7 @@ void HistoryRecorder::append(HistoryRecord record, int host)
         const QString path = m_folder + QLatin1Char('/') + HistoryMonth::fileName(m_month);
         closeFile();
         m_breakPending = true;
-        fault(faultText(QStringLiteral("Cannot write to history file"), path, error));
+        fault(faultText(QCoreApplication::translate("HistoryRecorder", "Cannot write to history file"), path, error));
         return;
     }
     if (host >= 0)
@@ -264,7 +267,8 @@ bool HistoryRecorder::openMonth(int month)
     closeFile();
     const QByteArray folder = QFile::encodeName(m_folder);
     if (const int error = makeFolder(folder)) {
-        fault(faultText(QStringLiteral("Cannot make the history folder"), m_folder, error));
+        fault(faultText(QCoreApplication::translate("HistoryRecorder", "Cannot make the history folder"), m_folder,
+                        error));
         return false;
     }
     if (month != m_prunedMonth) {
@@ -296,17 +300,18 @@ int HistoryRecorder::openOrCreate(const QString& path)
             // Never left without its magic, which would make it foreign.
             ::close(fd);
             ::unlink(name.constData());
-            fault(faultText(QStringLiteral("Cannot write to history file"), path, error));
+            fault(
+                faultText(QCoreApplication::translate("HistoryRecorder", "Cannot write to history file"), path, error));
             return -1;
         }
         if (errno != EEXIST) {
-            fault(faultText(QStringLiteral("Cannot create history file"), path, errno));
+            fault(faultText(QCoreApplication::translate("HistoryRecorder", "Cannot create history file"), path, errno));
             return -1;
         }
         // Not blocking, so a named pipe in its place is found out, not waited on.
         fd = openRetrying(name, O_RDWR | O_APPEND | O_NONBLOCK);
         if (fd < 0 && errno != EISDIR) {
-            fault(faultText(QStringLiteral("Cannot open history file"), path, errno));
+            fault(faultText(QCoreApplication::translate("HistoryRecorder", "Cannot open history file"), path, errno));
             return -1;
         }
         if (fd >= 0) {
@@ -322,14 +327,15 @@ int HistoryRecorder::openOrCreate(const QString& path)
                 return fd;
             ::close(fd);
             if (n == 0) {
-                fault(faultText(QStringLiteral("Cannot write to history file"), path, error));
+                fault(faultText(QCoreApplication::translate("HistoryRecorder", "Cannot write to history file"), path,
+                                error));
                 return -1;
             }
         }
         if (!setAside(path))
             return -1;
     }
-    fault(faultText(QStringLiteral("Cannot create history file"), path, EEXIST));
+    fault(faultText(QCoreApplication::translate("HistoryRecorder", "Cannot create history file"), path, EEXIST));
     return -1;
 }
 
@@ -342,20 +348,25 @@ bool HistoryRecorder::setAside(const QString& path)
         const QString kept = path + QStringLiteral(".bad") + (copy == 1 ? QString() : QStringLiteral(".%1").arg(copy));
         const QByteArray to = QFile::encodeName(kept);
         if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-            m_report(QStringLiteral("History file %1 was not a Keepwire history file. It is kept as %2, "
-                                    "and a new history file is begun.")
+            m_report(QCoreApplication::translate("HistoryRecorder",
+                                                 "History file %1 was not a Keepwire history file. It is kept as %2, "
+                                                 "and a new history file is begun.")
                          .arg(path, kept));
             return true;
         }
         if (errno != EEXIST) {
-            fault(QStringLiteral("History file %1 is not a Keepwire history file and cannot be moved aside: %2. "
-                                 "Move it away: recording resumes by itself, and pinging goes on meanwhile.")
+            fault(QCoreApplication::translate(
+                      "HistoryRecorder",
+                      "History file %1 is not a Keepwire history file and cannot be moved aside: %2. "
+                      "Move it away: recording resumes by itself, and pinging goes on meanwhile.")
                       .arg(path, systemReason(errno)));
             return false;
         }
     }
-    fault(QStringLiteral("History file %1 is not a Keepwire history file, and %1.bad to %1.bad.100 are all taken. "
-                         "Move some away: recording resumes by itself, and pinging goes on meanwhile.")
+    fault(QCoreApplication::translate(
+              "HistoryRecorder",
+              "History file %1 is not a Keepwire history file, and %1.bad to %1.bad.100 are all taken. "
+              "Move some away: recording resumes by itself, and pinging goes on meanwhile.")
               .arg(path));
     return false;
 }
@@ -365,7 +376,8 @@ void HistoryRecorder::removeOldMonths(int month)
     const QByteArray folder = QFile::encodeName(m_folder);
     DIR* dir = ::opendir(folder.constData());
     if (!dir) {
-        fault(faultText(QStringLiteral("Cannot read the history folder"), m_folder, errno));
+        fault(faultText(QCoreApplication::translate("HistoryRecorder", "Cannot read the history folder"), m_folder,
+                        errno));
         return;
     }
     while (const dirent* entry = ::readdir(dir)) {
@@ -374,8 +386,8 @@ void HistoryRecorder::removeOldMonths(int month)
         if (fileMonth < 0 || fileMonth > month - m_retentionMonths)
             continue;
         if (::unlinkat(::dirfd(dir), entry->d_name, 0) < 0 && errno != ENOENT)
-            fault(
-                faultText(QStringLiteral("Cannot remove old history file"), m_folder + QLatin1Char('/') + name, errno));
+            fault(faultText(QCoreApplication::translate("HistoryRecorder", "Cannot remove old history file"),
+                            m_folder + QLatin1Char('/') + name, errno));
     }
     ::closedir(dir);
 }
@@ -388,7 +400,7 @@ void HistoryRecorder::closeFile()
     m_fd = -1;
     if (::close(fd) < 0 && errno != EINTR) {
         m_breakPending = true;
-        fault(faultText(QStringLiteral("Cannot close history file"),
+        fault(faultText(QCoreApplication::translate("HistoryRecorder", "Cannot close history file"),
                         m_folder + QLatin1Char('/') + HistoryMonth::fileName(m_month), errno));
     }
 }

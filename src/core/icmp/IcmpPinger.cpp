@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/icmp/IcmpPinger.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstdio>
@@ -38,7 +40,8 @@ QString colonHex(const Ip6Address& address)
 IcmpPinger::IcmpPinger(IcmpPlatform& platform, FatalHandler fatal) : m_platform(platform), m_fatal(std::move(fatal))
 {
     if (const int code = m_platform.openSocket())
-        fatalError(withReason(QStringLiteral("Error Initializing WinSock Stat:") + QString::number(code)));
+        fatalError(withReason(QCoreApplication::translate("IcmpPinger", "Error Initializing WinSock Stat:")
+                              + QString::number(code)));
     if (!m_platform.registerAnswers())
         failSetUp("Unable to register icmp.dll");
     if (!m_platform.setOptions(m_ipOptions))
@@ -52,7 +55,7 @@ IcmpPinger::IcmpPinger(IcmpPlatform& platform, FatalHandler fatal) : m_platform(
 IcmpPinger::~IcmpPinger()
 {
     if (m_platform.closeSocket() != 0)
-        fatalError(withReason(QStringLiteral("Error freeing winsock")));
+        fatalError(withReason(QCoreApplication::translate("IcmpPinger", "Error freeing winsock")));
 }
 
 void IcmpPinger::failSetUp(const char* text)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ping/LinkNotices.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <utility>
@@ -109,28 +110,33 @@ void LinkNotices::shown(uint32_t id)
 LinkNotice LinkNotices::downNotice(const QString& host, std::optional<std::time_t> lastSuccess, int64_t failures,
                                    std::time_t now)
 {
-    QString body = QStringLiteral("%1 does not answer.\nLast success: %2.")
-                       .arg(host, lastSuccess ? moment(*lastSuccess, now) : QStringLiteral("never"));
+    QString body =
+        QCoreApplication::translate("LinkNotices", "%1 does not answer.\nLast success: %2.")
+            .arg(host, lastSuccess ? moment(*lastSuccess, now) : QCoreApplication::translate("LinkNotices", "never"));
     if (failures > 1)
-        body += QStringLiteral("\nFailed pings: %1.").arg(failures);
-    return {QStringLiteral("Link down"), body};
+        body += QCoreApplication::translate("LinkNotices", "\nFailed pings: %1.").arg(failures);
+    return {QCoreApplication::translate("LinkNotices", "Link down"), body};
 }
 
 LinkNotice LinkNotices::switchedOffNotice(const QString& host, std::optional<std::time_t> lastSuccess, std::time_t now)
 {
-    return {QStringLiteral("Pinging switched off after 10 failed pings in a row"),
-            QStringLiteral("%1 does not answer.\nLast success: %2.\nTick Active in the window or the tray menu to "
-                           "ping again.")
-                .arg(host, lastSuccess ? moment(*lastSuccess, now) : QStringLiteral("never"))};
+    return {
+        QCoreApplication::translate("LinkNotices", "Pinging switched off after 10 failed pings in a row"),
+        QCoreApplication::translate(
+            "LinkNotices",
+            "%1 does not answer.\nLast success: %2.\nTick Active in the window or the tray menu to "
+            "ping again.")
+            .arg(host, lastSuccess ? moment(*lastSuccess, now) : QCoreApplication::translate("LinkNotices", "never"))};
 }
 
 LinkNotice LinkNotices::upNotice(const QString& host, std::time_t downSince, int64_t failures, std::time_t now)
 {
-    const QString pings =
-        failures == 1 ? QStringLiteral("1 failed ping") : QStringLiteral("%1 failed pings").arg(failures);
-    return {QStringLiteral("Link up again"),
-            QStringLiteral("%1 answers again.\nDown for %2 (%3).").arg(host, duration(now - downSince), pings), 0,
-            LinkNotice::Urgency::Low};
+    const QString pings = failures == 1 ? QCoreApplication::translate("LinkNotices", "1 failed ping")
+                                        : QCoreApplication::translate("LinkNotices", "%1 failed pings").arg(failures);
+    return {QCoreApplication::translate("LinkNotices", "Link up again"),
+            QCoreApplication::translate("LinkNotices", "%1 answers again.\nDown for %2 (%3).")
+                .arg(host, duration(now - downSince), pings),
+            0, LinkNotice::Urgency::Low};
 }
 
 QString LinkNotices::duration(int64_t seconds)

@@ -4,6 +4,7 @@
 #include "core/UserError.h"
 #include "core/ping/StatusLine.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -55,14 +56,14 @@ public:
                 cut = ::ftruncate(m_fd, before.st_size);
             while (cut < 0 && errno == EINTR);
         }
-        fail(QStringLiteral("Cannot write to log file"), m_path, error);
+        fail(QCoreApplication::translate("LogFile", "Cannot write to log file"), m_path, error);
     }
     void close()
     {
         const int fd = m_fd;
         m_fd = -1;
         if (::close(fd) < 0 && errno != EINTR)
-            fail(QStringLiteral("Cannot close log file"), m_path, errno);
+            fail(QCoreApplication::translate("LogFile", "Cannot close log file"), m_path, errno);
     }
 
 private:
@@ -90,14 +91,14 @@ void LogFile::append(const QString& path, const QString& line)
                 throw;
             }
         } else if (errno != EEXIST) {
-            fail(QStringLiteral("Cannot create log file"), path, errno);
+            fail(QCoreApplication::translate("LogFile", "Cannot create log file"), path, errno);
         }
     }
     // Not blocking: a named pipe with no reader at the path is reported,
     // instead of holding the window until someone reads it.
     OpenLog log(path, O_WRONLY | O_APPEND | O_NONBLOCK);
     if (!log.isOpen())
-        fail(QStringLiteral("Cannot open log file"), path, errno);
+        fail(QCoreApplication::translate("LogFile", "Cannot open log file"), path, errno);
     log.writeLine(line);
     log.close();
 }

@@ -4,6 +4,7 @@
 #include "core/ping/LinkStatus.h"
 #include "core/ping/PingController.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 namespace {
@@ -40,7 +41,7 @@ StatusReport StatusReport::of(const PingController& controller, const LinkStatus
 
 QString StatusReport::pausedUntilText(std::time_t until, std::time_t now)
 {
-    return QStringLiteral("Paused until %1").arg(moment(until, now));
+    return QCoreApplication::translate("StatusReport", "Paused until %1").arg(moment(until, now));
 }
 
 QString StatusReport::text() const

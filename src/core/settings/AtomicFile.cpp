@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/settings/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,7 +75,8 @@ bool writeAll(int fd, const QByteArray& bytes)
 
 [[noreturn]] void cannotSave(const QString& path, int error)
 {
-    throw std::runtime_error(QStringLiteral("Cannot save %1: %2").arg(path, systemReason(error)).toStdString());
+    throw std::runtime_error(
+        QCoreApplication::translate("AtomicFile", "Cannot save %1: %2").arg(path, systemReason(error)).toStdString());
 }
 
 }
@@ -145,9 +147,10 @@ QString AtomicFile::keepAside(const QString& path)
     QString kept = path + QStringLiteral(".bad");
     // rename() replaces an older copy in one step, which QFile::rename won't.
     if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) != 0) {
-        throw std::runtime_error(QStringLiteral("Cannot keep the damaged settings file %1 as %2: %3")
-                                     .arg(path, kept, systemReason(errno))
-                                     .toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("AtomicFile", "Cannot keep the damaged settings file %1 as %2: %3")
+                .arg(path, kept, systemReason(errno))
+                .toStdString());
     }
     return kept;
 }

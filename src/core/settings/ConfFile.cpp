@@ -5,6 +5,7 @@
 #include "core/files/RegularFile.h"
 #include "core/settings/AtomicFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -83,7 +84,7 @@ ConfFile::Loaded ConfFile::load(const QString& dir)
     if (contents.isRead())
         loaded.values = parse(contents.bytes);
     else if (contents.outcome != RegularFile::Outcome::Missing)
-        loaded.error = QStringLiteral("Cannot read %1: %2").arg(path(dir), contents.reason());
+        loaded.error = QCoreApplication::translate("ConfFile", "Cannot read %1: %2").arg(path(dir), contents.reason());
     return loaded;
 }
 

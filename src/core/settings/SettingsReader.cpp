@@ -4,6 +4,8 @@
 #include "core/settings/SettingsFile.h"
 #include "core/settings/WholeNumber.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace {
@@ -35,12 +37,14 @@ QString SettingsReader::damage() const
     const QByteArrayView before = m_bytes.first(std::min(m_failedAt, m_bytes.size()));
     const qsizetype line = std::count(before.begin(), before.end(), '\n') + 1;
     if (m_failedAtEnd)
-        return QStringLiteral("The file ends at line %1, before all the settings are read.").arg(line);
+        return QCoreApplication::translate("SettingsReader",
+                                           "The file ends at line %1, before all the settings are read.")
+            .arg(line);
     const qsizetype start = before.lastIndexOf('\n') + 1;
     qsizetype end = start;
     while (end < m_bytes.size() && m_bytes[end] != CR && m_bytes[end] != '\n')
         ++end;
-    return QStringLiteral("Line %1, \"%2\", could not be read.")
+    return QCoreApplication::translate("SettingsReader", "Line %1, \"%2\", could not be read.")
         .arg(line)
         .arg(decode(m_bytes.sliced(start, end - start).toByteArray()));
 }

@@ -5,6 +5,7 @@
 #include "core/settings/AtomicFile.h"
 #include "core/settings/SettingsFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -60,13 +61,17 @@ QString SettingsStore::replaceDamaged(const QString& damage) const
         tellKeptCopy(kept);
         writeDefaults();
         // The program's words, then where the fault stands.
-        return QStringLiteral("The settings file %1 could not be read. It has been kept as %2, and the next start "
-                              "runs with the default settings.\n%3")
+        return QCoreApplication::translate(
+                   "SettingsStore",
+                   "The settings file %1 could not be read. It has been kept as %2, and the next start "
+                   "runs with the default settings.\n%3")
             .arg(path(), kept, damage);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "keepwire: %s\n", e.what());
-        return QStringLiteral("The settings file %1 could not be read, and it could not be replaced with the "
-                              "default settings: %2")
+        return QCoreApplication::translate(
+                   "SettingsStore",
+                   "The settings file %1 could not be read, and it could not be replaced with the "
+                   "default settings: %2")
             .arg(path(), QString::fromStdString(e.what()));
     }
 }
