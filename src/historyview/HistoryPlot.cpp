@@ -25,6 +25,15 @@ QColor withAlpha(QColor colour, int alpha)
     return colour;
 }
 
+// colour at alpha over base, as one opaque colour: Qt parts every translucent
+// fill among its threads, which for a one-pixel column costs more than the
+// drawing.
+QColor over(const QColor& colour, int alpha, const QColor& base)
+{
+    const auto mix = [alpha](int top, int below) { return (top * alpha + below * (255 - alpha) + 127) / 255; };
+    return QColor(mix(colour.red(), base.red()), mix(colour.green(), base.green()), mix(colour.blue(), base.blue()));
+}
+
 }
 
 HistoryPlot::HistoryPlot(QWidget* parent) : QWidget(parent)
@@ -112,11 +121,12 @@ void HistoryPlot::paintEvent(QPaintEvent*)
     p.fillRect(area, base);
 
     // Lines and marks are held to the contrast of the status window's texts.
+    // The band and the outages lie on the base, so they are mixed with it.
     const QColor line = Colours::readable(QColor(0, 0, 160), base, text);
     const QColor lost = Colours::readable(QColor(220, 0, 0), base, text);
     const QColor grey = withAlpha(pal.color(QPalette::Mid), 150);
-    const QColor band = withAlpha(line, 90);
-    const QColor outage = withAlpha(lost, 40);
+    const QColor band = over(line, 90, base);
+    const QColor outage = over(lost, 40, base);
 
     const int count = int(m_columns.size());
     // What ran under each column: no data, pinging off; a run of alike
@@ -142,10 +152,21 @@ void HistoryPlot::paintEvent(QPaintEvent*)
             p.fillRect(area.left() + first, area.top(), last - first + 1, area.height(), colour);
     };
     if (m_data) {
+        // Columns first, then runs of them: a year has thousands of outages.
+        std::vector<bool> down(size_t(count), false);
         for (const HistoryData::Outage& o : m_host < 0 ? m_data->outages : m_data->hostOutages)
             if (o.end > m_from && o.start < m_to
                 && (m_host < 0 || (!o.hosts.empty() && o.hosts.front() == quint16(m_host))))
-                shade(o.start, o.end, outage);
+                for (int i = std::max(0, columnOf(o.start)); i <= std::min(count - 1, columnOf(o.end - 1)); ++i)
+                    down[size_t(i)] = true;
+        for (int i = 0; i < count;) {
+            int end = i;
+            while (end < count && down[size_t(end)])
+                ++end;
+            if (end > i)
+                p.fillRect(area.left() + i, area.top(), end - i, area.height(), outage);
+            i = end + 1;
+        }
     }
     if (m_selectedEnd > m_selectedStart)
         shade(m_selectedStart, m_selectedEnd, withAlpha(pal.color(QPalette::Highlight), 90));
@@ -169,7 +190,9 @@ void HistoryPlot::paintEvent(QPaintEvent*)
             p.fillRect(x, area.top(), 1, std::max(1, height), lost);
         }
     }
-    p.setPen(QPen(line, 1.5));
+    // One pixel wide: a wider line goes through the stroker, which costs
+    // more than all the rest of the plot.
+    p.setPen(QPen(line, 1));
     p.drawPath(median);
 
     // The scale: its top and half of it, and the view's two ends.
