@@ -44,9 +44,10 @@ HistoryPlot::HistoryPlot(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void HistoryPlot::setView(const HistoryData& data, qint64 from, qint64 to, int host)
+void HistoryPlot::setView(const HistoryData& data, const HistorySummary& summary, qint64 from, qint64 to, int host)
 {
     m_data = &data;
+    m_summary = &summary;
     m_from = from;
     m_to = to;
     m_host = host;
@@ -77,7 +78,9 @@ QRect HistoryPlot::plotArea() const
 void HistoryPlot::remakeColumns()
 {
     m_columns.clear();
-    if (m_data)
+    if (m_data && m_summary->summed())
+        m_columns = m_summary->columns(*m_data, m_from, m_to, plotArea().width());
+    else if (m_data)
         m_columns = HistoryColumns::columns(*m_data, m_from, m_to, plotArea().width(), m_host);
     std::vector<quint32> highest;
     highest.reserve(m_columns.size());
@@ -258,6 +261,9 @@ void HistoryPlot::tellReadout()
     const qint64 from = timeAt(m_cursor);
     const qint64 to = std::max(from + 1, timeAt(m_cursor + 1));
     QString text = echoReadout(from, to);
+    // A summed-up range keeps no echoes: the column's own time stands in.
+    if (text.isEmpty())
+        text = HistoryText::when(from);
     if (c.echoes == 0) {
         const bool off = c.coverage == HistoryColumns::Coverage::PingingOff;
         text = QStringLiteral("%1  %2").arg(HistoryText::when(from),
