@@ -157,11 +157,19 @@ void HistoryPlot::paintEvent(QPaintEvent*)
     if (m_data) {
         // Columns first, then runs of them: a year has thousands of outages.
         std::vector<bool> down(size_t(count), false);
-        for (const HistoryData::Outage& o : m_host < 0 ? m_data->outages : m_data->hostOutages)
-            if (o.end > m_from && o.start < m_to
-                && (m_host < 0 || (!o.hosts.empty() && o.hosts.front() == quint16(m_host))))
-                for (int i = std::max(0, columnOf(o.start)); i <= std::min(count - 1, columnOf(o.end - 1)); ++i)
+        const auto mark = [&](qint64 start, qint64 end) {
+            if (end > m_from && start < m_to)
+                for (int i = std::max(0, columnOf(start)); i <= std::min(count - 1, columnOf(end - 1)); ++i)
                     down[size_t(i)] = true;
+        };
+        if (m_summary->summed()) {
+            for (const HistorySummary::Outage& o : m_summary->outages())
+                mark(o.start, o.end);
+        } else {
+            for (const HistoryData::Outage& o : m_host < 0 ? m_data->outages : m_data->hostOutages)
+                if (m_host < 0 || (!o.hosts.empty() && o.hosts.front() == quint16(m_host)))
+                    mark(o.start, o.end);
+        }
         for (int i = 0; i < count;) {
             int end = i;
             while (end < count && down[size_t(end)])

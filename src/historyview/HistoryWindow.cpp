@@ -37,10 +37,12 @@ const QString RangeKey = QStringLiteral("History/Range");
 const QString WidthKey = QStringLiteral("History/Width");
 const QString HeightKey = QStringLiteral("History/Height");
 constexpr int TextDelayMs = 120;
-// Ranges up to a day keep their echoes; longer ones the summaries, in
-// buckets of the longest of these that still gives every column of a plot
-// up to WidestPlot pixels one bucket or more.
+// Ranges up to a day keep their echoes, and so do longer ones of few
+// echoes (a week of one a minute); others keep summaries, in buckets of the
+// longest of these that still gives every column of a plot up to WidestPlot
+// pixels one bucket or more.
 constexpr qint64 EchoesUpTo = 86'400;
+constexpr size_t EchoesKept = 32'768;
 constexpr qint64 BucketSeconds[] = {3600, 600, 60};
 constexpr qint64 WidestPlot = 4096;
 
@@ -208,6 +210,12 @@ void HistoryWindow::saveSettings()
 void HistoryWindow::closeEvent(QCloseEvent* event)
 {
     saveSettings();
+    // The window is deleted later, and the module stays: what was loaded
+    // goes back to the system now.
+    m_data = HistoryData();
+    m_summary = HistorySummary();
+    m_plot->setView(m_data, m_summary, m_to - span(), m_to, HistoryStats::AllHosts);
+    releaseFreed();
     event->accept();
 }
 
@@ -240,7 +248,9 @@ void HistoryWindow::setRange(int choice, qint64 around)
 
 void HistoryWindow::showOldest()
 {
-    const QStringList names = QDir(m_folder).entryList({QStringLiteral("*.history")}, QDir::Files, QDir::Name);
+    // No name filter: its wildcard is a regular expression, whose library
+    // and compiled code would stay with the program for good.
+    const QStringList names = QDir(m_folder).entryList(QDir::Files, QDir::Name);
     for (const QString& name : names) {
         const int month = HistoryMonth::fromFileName(name);
         if (month >= 0) {
@@ -261,8 +271,9 @@ void HistoryWindow::ensureLoaded()
 {
     const qint64 from = m_to - span();
     const qint64 bucket = span() > EchoesUpTo ? bucketFor(span()) : 0;
+    // Echoes kept serve every range; a summary only its own.
     const bool summedAsShown =
-        bucket == 0 ? !m_summary.summed() : m_summary.bucketSeconds() == bucket && m_summary.host() == host();
+        !m_summary.summed() || (m_summary.bucketSeconds() == bucket && m_summary.host() == host());
     // What was "now" at the load is stale once the view reaches past it.
     if (m_data.to > m_data.from && summedAsShown && from >= m_data.from && m_to <= std::min(m_data.to, m_loadedAt + 1))
         return;
@@ -275,9 +286,11 @@ void HistoryWindow::ensureLoaded()
         if (!before.contains(fault))
             m_report(fault);
     updateHosts();
-    if (bucket > 0) {
+    if (bucket > 0 && m_data.echoes.size() > EchoesKept) {
         m_summary = HistorySummary(m_data, bucket, host());
         std::vector<HistoryData::Echo>().swap(m_data.echoes);
+        std::vector<HistoryData::Outage>().swap(m_data.outages);
+        std::vector<HistoryData::Outage>().swap(m_data.hostOutages);
     }
     releaseFreed();
 }

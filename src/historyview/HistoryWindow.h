@@ -60,7 +60,7 @@ private:
     const QString m_settingsDir;
     const Report m_report;
 
-    HistoryData m_data;  // its echoes only when there is no m_summary
+    HistoryData m_data;  // its echoes and outages only when there is no m_summary
     HistorySummary m_summary;
     qint64 m_loadedAt = 0;  // when "now" was, at the load
     int m_choice;

@@ -174,18 +174,23 @@ void tst_HistoryWindow::statisticsAndOutagesAreText_data()
 {
     QTest::addColumn<QString>("range");
     QTest::addColumn<bool>("oneHost");
-    QTest::newRow("6 hours, of the echoes") << "6h" << false;
-    // Summed up for the plot: the figures are read again, as exact.
-    QTest::newRow("7 days") << "7d" << false;
-    QTest::newRow("1 year") << "1y" << false;
+    // Where d.example was pinged each second for long, in the margin loaded
+    // but not in the range shown: the window keeps those echoes only summed
+    // up, and reads the range again for the figures.
+    QTest::addColumn<int>("busyDaysAgo");
+    QTest::newRow("6 hours") << "6h" << false << 0;
+    QTest::newRow("7 days") << "7d" << false << 0;
+    QTest::newRow("7 days, summed up") << "7d" << false << 9;
+    QTest::newRow("1 year, summed up") << "1y" << false << 450;
     // Its index among the hosts read again is not the one loaded first.
-    QTest::newRow("1 year, one host") << "1y" << true;
+    QTest::newRow("1 year, summed up, one host") << "1y" << true << 450;
 }
 
 void tst_HistoryWindow::statisticsAndOutagesAreText()
 {
     QFETCH(QString, range);
     QFETCH(bool, oneHost);
+    QFETCH(int, busyDaysAgo);
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     Recording rec(nowMs);
     // Hosts long before, in the margin loaded: b.example in no month read
@@ -194,6 +199,16 @@ void tst_HistoryWindow::statisticsAndOutagesAreText()
         rec.clock.setWall(nowMs - qint64{days} * 86'400'000);
         rec.recorder->beginRun(true);
         rec.replied(QString::fromLatin1(host), 1000);
+        rec.recorder->endRun();
+        rec.remake();
+    }
+    if (busyDaysAgo > 0) {
+        rec.clock.setWall(nowMs - qint64{busyDaysAgo} * 86'400'000);
+        rec.recorder->beginRun(true);
+        for (int i = 0; i < 40'000; ++i) {
+            rec.replied(QStringLiteral("d.example"), 2000);
+            rec.clock.advance(1000);
+        }
         rec.recorder->endRun();
         rec.remake();
     }

@@ -11,6 +11,9 @@
 HistorySummary::HistorySummary(const HistoryData& data, qint64 bucketSeconds, int host)
     : m_length(bucketSeconds), m_host(host)
 {
+    for (const HistoryData::Outage& o : host < 0 ? data.outages : data.hostOutages)
+        if (host < 0 || (!o.hosts.empty() && o.hosts.front() == host))
+            m_outages.push_back({o.start, o.end});
     const auto counted = [&](const HistoryData::Echo& e) {
         return (host < 0 || e.host == host) && e.time >= data.from && e.time < data.to;
     };

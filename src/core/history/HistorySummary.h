@@ -3,8 +3,9 @@
 // all hosts or one, so that the plot of a long range merges a few buckets a
 // column instead of walking every echo. A bucket has its count, losses,
 // least and greatest round trip, and its round trips in LogHistogram's
-// buckets for the median. A year of one echo a minute in hours is some
-// 400 KB, where its echoes are 6 MB.
+// buckets for the median. The outages of the host are kept as bare spans of
+// time. A year of one echo a minute in hours is some 400 KB, where its
+// echoes are 6 MB and its outages with their hosts 400 KB more.
 #pragma once
 
 #include "core/history/HistoryColumns.h"
@@ -31,6 +32,13 @@ public:
     // spans.
     std::vector<HistoryColumns::Column> columns(const HistoryData& data, qint64 from, qint64 to, int count) const;
 
+    struct Outage {
+        qint64 start = 0;
+        qint64 end = 0;
+    };
+    // In order of their start.
+    const std::vector<Outage>& outages() const { return m_outages; }
+
 private:
     struct Bucket {
         quint32 echoes = 0;
@@ -51,4 +59,5 @@ private:
     int m_host = -1;
     std::vector<Bucket> m_buckets;
     std::vector<Bin> m_bins;
+    std::vector<Outage> m_outages;
 };
