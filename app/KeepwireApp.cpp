@@ -157,8 +157,9 @@ void KeepwireApp::connectRemote()
     connect(&m_controller, &PingController::pingReported, this,
             [this](EchoResult result, const QString& host, qint64 when, qint64 roundTripUs) {
                 m_linkStatus.echoFinished(result, static_cast<std::time_t>(when), roundTripUs);
-                // The tray's picture at rest and its tool tip follow the same rule.
-                m_trayIcon.showDownSince(m_linkStatus.downSince());
+                // The tray's picture at rest and its tool tip follow the same rule,
+                // and the tool tip the last hour as the status tells it.
+                m_trayIcon.showLink(m_linkStatus, static_cast<std::time_t>(when));
                 m_remote.echoFinished(host, result, roundTripUs);
             });
     connect(&m_controller, &PingController::pingingChanged, this, [this] {
