@@ -356,6 +356,9 @@ void HistoryWindow::updateText()
                 .arg(s.outages)
                 .arg(s.outages > 0 ? HistoryText::duration(s.longestOutage) : QStringLiteral("-"));
     m_stats->setText(text);
+    // A label with a name of its own gives assistive technology only that
+    // name, not its text.
+    m_stats->setAccessibleDescription(text);
 
     const QSignalBlocker quiet(m_outages);
     const QTreeWidgetItem* current = m_outages->currentItem();

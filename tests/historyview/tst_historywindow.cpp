@@ -12,6 +12,7 @@
 #include "historyview/HistoryPlot.h"
 #include "historyview/HistoryWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -235,6 +236,10 @@ void tst_HistoryWindow::statisticsAndOutagesAreText()
                                                     "p95 10.0 ms, p99 10.0 ms, max 10.0 ms\n")),
              qPrintable(stats->text()));
     QVERIFY2(stats->text().endsWith(QLatin1String("Outages: 1, the longest 10 min")), qPrintable(stats->text()));
+    // As a screen reader has them.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(stats);
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Statistics"));
+    QCOMPARE(spoken->text(QAccessible::Description), stats->text());
     auto* list = w->findChild<QTreeWidget*>(QStringLiteral("outageList"));
     QCOMPARE(list->topLevelItemCount(), 1);
     const QTreeWidgetItem* item = list->topLevelItem(0);
