@@ -326,7 +326,7 @@ private slots:
         script.append(QStringLiteral("14400 end"));
         const HistoryData data = played(script);
         const qint64 from = T0 / 1000;
-        const qint64 to = from + 4 * 3600;
+        const qint64 to = from + qint64{4} * 3600;
         const HistorySummary summary(data, bucketSeconds, host);
         const auto summed = summary.columns(data, from, to, count);
         const auto exact = HistoryColumns::columns(data, from, to, count, host);
