@@ -140,8 +140,9 @@ void KeepwireApp::connectLinkStatus()
             [this](EchoResult result, const QString& host, qint64 when, qint64 roundTripUs) {
                 const auto at = static_cast<std::time_t>(when);
                 const LinkStatus::Change change = m_linkStatus.echoFinished(result, at, roundTripUs);
-                // The tray's picture at rest and its tool tip follow the same rule.
-                m_trayIcon.showDownSince(m_linkStatus.downSince());
+                // The tray's picture at rest and its tool tip follow the same rule,
+                // and the tool tip the last hour as the status tells it.
+                m_trayIcon.showLink(m_linkStatus, at);
                 m_linkNotices.echoFinished(host, m_linkStatus, change, at);
                 m_downCommand.echoFinished(host, m_linkStatus, change, at);
                 m_upCommand.echoFinished(host, m_linkStatus, change, at);

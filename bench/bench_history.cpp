@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the history costs: recording an echo (writes, heap allocations and
 // bytes on disk per echo), and reading a year of one echo a minute, with its
-// statistics and the columns of a plot. The year is made by the recorder
+// statistics, its summary and the columns of a plot, of the echoes or of the
+// summary. The year is made by the recorder
 // itself on a clock of its own, in a temporary folder removed afterwards;
 // `bench_history --generate FOLDER` makes one in FOLDER and leaves it there.
 // Run inside scripts/sandbox like the other benchmarks; nothing is sent.
@@ -10,6 +11,7 @@
 #include "core/history/HistoryReader.h"
 #include "core/history/HistoryRecorder.h"
 #include "core/history/HistoryStats.h"
+#include "core/history/HistorySummary.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -170,6 +172,23 @@ void columnsOfAYear(benchmark::State& state)
         benchmark::DoNotOptimize(HistoryColumns::columns(data, YearStart, YearEnd, 1920, -1).data());
 }
 
+// A year summed up in hours as the History window does at its load, and the
+// columns of a plot of it, as each step of its scrolling costs.
+void summaryOfAYear(benchmark::State& state)
+{
+    const HistoryData& data = yearData();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(HistorySummary(data, 3600, -1).bucketSeconds());
+}
+
+void columnsOfASummedYear(benchmark::State& state)
+{
+    const HistoryData& data = yearData();
+    const HistorySummary summary(data, 3600, -1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(summary.columns(data, YearStart, YearEnd, 1920).data());
+}
+
 // One echo recorded, as the ping cycle will hand it over: the writes, heap
 // allocations and file bytes it costs, once the host's name is in the file.
 void recordEcho(benchmark::State& state)
@@ -206,6 +225,8 @@ BENCHMARK(readYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(statisticsOfAYear)->Unit(benchmark::kMillisecond);
 BENCHMARK(statisticsOfADay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(columnsOfAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(summaryOfAYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(columnsOfASummedYear)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

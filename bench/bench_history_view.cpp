@@ -109,7 +109,9 @@ int main(int argc, char** argv)
         std::sort(times.begin(), times.end());
         std::printf("wheel step (with any reload) and repaint, %s: median %.2f ms, max %.2f ms\n",
                     qPrintable(range->currentText()), times[times.size() / 2], times.back());
-        highest = std::max(highest, residentMiB() - before);
+        const double resident = residentMiB() - before;
+        std::printf("resident while open, %s: +%.2f MiB\n", qPrintable(range->currentText()), resident);
+        highest = std::max(highest, resident);
     }
     std::printf("resident while open, highest over the ranges: +%.2f MiB\n", highest);
     window->close();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/TrayIcon.h"
 
+#include "core/ping/LinkStatus.h"
 #include "core/ping/StatusLine.h"
 #include "core/ping/StatusReport.h"
 #include "gui/TrayPictures.h"
@@ -119,6 +120,14 @@ void TrayIcon::updateToolTip()
         const bool today = since.date() == QDateTime::fromSecsSinceEpoch(StatusLine::now()).date();
         text += tr("\nNo answer since ")
             + since.toString(today ? QStringLiteral("HH:mm") : QStringLiteral("yyyy-MM-dd HH:mm"));
+    } else if (m_active && m_lostLastHour) {
+        // Whole per cent, but a loss under a tenth is not shown as none.
+        const double percent = *m_lostLastHour * 100;
+        const QString lost = QString::number(percent, 'f', percent > 0 && percent < 10 ? 1 : 0);
+        text += QLatin1Char('\n')
+            + (m_lastRoundTripUs ? tr("%1 ms, %2% lost in the last hour")
+                                       .arg(QString::number(double(*m_lastRoundTripUs) / 1000.0, 'f', 1), lost)
+                                 : tr("%1% lost in the last hour").arg(lost));
     }
     // Each echo asks; a tray host is told only of a change.
     if (text == m_toolTip)
@@ -142,9 +151,11 @@ void TrayIcon::showPausedUntil(std::time_t until)
     updateToolTip();
 }
 
-void TrayIcon::showDownSince(std::optional<std::time_t> since)
+void TrayIcon::showLink(const LinkStatus& link, std::time_t now)
 {
-    m_downSince = since;
+    m_downSince = link.downSince();
+    m_lastRoundTripUs = link.lastResult() == EchoResult::Replied ? std::optional(link.lastRoundTripUs()) : std::nullopt;
+    m_lostLastHour = link.lossLastHour(now);
     // The picture changes when the flash ends; the tool tip at once, and
     // with the date once the outage began on another day.
     updateToolTip();

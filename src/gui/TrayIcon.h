@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 
+class LinkStatus;
 class QAction;
 
 class TrayIcon : public QObject {
@@ -43,10 +44,11 @@ public:
     // endFlashSoon(), which does not restart a flash under way.
     void flash(PingFeedback::Flash flash);
     void endFlashSoon();
-    // Since when the link is down (seconds since the epoch), as LinkStatus
-    // tells it; none while it is up. While down the resting picture when
-    // active is the down one, and the tool tip tells since when.
-    void showDownSince(std::optional<std::time_t> since);
+    // The link as LinkStatus tells it after an echo at now. While it is
+    // down the resting picture when active is the down one, and the tool
+    // tip tells since when; otherwise, while active and not paused, the
+    // tool tip tells the last round trip and the last hour's loss.
+    void showLink(const LinkStatus& link, std::time_t now);
 
     const QIcon& picture() const { return *m_picture; }
     const QString& toolTip() const { return m_toolTip; }
@@ -88,6 +90,9 @@ private:
     bool m_active = true;
     // The first failed echo after the last answer, while no answer came since.
     std::optional<std::time_t> m_downSince;
+    // Of the last echo, when it was answered, and of the last hour's.
+    std::optional<int64_t> m_lastRoundTripUs;
+    std::optional<double> m_lostLastHour;
     QMenu m_menu;
     QAction* m_activeAction;
     QTimer m_flashTimer;

@@ -25,6 +25,15 @@ QColor withAlpha(QColor colour, int alpha)
     return colour;
 }
 
+// colour at alpha over base, as one opaque colour: Qt parts every translucent
+// fill among its threads, which for a one-pixel column costs more than the
+// drawing.
+QColor over(const QColor& colour, int alpha, const QColor& base)
+{
+    const auto mix = [alpha](int top, int below) { return (top * alpha + below * (255 - alpha) + 127) / 255; };
+    return QColor(mix(colour.red(), base.red()), mix(colour.green(), base.green()), mix(colour.blue(), base.blue()));
+}
+
 }
 
 HistoryPlot::HistoryPlot(QWidget* parent) : QWidget(parent)
@@ -35,9 +44,10 @@ HistoryPlot::HistoryPlot(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void HistoryPlot::setView(const HistoryData& data, qint64 from, qint64 to, int host)
+void HistoryPlot::setView(const HistoryData& data, const HistorySummary& summary, qint64 from, qint64 to, int host)
 {
     m_data = &data;
+    m_summary = &summary;
     m_from = from;
     m_to = to;
     m_host = host;
@@ -68,7 +78,9 @@ QRect HistoryPlot::plotArea() const
 void HistoryPlot::remakeColumns()
 {
     m_columns.clear();
-    if (m_data)
+    if (m_data && m_summary->summed())
+        m_columns = m_summary->columns(*m_data, m_from, m_to, plotArea().width());
+    else if (m_data)
         m_columns = HistoryColumns::columns(*m_data, m_from, m_to, plotArea().width(), m_host);
     std::vector<quint32> highest;
     highest.reserve(m_columns.size());
@@ -112,11 +124,12 @@ void HistoryPlot::paintEvent(QPaintEvent*)
     p.fillRect(area, base);
 
     // Lines and marks are held to the contrast of the status window's texts.
+    // The band and the outages lie on the base, so they are mixed with it.
     const QColor line = Colours::readable(QColor(0, 0, 160), base, text);
     const QColor lost = Colours::readable(QColor(220, 0, 0), base, text);
     const QColor grey = withAlpha(pal.color(QPalette::Mid), 150);
-    const QColor band = withAlpha(line, 90);
-    const QColor outage = withAlpha(lost, 40);
+    const QColor band = over(line, 90, base);
+    const QColor outage = over(lost, 40, base);
 
     const int count = int(m_columns.size());
     // What ran under each column: no data, pinging off; a run of alike
@@ -142,10 +155,29 @@ void HistoryPlot::paintEvent(QPaintEvent*)
             p.fillRect(area.left() + first, area.top(), last - first + 1, area.height(), colour);
     };
     if (m_data) {
-        for (const HistoryData::Outage& o : m_host < 0 ? m_data->outages : m_data->hostOutages)
-            if (o.end > m_from && o.start < m_to
-                && (m_host < 0 || (!o.hosts.empty() && o.hosts.front() == quint16(m_host))))
-                shade(o.start, o.end, outage);
+        // Columns first, then runs of them: a year has thousands of outages.
+        std::vector<bool> down(size_t(count), false);
+        const auto mark = [&](qint64 start, qint64 end) {
+            if (end > m_from && start < m_to)
+                for (int i = std::max(0, columnOf(start)); i <= std::min(count - 1, columnOf(end - 1)); ++i)
+                    down[size_t(i)] = true;
+        };
+        if (m_summary->summed()) {
+            for (const HistorySummary::Outage& o : m_summary->outages())
+                mark(o.start, o.end);
+        } else {
+            for (const HistoryData::Outage& o : m_host < 0 ? m_data->outages : m_data->hostOutages)
+                if (m_host < 0 || (!o.hosts.empty() && o.hosts.front() == quint16(m_host)))
+                    mark(o.start, o.end);
+        }
+        for (int i = 0; i < count;) {
+            int end = i;
+            while (end < count && down[size_t(end)])
+                ++end;
+            if (end > i)
+                p.fillRect(area.left() + i, area.top(), end - i, area.height(), outage);
+            i = end + 1;
+        }
     }
     if (m_selectedEnd > m_selectedStart)
         shade(m_selectedStart, m_selectedEnd, withAlpha(pal.color(QPalette::Highlight), 90));
@@ -169,7 +201,9 @@ void HistoryPlot::paintEvent(QPaintEvent*)
             p.fillRect(x, area.top(), 1, std::max(1, height), lost);
         }
     }
-    p.setPen(QPen(line, 1.5));
+    // One pixel wide: a wider line goes through the stroker, which costs
+    // more than all the rest of the plot.
+    p.setPen(QPen(line, 1));
     p.drawPath(median);
 
     // The scale: its top and half of it, and the view's two ends.
@@ -235,6 +269,9 @@ void HistoryPlot::tellReadout()
     const qint64 from = timeAt(m_cursor);
     const qint64 to = std::max(from + 1, timeAt(m_cursor + 1));
     QString text = echoReadout(from, to);
+    // A summed-up range keeps no echoes: the column's own time stands in.
+    if (text.isEmpty())
+        text = HistoryText::when(from);
     if (c.echoes == 0) {
         const bool off = c.coverage == HistoryColumns::Coverage::PingingOff;
         text = QStringLiteral("%1  %2").arg(HistoryText::when(from), off ? tr("pinging off") : tr("no data"));

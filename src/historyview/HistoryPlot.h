@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/history/HistoryColumns.h"
+#include "core/history/HistorySummary.h"
 
 #include <QWidget>
 
@@ -17,9 +18,11 @@ class HistoryPlot : public QWidget {
 public:
     explicit HistoryPlot(QWidget* parent = nullptr);
 
-    // data stays the window's and outlives the view; [from, to) lies in it.
-    // host: an index into data's hosts, or HistoryStats::AllHosts.
-    void setView(const HistoryData& data, qint64 from, qint64 to, int host);
+    // data and summary stay the window's and outlive the view; [from, to)
+    // lies in data. host: an index into data's hosts, or
+    // HistoryStats::AllHosts. The columns come from the summary if there is
+    // one.
+    void setView(const HistoryData& data, const HistorySummary& summary, qint64 from, qint64 to, int host);
     // The scale's top: the 99th percentile of the columns' highest round
     // trips, or the highest of all.
     void setFullScale(bool full);
@@ -57,6 +60,7 @@ private:
     QString echoReadout(qint64 from, qint64 to) const;
 
     const HistoryData* m_data = nullptr;
+    const HistorySummary* m_summary = nullptr;
     qint64 m_from = 0;
     qint64 m_to = 0;
     int m_host = -1;

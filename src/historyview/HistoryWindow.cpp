@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <malloc.h>
 
 namespace {
 
@@ -36,6 +37,26 @@ const QString RangeKey = QStringLiteral("History/Range");
 const QString WidthKey = QStringLiteral("History/Width");
 const QString HeightKey = QStringLiteral("History/Height");
 constexpr int TextDelayMs = 120;
+// Ranges up to a day keep their echoes, and so do longer ones of few
+// echoes (a week of one a minute); others keep summaries, in buckets of the
+// longest of these that still gives every column of a plot up to WidestPlot
+// pixels one bucket or more.
+constexpr qint64 EchoesUpTo = 86'400;
+constexpr size_t EchoesKept = 32'768;
+constexpr qint64 BucketSeconds[] = {3600, 600, 60};
+constexpr qint64 WidestPlot = 4096;
+
+qint64 bucketFor(qint64 span)
+{
+    for (const qint64 seconds : BucketSeconds)
+        if (seconds <= span / WidestPlot)
+            return seconds;
+    return BucketSeconds[std::size(BucketSeconds) - 1];
+}
+
+// glibc keeps the pages of a freed year of echoes for the next one; the
+// window may stay open for hours with none coming.
+void releaseFreed() { malloc_trim(0); }
 
 qint64 now() { return QDateTime::currentSecsSinceEpoch(); }
 
@@ -188,6 +209,12 @@ void HistoryWindow::saveSettings()
 void HistoryWindow::closeEvent(QCloseEvent* event)
 {
     saveSettings();
+    // The window is deleted later, and the module stays: what was loaded
+    // goes back to the system now.
+    m_data = HistoryData();
+    m_summary = HistorySummary();
+    m_plot->setView(m_data, m_summary, m_to - span(), m_to, HistoryStats::AllHosts);
+    releaseFreed();
     event->accept();
 }
 
@@ -220,7 +247,9 @@ void HistoryWindow::setRange(int choice, qint64 around)
 
 void HistoryWindow::showOldest()
 {
-    const QStringList names = QDir(m_folder).entryList({QStringLiteral("*.history")}, QDir::Files, QDir::Name);
+    // No name filter: its wildcard is a regular expression, whose library
+    // and compiled code would stay with the program for good.
+    const QStringList names = QDir(m_folder).entryList(QDir::Files, QDir::Name);
     for (const QString& name : names) {
         const int month = HistoryMonth::fromFileName(name);
         if (month >= 0) {
@@ -240,17 +269,40 @@ void HistoryWindow::showNewest()
 void HistoryWindow::ensureLoaded()
 {
     const qint64 from = m_to - span();
+    const qint64 bucket = span() > EchoesUpTo ? bucketFor(span()) : 0;
+    // Echoes kept serve every range; a summary only its own.
+    const bool summedAsShown =
+        !m_summary.summed() || (m_summary.bucketSeconds() == bucket && m_summary.host() == host());
     // What was "now" at the load is stale once the view reaches past it.
-    if (m_data.to > m_data.from && from >= m_data.from && m_to <= std::min(m_data.to, m_loadedAt + 1))
+    if (m_data.to > m_data.from && summedAsShown && from >= m_data.from && m_to <= std::min(m_data.to, m_loadedAt + 1))
         return;
     m_loadedAt = now();
     const QStringList before = m_data.faults;
     m_data = HistoryData();
+    m_summary = HistorySummary();
     m_data = HistoryReader(m_folder).load(from - span() / 2, std::min(m_loadedAt + 1, m_to + span() / 2));
     for (const QString& fault : m_data.faults)
         if (!before.contains(fault))
             m_report(fault);
     updateHosts();
+    if (bucket > 0 && m_data.echoes.size() > EchoesKept) {
+        m_summary = HistorySummary(m_data, bucket, host());
+        std::vector<HistoryData::Echo>().swap(m_data.echoes);
+        std::vector<HistoryData::Outage>().swap(m_data.outages);
+        std::vector<HistoryData::Outage>().swap(m_data.hostOutages);
+    }
+    releaseFreed();
+}
+
+HistoryData HistoryWindow::shownData() const
+{
+    const qint64 from = m_to - span();
+    if (!m_summary.summed())
+        return HistorySlice::of(m_data, from, m_to);
+    // Its faults were told at the load.
+    HistoryData shown = HistoryReader(m_folder).load(std::max(from, m_data.from), std::min(m_to, m_data.to));
+    shown.faults = m_data.faults;
+    return shown;
 }
 
 void HistoryWindow::updateHosts()
@@ -267,15 +319,20 @@ void HistoryWindow::updateHosts()
 void HistoryWindow::showView()
 {
     ensureLoaded();
-    m_plot->setView(m_data, m_to - span(), m_to, host());
+    m_plot->setView(m_data, m_summary, m_to - span(), m_to, host());
     m_textTimer.start();
 }
 
 void HistoryWindow::updateText()
 {
-    const qint64 from = m_to - span();
-    const HistoryData shown = HistorySlice::of(m_data, from, m_to);
-    const int chosen = host();
+    HistoryData shown = shownData();
+    // Read again, the range may name its hosts in another order; one it
+    // does not name has no echo in it.
+    int chosen = host();
+    if (chosen >= 0 && m_summary.summed()) {
+        const qsizetype index = shown.hosts.indexOf(m_data.hosts[chosen]);
+        chosen = int(index >= 0 ? index : shown.hosts.size());
+    }
     const HistoryStats s = HistoryStats::of(shown, chosen);
     using HistoryText::milliseconds;
     QString text = tr("Echoes sent: %1, answered: %2, lost: %3 (%4 %)\n")
@@ -297,6 +354,9 @@ void HistoryWindow::updateText()
                 .arg(s.outages)
                 .arg(s.outages > 0 ? HistoryText::duration(s.longestOutage) : QStringLiteral("-"));
     m_stats->setText(text);
+    // A label with a name of its own gives assistive technology only that
+    // name, not its text.
+    m_stats->setAccessibleDescription(text);
 
     const QSignalBlocker quiet(m_outages);
     const QTreeWidgetItem* current = m_outages->currentItem();
@@ -333,6 +393,10 @@ void HistoryWindow::updateText()
                                   QDateTime::fromSecsSinceEpoch(longest->start).toString(QStringLiteral("HH:mm")))
                        : tr(", no outage");
     m_plot->setAccessibleDescription(summary);
+    if (m_summary.summed()) {
+        shown = HistoryData();
+        releaseFreed();
+    }
 }
 
 void HistoryWindow::showOutage()
@@ -382,7 +446,7 @@ void HistoryWindow::writeExport(Export kind, const QString& path)
     if (written && kind == Export::Picture) {
         written = m_plot->grab().save(&file, "PNG");
     } else if (written) {
-        const HistoryData shown = HistorySlice::of(m_data, m_to - span(), m_to);
+        const HistoryData shown = shownData();
         const bool json = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
         const QByteArray bytes = kind == Export::Echoes
             ? (json ? HistoryExport::echoesJson(shown) : HistoryExport::echoesCsv(shown))

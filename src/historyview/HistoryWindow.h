@@ -3,10 +3,13 @@
 // zoomed), all hosts or one, the readout under the cursor, the range's
 // statistics and outages as text, and its export. It loads the range shown
 // with a margin each side, so scrolling reads no file until it leaves that.
+// Beyond a day it keeps the echoes only summed up, for the plot, and reads
+// the range shown again for its statistics and exports.
 // Its size and range are kept in keepwire.conf ("History" group).
 #pragma once
 
 #include "core/history/HistoryData.h"
+#include "core/history/HistorySummary.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -44,6 +47,7 @@ private:
     void showNewest();
     void showView();
     void ensureLoaded();
+    HistoryData shownData() const;
     void updateHosts();
     void updateText();
     void showOutage();
@@ -56,7 +60,8 @@ private:
     const QString m_settingsDir;
     const Report m_report;
 
-    HistoryData m_data;
+    HistoryData m_data;  // its echoes and outages only when there is no m_summary
+    HistorySummary m_summary;
     qint64 m_loadedAt = 0;  // when "now" was, at the load
     int m_choice;
     qint64 m_to = 0;  // the view is [m_to - span(), m_to)

@@ -6,10 +6,13 @@
 #include "../core/history/HistoryFixture.h"
 #include "TestFiles.h"
 #include "core/history/HistoryExport.h"
+#include "core/history/HistoryStats.h"
+#include "core/history/HistorySummary.h"
 #include "core/settings/ConfFile.h"
 #include "historyview/HistoryPlot.h"
 #include "historyview/HistoryWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
@@ -52,8 +55,10 @@ class tst_HistoryWindow : public QObject {
     Q_OBJECT
 
 private slots:
+    void plotPaintsTheColumns_data();
     void plotPaintsTheColumns();
     void keysScrollAndZoom();
+    void statisticsAndOutagesAreText_data();
     void statisticsAndOutagesAreText();
     void exportsWriteTheRangeShown_data();
     void exportsWriteTheRangeShown();
@@ -73,16 +78,29 @@ std::unique_ptr<HistoryWindow> tst_HistoryWindow::window(const Recording& rec, c
     return w;
 }
 
+void tst_HistoryWindow::plotPaintsTheColumns_data()
+{
+    QTest::addColumn<qint64>("bucketSeconds");
+    QTest::newRow("from the echoes") << qint64{0};
+    // Shorter than a column, so that every column has a bucket.
+    QTest::newRow("summed up") << qint64{5};
+}
+
 void tst_HistoryWindow::plotPaintsTheColumns()
 {
+    QFETCH(qint64, bucketSeconds);
     const qint64 endMs = msAt("2027-01-05T15:00:00Z");
     Recording rec(endMs);
     recordHour(rec, endMs);
-    const HistoryData data = rec.read();
+    HistoryData data = rec.read();
+    const HistorySummary summary =
+        bucketSeconds > 0 ? HistorySummary(data, bucketSeconds, HistoryStats::AllHosts) : HistorySummary();
+    if (bucketSeconds > 0)
+        data.echoes.clear();
     HistoryPlot plot;
     plot.resize(500, 220);
     plot.setFullScale(true);
-    plot.setView(data, endMs / 1000 - 3600, endMs / 1000, -1);
+    plot.setView(data, summary, endMs / 1000 - 3600, endMs / 1000, HistoryStats::AllHosts);
     const QImage image = plot.grab().toImage();
     const QRgb base = plot.palette().color(QPalette::Base).rgb();
 
@@ -153,19 +171,75 @@ void tst_HistoryWindow::keysScrollAndZoom()
     QTRY_VERIFY(plot->accessibleDescription().startsWith(QLatin1String("Last hour: 0 echoes")));
 }
 
+void tst_HistoryWindow::statisticsAndOutagesAreText_data()
+{
+    QTest::addColumn<QString>("range");
+    QTest::addColumn<bool>("oneHost");
+    // Where d.example was pinged each second for long, in the margin loaded
+    // but not in the range shown: the window keeps those echoes only summed
+    // up, and reads the range again for the figures.
+    QTest::addColumn<int>("busyDaysAgo");
+    QTest::newRow("6 hours") << "6h" << false << 0;
+    QTest::newRow("7 days") << "7d" << false << 0;
+    QTest::newRow("7 days, summed up") << "7d" << false << 9;
+    QTest::newRow("1 year, summed up") << "1y" << false << 450;
+    // Its index among the hosts read again is not the one loaded first.
+    QTest::newRow("1 year, summed up, one host") << "1y" << true << 450;
+}
+
 void tst_HistoryWindow::statisticsAndOutagesAreText()
 {
+    QFETCH(QString, range);
+    QFETCH(bool, oneHost);
+    QFETCH(int, busyDaysAgo);
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     Recording rec(nowMs);
+    // Hosts long before, in the margin loaded: b.example in no month read
+    // again for the year shown, c.example in the one before it.
+    for (const auto& [days, host] : {std::pair{500, "b.example"}, std::pair{400, "c.example"}}) {
+        rec.clock.setWall(nowMs - qint64{days} * 86'400'000);
+        rec.recorder->beginRun(true);
+        rec.replied(QString::fromLatin1(host), 1000);
+        rec.recorder->endRun();
+        rec.remake();
+    }
+    if (busyDaysAgo > 0) {
+        rec.clock.setWall(nowMs - qint64{busyDaysAgo} * 86'400'000);
+        rec.recorder->beginRun(true);
+        for (int i = 0; i < 40'000; ++i) {
+            rec.replied(QStringLiteral("d.example"), 2000);
+            rec.clock.advance(1000);
+        }
+        rec.recorder->endRun();
+        rec.remake();
+    }
+    rec.recorder->setRetentionMonths(24);
     recordHour(rec, nowMs);
-    auto w = window(rec, "6h");
+    auto w = window(rec, range.toLatin1().constData());
     w->show();
     auto* stats = w->findChild<QLabel*>(QStringLiteral("statsLabel"));
+    if (oneHost) {
+        // c.example first, with no echo in the range, so that each choice
+        // shows in the text.
+        auto* hosts = w->findChild<QComboBox*>(QStringLiteral("hostBox"));
+        for (const auto& [host, sent] : {std::pair{"c.example", "0"}, std::pair{"a.example", "480"}}) {
+            const int index = hosts->findText(QString::fromLatin1(host));
+            QVERIFY(index > 0);
+            hosts->setCurrentIndex(index);
+            emit hosts->activated(index);
+            QTRY_VERIFY2(stats->text().startsWith(QStringLiteral("Echoes sent: %1,").arg(QLatin1String(sent))),
+                         qPrintable(stats->text()));
+        }
+    }
     QVERIFY2(stats->text().startsWith(QLatin1String("Echoes sent: 480, answered: 360, lost: 120 (25.00 %)\n"
                                                     "Round trip: min 10.0 ms, median 10.0 ms, mean 10.0 ms, "
                                                     "p95 10.0 ms, p99 10.0 ms, max 10.0 ms\n")),
              qPrintable(stats->text()));
     QVERIFY2(stats->text().endsWith(QLatin1String("Outages: 1, the longest 10 min")), qPrintable(stats->text()));
+    // As a screen reader has them.
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(stats);
+    QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Statistics"));
+    QCOMPARE(spoken->text(QAccessible::Description), stats->text());
     auto* list = w->findChild<QTreeWidget*>(QStringLiteral("outageList"));
     QCOMPARE(list->topLevelItemCount(), 1);
     const QTreeWidgetItem* item = list->topLevelItem(0);

@@ -60,7 +60,16 @@ std::vector<HistoryColumns::Column> HistoryColumns::columns(const HistoryData& d
             upperMiddle = *std::min_element(lowerMiddle + 1, last);
         result[i].medianUs = quint32((quint64(*lowerMiddle) + upperMiddle) / 2);
     }
+    cover(result, data, from, to);
+    return result;
+}
 
+void HistoryColumns::cover(std::vector<Column>& columns, const HistoryData& data, qint64 from, qint64 to)
+{
+    const qint64 count = qint64(columns.size());
+    const qint64 length = to - from;
+    if (count < 1 || length <= 0)
+        return;
     // Time in units of 1/count s, so each column is exactly `length` of them.
     std::vector<Covered> covered(static_cast<size_t>(count));
     for (const HistoryData::Span& span : data.spans) {
@@ -72,12 +81,11 @@ std::vector<HistoryColumns::Column> HistoryColumns::columns(const HistoryData& d
             (span.kind == HistoryData::SpanKind::Pinging ? c.pinging : c.pingingOff) += inside;
         }
     }
-    for (size_t i = 0; i < result.size(); ++i) {
+    for (size_t i = 0; i < columns.size(); ++i) {
         const qint64 noData = length - covered[i].pinging - covered[i].pingingOff;
         if (covered[i].pinging >= covered[i].pingingOff && covered[i].pinging >= noData)
-            result[i].coverage = Coverage::Pinging;
+            columns[i].coverage = Coverage::Pinging;
         else if (covered[i].pingingOff >= noData)
-            result[i].coverage = Coverage::PingingOff;
+            columns[i].coverage = Coverage::PingingOff;
     }
-    return result;
 }

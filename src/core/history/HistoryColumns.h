@@ -28,4 +28,7 @@ struct Column {
 // None when count < 1 or the range is empty.
 std::vector<Column> columns(const HistoryData& data, qint64 from, qint64 to, int count, int host);
 
+// Sets the coverage of columns made over [from, to) from data's spans.
+void cover(std::vector<Column>& columns, const HistoryData& data, qint64 from, qint64 to);
+
 }

@@ -38,8 +38,7 @@ double LogHistogram::percentile(double p) const
     int bucket = 0;
     while (below + m_counts[size_t(bucket)] <= rank)
         below += m_counts[size_t(bucket++)];
-    if (bucket == 0)
-        return 0;
-    const double middle = std::exp2((double(bucket - 1) + 0.5) / 10);
-    return std::clamp(middle, double(m_least), double(m_greatest));
+    return std::clamp(middleOf(bucket), double(m_least), double(m_greatest));
 }
+
+double LogHistogram::middleOf(int bucket) { return bucket == 0 ? 0 : std::exp2((double(bucket - 1) + 0.5) / 10); }

@@ -16,11 +16,13 @@ public:
     // Only when something was counted.
     double percentile(double p) const;
 
-private:
     // 0 for the value 0, then 10 for each of the 32 octaves of a quint32.
     static constexpr int Buckets = 1 + 32 * 10;
     static int bucketOf(quint32 us);
+    // The geometric middle of a bucket's values, which a percentile in it is.
+    static double middleOf(int bucket);
 
+private:
     std::array<qint64, Buckets> m_counts{};
     qint64 m_count = 0;
     quint32 m_least = 0;

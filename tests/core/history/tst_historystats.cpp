@@ -6,6 +6,7 @@
 #include "HistoryLines.h"
 #include "core/history/HistoryColumns.h"
 #include "core/history/HistoryStats.h"
+#include "core/history/HistorySummary.h"
 
 #include <QtTest>
 
@@ -287,6 +288,78 @@ private slots:
         const auto greatest = std::max_element(columns.begin(), columns.end(),
                                                [](const auto& a, const auto& b) { return a.maxUs < b.maxUs; });
         QCOMPARE(greatest->maxUs, 4u);
+    }
+
+    void summedColumns_data()
+    {
+        QTest::addColumn<qint64>("bucketSeconds");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("host");
+        QTest::newRow("a bucket a column") << qint64{600} << 24 << -1;
+        QTest::newRow("six buckets a column") << qint64{600} << 4 << -1;
+        QTest::newRow("one host") << qint64{600} << 24 << 1;
+        QTest::newRow("buckets not in step with the columns") << qint64{60} << 7 << -1;
+    }
+    // Summed up, a column has the echoes of the buckets that begin in it:
+    // the same counts, least and greatest as of the echoes when the buckets
+    // fall in step with the columns, the median within LogHistogram's 3.6 %
+    // of the middle two answers, and every echo in one column only.
+    void summedColumns()
+    {
+        QFETCH(qint64, bucketSeconds);
+        QFETCH(int, count);
+        QFETCH(int, host);
+        // Four hours of an echo every 7 s to two hosts in turn, round trips
+        // spread over 1 to 60 ms, every ninth lost; an hour off on the way.
+        QStringList script{"0 start"};
+        quint64 random = 12345;
+        for (int t = 7; t < 4 * 3600; t += 7) {
+            if (t / 3600 == 2)
+                continue;
+            random = random * 6364136223846793005ULL + 1442695040888963407ULL;
+            const QString name = t % 14 == 0 ? QStringLiteral("a") : QStringLiteral("b");
+            script.append(
+                (random >> 33) % 9 == 0
+                    ? QStringLiteral("%1 %2 noreply").arg(t).arg(name)
+                    : QStringLiteral("%1 %2 replied %3").arg(t).arg(name).arg(1000 + (random >> 40) % 59'000));
+        }
+        script.append(QStringLiteral("14400 end"));
+        const HistoryData data = played(script);
+        const qint64 from = T0 / 1000;
+        const qint64 to = from + qint64{4} * 3600;
+        const HistorySummary summary(data, bucketSeconds, host);
+        const auto summed = summary.columns(data, from, to, count);
+        const auto exact = HistoryColumns::columns(data, from, to, count, host);
+        QCOMPARE(int(summed.size()), count);
+        const bool inStep = (to - from) / count % bucketSeconds == 0;
+        quint32 echoes = 0;
+        for (int i = 0; i < count; ++i) {
+            const HistoryColumns::Column& s = summed[size_t(i)];
+            const HistoryColumns::Column& e = exact[size_t(i)];
+            echoes += s.echoes;
+            QCOMPARE(s.coverage, e.coverage);
+            if (!inStep)
+                continue;
+            QCOMPARE(s.echoes, e.echoes);
+            QCOMPARE(s.lost, e.lost);
+            QCOMPARE(s.minUs, e.minUs);
+            QCOMPARE(s.maxUs, e.maxUs);
+            if (e.echoes == e.lost)
+                continue;
+            // The middle two of the column's answers.
+            std::vector<quint32> answers;
+            for (const HistoryData::Echo& echo : data.echoes)
+                if (echo.replied() && (host < 0 || echo.host == host) && (echo.time - from) * count / (to - from) == i)
+                    answers.push_back(echo.roundTripUs);
+            std::sort(answers.begin(), answers.end());
+            const double lower = answers[(answers.size() - 1) / 2] * (1 - 0.036);
+            const double upper = answers[answers.size() / 2] * (1 + 0.036);
+            QVERIFY2(s.medianUs >= lower && s.medianUs <= upper,
+                     qPrintable(QStringLiteral("%1 not in %2..%3").arg(s.medianUs).arg(lower).arg(upper)));
+        }
+        const auto counted = std::count_if(data.echoes.begin(), data.echoes.end(),
+                                           [host](const HistoryData::Echo& e) { return host < 0 || e.host == host; });
+        QCOMPARE(qint64(echoes), qint64(counted));
     }
 };
 

@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/history/HistorySummary.h"
+
+#include "core/history/LogHistogram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+HistorySummary::HistorySummary(const HistoryData& data, qint64 bucketSeconds, int host)
+    : m_length(bucketSeconds), m_host(host)
+{
+    for (const HistoryData::Outage& o : host < 0 ? data.outages : data.hostOutages)
+        if (host < 0 || (!o.hosts.empty() && o.hosts.front() == host))
+            m_outages.push_back({o.start, o.end});
+    const auto counted = [&](const HistoryData::Echo& e) {
+        return (host < 0 || e.host == host) && e.time >= data.from && e.time < data.to;
+    };
+    // From the first echo to the last: the range may reach far beyond them.
+    qint64 first = std::numeric_limits<qint64>::max();
+    qint64 last = -1;
+    for (const HistoryData::Echo& e : data.echoes) {
+        if (counted(e)) {
+            first = std::min<qint64>(first, e.time);
+            last = std::max<qint64>(last, e.time);
+        }
+    }
+    if (last < first)
+        return;
+    m_start = first / m_length * m_length;
+    m_buckets.resize(size_t((last - m_start) / m_length + 1));
+    const auto bucketOf = [&](const HistoryData::Echo& e) { return size_t((e.time - m_start) / m_length); };
+
+    // Counted first, so that each bucket's answers go together into one
+    // buffer, where they are put in order and run together.
+    std::vector<quint32> answered(m_buckets.size() + 1, 0);
+    for (const HistoryData::Echo& e : data.echoes) {
+        if (!counted(e))
+            continue;
+        Bucket& b = m_buckets[bucketOf(e)];
+        ++b.echoes;
+        if (!e.replied()) {
+            ++b.lost;
+            continue;
+        }
+        b.minUs = b.echoes - b.lost == 1 ? e.roundTripUs : std::min(b.minUs, e.roundTripUs);
+        b.maxUs = std::max(b.maxUs, e.roundTripUs);
+        ++answered[bucketOf(e) + 1];
+    }
+    std::partial_sum(answered.begin(), answered.end(), answered.begin());
+    std::vector<quint16> histogram(answered.back());
+    std::vector<quint32> next(answered.begin(), answered.end() - 1);
+    for (const HistoryData::Echo& e : data.echoes)
+        if (counted(e) && e.replied())
+            histogram[next[bucketOf(e)]++] = quint16(LogHistogram::bucketOf(e.roundTripUs));
+    for (size_t i = 0; i < m_buckets.size(); ++i) {
+        m_buckets[i].firstBin = quint32(m_bins.size());
+        const auto first = histogram.begin() + qsizetype(answered[i]);
+        const auto last = histogram.begin() + qsizetype(answered[i + 1]);
+        std::sort(first, last);
+        for (auto at = first; at != last; ++at) {
+            if (m_bins.size() == m_buckets[i].firstBin || m_bins.back().bucket != *at
+                || m_bins.back().count == std::numeric_limits<quint16>::max())
+                m_bins.push_back({*at, 0});
+            ++m_bins.back().count;
+        }
+    }
+    m_bins.shrink_to_fit();
+}
+
+std::vector<HistoryColumns::Column> HistorySummary::columns(const HistoryData& data, qint64 from, qint64 to,
+                                                            int count) const
+{
+    if (count < 1 || to <= from)
+        return {};
+    std::vector<HistoryColumns::Column> result(static_cast<size_t>(count));
+    const qint64 length = to - from;
+    std::vector<Bin> bins;
+    const auto median = [&bins](HistoryColumns::Column& c) {
+        std::sort(bins.begin(), bins.end(), [](const Bin& a, const Bin& b) { return a.bucket < b.bucket; });
+        // As LogHistogram::percentile(0.5).
+        const qint64 rank = qint64(0.5 * double(c.echoes - c.lost - 1));
+        qint64 below = 0;
+        auto bin = bins.begin();
+        while (below + bin->count <= rank)
+            below += (bin++)->count;
+        const double middle = std::clamp(LogHistogram::middleOf(bin->bucket), double(c.minUs), double(c.maxUs));
+        c.medianUs = quint32(std::lround(middle));
+        bins.clear();
+    };
+
+    qint64 first = std::max<qint64>(0, (from - m_start + m_length - 1) / m_length);
+    size_t column = 0;
+    for (size_t i = size_t(first); i < m_buckets.size(); ++i) {
+        const qint64 start = m_start + qint64(i) * m_length;
+        if (start >= to)
+            break;
+        const Bucket& b = m_buckets[i];
+        if (b.echoes == 0)
+            continue;
+        const size_t into = size_t((start - from) * count / length);
+        if (into != column && !bins.empty())
+            median(result[column]);
+        column = into;
+        HistoryColumns::Column& c = result[column];
+        if (b.echoes > b.lost) {
+            c.minUs = c.echoes > c.lost ? std::min(c.minUs, b.minUs) : b.minUs;
+            c.maxUs = std::max(c.maxUs, b.maxUs);
+        }
+        c.echoes += b.echoes;
+        c.lost += b.lost;
+        const quint32 end = i + 1 < m_buckets.size() ? m_buckets[i + 1].firstBin : quint32(m_bins.size());
+        bins.insert(bins.end(), m_bins.begin() + qsizetype(b.firstBin), m_bins.begin() + qsizetype(end));
+    }
+    if (!bins.empty())
+        median(result[column]);
+    HistoryColumns::cover(result, data, from, to);
+    return result;
+}
