@@ -337,6 +337,17 @@ class Keepwire:
             self.desktop.xdotool("key", "--clearmodifiers", key)
             time.sleep(0.15)
 
+    def ping_by_apply(self, done):
+        """Random switched and switched back, then Apply: one echo at once; done tells it came."""
+        for attempt in range(5):
+            self.keys("alt+r", "alt+r", "alt+a")
+            try:
+                wait_for(done, 3, what="the ping of Apply")
+                return
+            except AssertionError:
+                if attempt == 4:
+                    raise
+
     def wait(self, timeout=15):
         try:
             return self.proc.wait(timeout)

@@ -70,17 +70,6 @@ class LinkCommands(E2ECase):
             f.write(conf)
         return run.start()
 
-    def ping_by_apply(self, run, done):
-        """Something changed and changed back, then Apply: one echo at once."""
-        for attempt in range(5):
-            run.keys("alt+r", "alt+r", "alt+a")
-            try:
-                wait_for(done, 3, what="the ping of Apply")
-                return
-            except AssertionError:
-                if attempt == 4:
-                    raise
-
     def read_env(self, out):
         with open(out + ".env", "rb") as f:
             pairs = [item.decode().split("=", 1) for item in f.read().split(b"\0") if item]
@@ -122,7 +111,7 @@ class LinkCommands(E2ECase):
 
         # The name found again: up at the next ping.
         use_hosts(dict(hosts_map(), **{HOSTILE: "127.0.0.1"}))
-        self.ping_by_apply(run, lambda: os.path.exists(up + ".env"))
+        run.ping_by_apply(lambda: os.path.exists(up + ".env"))
         env = self.read_env(up)
         self.assertEqual(env["KEEPWIRE_EVENT"], "up")
         self.assertEqual(env["KEEPWIRE_HOST"], HOSTILE)
@@ -145,7 +134,7 @@ class LinkCommands(E2ECase):
             pid = int(f.read())
         echoes = self.watcher.count()
         # Apply pings at once: the window answers while the command runs.
-        self.ping_by_apply(run, lambda: self.watcher.count() > echoes)
+        run.ping_by_apply(lambda: self.watcher.count() > echoes)
         self.assertTrue(os.path.exists("/proc/%d" % pid), "stopped before its time")
         wait_for(lambda: not os.path.exists("/proc/%d" % pid), 30, what="the command stopped")
         took = time.monotonic() - started

@@ -44,17 +44,6 @@ class Notifications(E2ECase):
                 f.write(CONF)
         return run.start()
 
-    def ping_by_apply(self, run, done):
-        """Something changed and changed back, then Apply: one echo at once."""
-        for attempt in range(5):
-            run.keys("alt+r", "alt+r", "alt+a")
-            try:
-                wait_for(done, 3, what="the ping of Apply")
-                return
-            except AssertionError:
-                if attempt == 4:
-                    raise
-
     def test_link_down_updated_in_place_then_up_again(self):
         server = self.server()
         run = self.start(True, Host="nowhere.invalid")
@@ -72,7 +61,7 @@ class Notifications(E2ECase):
         shown = first["id"]
 
         for failures in (2, 3):
-            self.ping_by_apply(run, lambda: len(server.calls()) >= failures)
+            run.ping_by_apply(lambda: len(server.calls()) >= failures)
             update = server.calls()[-1]
             self.assertEqual(update["replaces_id"], shown)
             self.assertEqual(update["summary"], "Link down")
@@ -80,7 +69,7 @@ class Notifications(E2ECase):
 
         # The name now leads to loopback: the echo is answered.
         use_hosts(dict(hosts_map(), **{"nowhere.invalid": "127.0.0.1"}))
-        self.ping_by_apply(run, lambda: len(server.calls()) >= 4)
+        run.ping_by_apply(lambda: len(server.calls()) >= 4)
         up = server.calls()[-1]
         self.assertEqual(up["replaces_id"], shown)
         self.assertEqual(up["summary"], "Link up again")
@@ -118,7 +107,7 @@ class Notifications(E2ECase):
         wait_for(lambda: self.watcher.count() >= 1, 10, what="the first echo")
         # The file as Apply saves it with the box off, as it has always been.
         echoes = self.watcher.count()
-        self.ping_by_apply(run, lambda: self.watcher.count() > echoes)
+        run.ping_by_apply(lambda: self.watcher.count() > echoes)
         saved = run.read("KEEPWIRE.INI")
         self.assertNotIn(b"Notices", saved)
         run.keys("alt+t")  # to Notices, by its tab's key
@@ -147,7 +136,7 @@ class Notifications(E2ECase):
         run.window()
         wait_for(lambda: "desktop notices cannot be shown" in run.errors(), 10, what="the note on standard error")
         # The window still answers, and the next failure goes its way.
-        self.ping_by_apply(run, lambda: self.failures_logged(run) >= 2)
+        run.ping_by_apply(lambda: self.failures_logged(run) >= 2)
         run.keys("alt+x")
         self.assertEqual(run.wait(), 0, run.errors())
         self.assertEqual(run.errors().count("desktop notices cannot be shown"), 1, run.errors())
