@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <malloc.h>
 #include <string>
@@ -31,15 +32,21 @@
 
 namespace {
 
-double residentMiB()
+// A figure of /proc/self/status in MiB: VmRSS, or RssAnon, the part that is
+// the program's own (heap, stacks, buffers) and not pages of its libraries'
+// files, which the kernel can take back and read again at any time.
+double statusMiB(const char* field = "VmRSS:")
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::strlen(field))) / 1024.0;
     return 0;
 }
+
+double residentMiB() { return statusMiB(); }
+double anonymousMiB() { return statusMiB("RssAnon:"); }
 
 }
 
@@ -70,6 +77,7 @@ int main(int argc, char** argv)
     }
     app.processEvents();
     const double before = residentMiB();
+    const double anonymousBefore = anonymousMiB();
 
     QElapsedTimer timer;
     timer.start();
@@ -110,7 +118,8 @@ int main(int argc, char** argv)
         std::printf("wheel step (with any reload) and repaint, %s: median %.2f ms, max %.2f ms\n",
                     qPrintable(range->currentText()), times[times.size() / 2], times.back());
         const double resident = residentMiB() - before;
-        std::printf("resident while open, %s: +%.2f MiB\n", qPrintable(range->currentText()), resident);
+        std::printf("resident while open, %s: +%.2f MiB, of it the program's own (RssAnon) +%.2f MiB\n",
+                    qPrintable(range->currentText()), resident, anonymousMiB() - anonymousBefore);
         highest = std::max(highest, resident);
     }
     std::printf("resident while open, highest over the ranges: +%.2f MiB\n", highest);
@@ -118,6 +127,7 @@ int main(int argc, char** argv)
     app.processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);
-    std::printf("resident once closed: %+.2f MiB\n", residentMiB() - before);
+    std::printf("resident once closed: %+.2f MiB, of it the program's own (RssAnon) %+.2f MiB\n",
+                residentMiB() - before, anonymousMiB() - anonymousBefore);
     return 0;
 }
