@@ -627,6 +627,37 @@ Keine Verbindung zu %1 (%2) Port %3: %4. Prüfen Sie host= und port= in update.c
     </message>
 </context>
 <context>
+    <name>LinkCommand</name>
+    <message>
+        <source>when the link goes down</source>
+        <translation>für den Abbruch der Verbindung</translation>
+    </message>
+    <message>
+        <source>when the link comes back</source>
+        <translation>für die Rückkehr der Verbindung</translation>
+    </message>
+    <message>
+        <source>cannot be started: %1. Check the program&apos;s name and that it may be run, on the Notices page.</source>
+        <translation>kann nicht gestartet werden: %1. Prüfen Sie auf der Seite „Benachrichtigungen“ den Namen des Programms und ob es ausgeführt werden darf.</translation>
+    </message>
+    <message>
+        <source>did not end within %1 s and was stopped. Make it end sooner, or have it start what takes long and return.</source>
+        <translation>war nach %1 s nicht fertig und wurde gestoppt. Sorgen Sie dafür, dass er früher endet, oder lassen Sie ihn das, was lange dauert, nur starten und gleich zurückkehren.</translation>
+    </message>
+    <message>
+        <source>crashed. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>ist abgestürzt. Führen Sie ihn in einem Terminal aus, um den Grund zu sehen, oder ändern Sie ihn auf der Seite „Benachrichtigungen“.</translation>
+    </message>
+    <message>
+        <source>ended with exit code %1. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>endete mit dem Exit-Code %1. Führen Sie ihn in einem Terminal aus, um den Grund zu sehen, oder ändern Sie ihn auf der Seite „Benachrichtigungen“.</translation>
+    </message>
+    <message>
+        <source>The command %1, “%2”, %3</source>
+        <translation>Der Befehl „%2“ %1 %3</translation>
+    </message>
+</context>
+<context>
     <name>LinkNotices</name>
     <message>
         <source>%1 does not answer.
@@ -1000,6 +1031,50 @@ Unterbrochen für %2 (%3).</translation>
         <source>Wave Files (*.wav)</source>
         <translation>Wave-Dateien (*.wav)</translation>
     </message>
+    <message>
+        <source>No&amp;tices</source>
+        <translation>Benachrich&amp;tigungen</translation>
+    </message>
+    <message>
+        <source>Failed pings in a row before the link is down</source>
+        <translation>Fehlgeschlagene Pings in Folge, bis die Verbindung als unterbrochen gilt</translation>
+    </message>
+    <message>
+        <source>The link is down after</source>
+        <translation>Die Verbindung ist unterbrochen nach</translation>
+    </message>
+    <message>
+        <source>failed pings in a row.</source>
+        <translation>fehlgeschlagenen Pings in Folge.</translation>
+    </message>
+    <message>
+        <source>Answered pings in a row before the link is up</source>
+        <translation>Beantwortete Pings in Folge, bis die Verbindung wieder als bestehend gilt</translation>
+    </message>
+    <message>
+        <source>It is up again after</source>
+        <translation>Sie besteht wieder nach</translation>
+    </message>
+    <message>
+        <source>answered pings in a row.</source>
+        <translation>beantworteten Pings in Folge.</translation>
+    </message>
+    <message>
+        <source>Command when the link goes down:</source>
+        <translation>Befehl, wenn die Verbindung abbricht:</translation>
+    </message>
+    <message>
+        <source>Command when the link comes back:</source>
+        <translation>Befehl, wenn die Verbindung wiederkommt:</translation>
+    </message>
+    <message>
+        <source>A program and its arguments, one with spaces in double quotes, run without a shell. It finds the details in KEEPWIRE_EVENT, KEEPWIRE_HOST, KEEPWIRE_SINCE, KEEPWIRE_OUTAGE_SECONDS and KEEPWIRE_FAILURES.</source>
+        <translation>Ein Programm mit seinen Argumenten, ausgeführt ohne Shell; ein Argument mit Leerzeichen steht in doppelten Anführungszeichen (&quot;). Die Einzelheiten findet es in KEEPWIRE_EVENT, KEEPWIRE_HOST, KEEPWIRE_SINCE, KEEPWIRE_OUTAGE_SECONDS und KEEPWIRE_FAILURES.</translation>
+    </message>
+    <message>
+        <source>Keep a Prometheus text file, keepwire.prom, in the folder:</source>
+        <translation>Eine Prometheus-Textdatei, keepwire.prom, in diesem Ordner führen:</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -1010,6 +1085,13 @@ Unterbrochen für %2 (%3).</translation>
     <message>
         <source>ICMP ERROR</source>
         <translation>ICMP-FEHLER</translation>
+    </message>
+</context>
+<context>
+    <name>PrometheusFile</name>
+    <message>
+        <source>Cannot write the Prometheus text file %1: %2. Pinging goes on; check that the folder is there and has room, or change it on the Notices page.</source>
+        <translation>Die Prometheus-Textdatei %1 kann nicht geschrieben werden: %2. Es wird weiter gepingt; prüfen Sie, ob es den Ordner gibt und er Platz hat, oder ändern Sie ihn auf der Seite „Benachrichtigungen“.</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1223,14 @@ Es ließ sich kein Audiogerät öffnen; die Signaltöne bleiben stumm, bis eines
 No answer since </source>
         <translation>
 Keine Antwort seit </translation>
+    </message>
+    <message>
+        <source>%1 ms, %2% lost in the last hour</source>
+        <translation>%1 ms, %2 % Verlust in der letzten Stunde</translation>
+    </message>
+    <message>
+        <source>%1% lost in the last hour</source>
+        <translation>%1 % Verlust in der letzten Stunde</translation>
     </message>
 </context>
 <context>

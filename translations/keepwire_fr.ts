@@ -627,6 +627,37 @@ Pas de connexion à %1 (%2) port %3&#xa0;: %4. Vérifiez host= et port= dans upd
     </message>
 </context>
 <context>
+    <name>LinkCommand</name>
+    <message>
+        <source>when the link goes down</source>
+        <translation>pour la coupure de la connexion</translation>
+    </message>
+    <message>
+        <source>when the link comes back</source>
+        <translation>pour le retour de la connexion</translation>
+    </message>
+    <message>
+        <source>cannot be started: %1. Check the program&apos;s name and that it may be run, on the Notices page.</source>
+        <translation>ne peut pas être lancée&#xa0;: %1. Vérifiez dans la page Notifications le nom du programme et qu&apos;il peut être exécuté.</translation>
+    </message>
+    <message>
+        <source>did not end within %1 s and was stopped. Make it end sooner, or have it start what takes long and return.</source>
+        <translation>ne s&apos;est pas terminée en %1&#xa0;s et a été arrêtée. Faites-la se terminer plus tôt, ou faites-lui seulement lancer ce qui prend du temps, puis rendre la main.</translation>
+    </message>
+    <message>
+        <source>crashed. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>a planté. Lancez-la dans un terminal pour en voir la raison, ou modifiez-la dans la page Notifications.</translation>
+    </message>
+    <message>
+        <source>ended with exit code %1. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>s&apos;est terminée avec le code de sortie %1. Lancez-la dans un terminal pour en voir la raison, ou modifiez-la dans la page Notifications.</translation>
+    </message>
+    <message>
+        <source>The command %1, “%2”, %3</source>
+        <translation>La commande «&#xa0;%2&#xa0;» %1 %3</translation>
+    </message>
+</context>
+<context>
     <name>LinkNotices</name>
     <message>
         <source>%1 does not answer.
@@ -1000,6 +1031,50 @@ Coupée pendant %2 (%3).</translation>
         <source>Wave Files (*.wav)</source>
         <translation>Fichiers Wave (*.wav)</translation>
     </message>
+    <message>
+        <source>No&amp;tices</source>
+        <translation>No&amp;tifications</translation>
+    </message>
+    <message>
+        <source>Failed pings in a row before the link is down</source>
+        <translation>Pings échoués d&apos;affilée avant que la connexion soit considérée comme coupée</translation>
+    </message>
+    <message>
+        <source>The link is down after</source>
+        <translation>La connexion est coupée après</translation>
+    </message>
+    <message>
+        <source>failed pings in a row.</source>
+        <translation>pings échoués d&apos;affilée.</translation>
+    </message>
+    <message>
+        <source>Answered pings in a row before the link is up</source>
+        <translation>Pings répondus d&apos;affilée avant que la connexion soit considérée comme rétablie</translation>
+    </message>
+    <message>
+        <source>It is up again after</source>
+        <translation>Elle est rétablie après</translation>
+    </message>
+    <message>
+        <source>answered pings in a row.</source>
+        <translation>pings répondus d&apos;affilée.</translation>
+    </message>
+    <message>
+        <source>Command when the link goes down:</source>
+        <translation>Commande quand la connexion tombe&#xa0;:</translation>
+    </message>
+    <message>
+        <source>Command when the link comes back:</source>
+        <translation>Commande quand la connexion revient&#xa0;:</translation>
+    </message>
+    <message>
+        <source>A program and its arguments, one with spaces in double quotes, run without a shell. It finds the details in KEEPWIRE_EVENT, KEEPWIRE_HOST, KEEPWIRE_SINCE, KEEPWIRE_OUTAGE_SECONDS and KEEPWIRE_FAILURES.</source>
+        <translation>Un programme et ses arguments, lancé sans shell&#xa0;; un argument contenant des espaces se met entre guillemets droits (&quot;). Il trouve les détails dans KEEPWIRE_EVENT, KEEPWIRE_HOST, KEEPWIRE_SINCE, KEEPWIRE_OUTAGE_SECONDS et KEEPWIRE_FAILURES.</translation>
+    </message>
+    <message>
+        <source>Keep a Prometheus text file, keepwire.prom, in the folder:</source>
+        <translation>Tenir à jour un fichier texte Prometheus, keepwire.prom, dans le dossier&#xa0;:</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>
@@ -1010,6 +1085,13 @@ Coupée pendant %2 (%3).</translation>
     <message>
         <source>ICMP ERROR</source>
         <translation>ERREUR ICMP</translation>
+    </message>
+</context>
+<context>
+    <name>PrometheusFile</name>
+    <message>
+        <source>Cannot write the Prometheus text file %1: %2. Pinging goes on; check that the folder is there and has room, or change it on the Notices page.</source>
+        <translation>Impossible d&apos;écrire le fichier texte Prometheus %1&#xa0;: %2. Les pings continuent&#xa0;; vérifiez que le dossier existe et qu&apos;il y reste de la place, ou changez-le dans la page Notifications.</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1223,14 @@ Aucun périphérique audio n&apos;a pu être ouvert&#xa0;; les sons restent muet
 No answer since </source>
         <translation>
 Pas de réponse depuis </translation>
+    </message>
+    <message>
+        <source>%1 ms, %2% lost in the last hour</source>
+        <translation>%1&#xa0;ms, %2&#xa0;% de pertes sur la dernière heure</translation>
+    </message>
+    <message>
+        <source>%1% lost in the last hour</source>
+        <translation>%1&#xa0;% de pertes sur la dernière heure</translation>
     </message>
 </context>
 <context>

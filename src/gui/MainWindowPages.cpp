@@ -380,8 +380,8 @@ void MainWindow::buildAboutPage()
 void MainWindow::buildNoticesPage()
 {
     auto* box = new QVBoxLayout(m_noticesPage);
-    m_linkNoticesCheckBox = checkBox(QStringLiteral("&Notify when the link goes down and comes back"),
-                                     QStringLiteral("linkNoticesCheckBox"));
+    m_linkNoticesCheckBox =
+        checkBox(tr("&Notify when the link goes down and comes back"), QStringLiteral("linkNoticesCheckBox"));
     box->addWidget(m_linkNoticesCheckBox);
 
     auto echoes = [](const QString& name, const QString& accessibleName) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window in German and French: every text it shows translated, shown
 // whole at the default font and a quarter larger, access keys apart on each
-// page, Qt's own buttons in the same language, and the log still English.
+// page and from the tabs', Qt's own buttons in the same language, and the log still English.
 #include "Fixture.h"
 #include "app/Translations.h"
 
@@ -170,6 +170,18 @@ private slots:
             QList<QWidget*> keyed = controls;
             keyed << control<QPushButton>(window, "applyButton") << control<QPushButton>(window, "exitButton");
             QHash<int, QString> keys;
+            // A tab's key works from every page.
+            for (int t = 0; t < pages->count(); ++t) {
+                const QKeySequence key = QKeySequence::mnemonic(pages->tabText(t));
+                if (key.isEmpty())
+                    continue;
+                const int code = key[0].toCombined();
+                const QString tab = QStringLiteral("tab \"%1\"").arg(pages->tabText(t));
+                if (keys.contains(code))
+                    faults << pages->tabText(i)
+                            + QStringLiteral(": %1 and %2 share %3").arg(keys[code], tab, key.toString());
+                keys.insert(code, tab);
+            }
             for (int c = 0; c < controls.size(); ++c) {
                 QWidget* w = controls[c];
                 const QString where = pages->tabText(i) + QStringLiteral(": ") + describe(w);

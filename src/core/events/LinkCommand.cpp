@@ -159,6 +159,7 @@ void LinkCommand::tell(const QString& failure)
     if (m_told)
         return;
     m_told = true;
-    m_report(QCoreApplication::translate("LinkCommand", "The command %1, %2, %3")
-                 .arg(eventText(), QStringLiteral("\u201c%1\u201d").arg(m_command), failure));
+    // The quotes are the translator's: each language has its own.
+    m_report(QCoreApplication::translate("LinkCommand", "The command %1, \u201c%2\u201d, %3")
+                 .arg(eventText(), m_command, failure));
 }
