@@ -4,6 +4,7 @@
 #include "core/ping/LinkStatus.h"
 #include "core/ping/StatusLine.h"
 #include "core/ping/StatusReport.h"
+#include "core/status/DecimalText.h"
 #include "gui/TrayPictures.h"
 
 #include <QAction>
@@ -123,10 +124,10 @@ void TrayIcon::updateToolTip()
     } else if (m_active && m_lostLastHour) {
         // Whole per cent, but a loss under a tenth is not shown as none.
         const double percent = *m_lostLastHour * 100;
-        const QString lost = QString::number(percent, 'f', percent > 0 && percent < 10 ? 1 : 0);
+        const QString lost = DecimalText::of(percent, percent > 0 && percent < 10 ? 1 : 0);
         text += QLatin1Char('\n')
             + (m_lastRoundTripUs ? tr("%1 ms, %2% lost in the last hour")
-                                       .arg(QString::number(double(*m_lastRoundTripUs) / 1000.0, 'f', 1), lost)
+                                       .arg(DecimalText::of(double(*m_lastRoundTripUs) / 1000.0, 1), lost)
                                  : tr("%1% lost in the last hour").arg(lost));
     }
     // Each echo asks; a tray host is told only of a change.

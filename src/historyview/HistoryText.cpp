@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "historyview/HistoryText.h"
 
+#include "core/status/DecimalText.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -13,7 +15,7 @@ QString HistoryText::milliseconds(double us)
     const double ms = us / 1000.0;
     // Three significant digits down to the microsecond.
     const int decimals = ms >= 100 ? 0 : ms >= 10 ? 1 : ms >= 1 ? 2 : 3;
-    return QCoreApplication::translate("HistoryText", "%1 ms").arg(ms, 0, 'f', decimals);
+    return QCoreApplication::translate("HistoryText", "%1 ms").arg(DecimalText::of(ms, decimals));
 }
 
 QString HistoryText::duration(qint64 seconds)

@@ -7,6 +7,7 @@
 #include "core/history/HistoryReader.h"
 #include "core/history/HistoryStats.h"
 #include "core/settings/ConfFile.h"
+#include "core/status/DecimalText.h"
 #include "historyview/HistoryPlot.h"
 #include "historyview/HistoryRange.h"
 #include "historyview/HistorySlice.h"
@@ -339,7 +340,7 @@ void HistoryWindow::updateText()
                        .arg(s.sent)
                        .arg(s.answered)
                        .arg(s.lost)
-                       .arg(std::isnan(s.lossPercent) ? QStringLiteral("-") : QString::number(s.lossPercent, 'f', 2));
+                       .arg(std::isnan(s.lossPercent) ? QStringLiteral("-") : DecimalText::of(s.lossPercent, 2));
     text += tr("Round trip: min %1, median %2, mean %3, p95 %4, p99 %5, max %6\n")
                 .arg(milliseconds(s.minUs), milliseconds(s.medianUs), milliseconds(s.meanUs), milliseconds(s.p95Us),
                      milliseconds(s.p99Us), milliseconds(s.maxUs));
@@ -347,9 +348,9 @@ void HistoryWindow::updateText()
                 .arg(milliseconds(s.stdDevUs), s.percentilesExact ? QString() : tr(" (percentiles from a histogram)"));
     text += tr("Jitter: mean difference %1, interarrival (RFC 3550) %2\n")
                 .arg(milliseconds(s.meanDifferenceUs), milliseconds(s.interarrivalJitterUs));
-    text += tr("Availability: %1 %\n")
-                .arg(std::isnan(s.availabilityPercent) ? QStringLiteral("-")
-                                                       : QString::number(s.availabilityPercent, 'f', 3));
+    text +=
+        tr("Availability: %1 %\n")
+            .arg(std::isnan(s.availabilityPercent) ? QStringLiteral("-") : DecimalText::of(s.availabilityPercent, 3));
     text += tr("Outages: %1, the longest %2")
                 .arg(s.outages)
                 .arg(s.outages > 0 ? HistoryText::duration(s.longestOutage) : QStringLiteral("-"));
