@@ -629,32 +629,36 @@ Keine Verbindung zu %1 (%2) Port %3: %4. Prüfen Sie host= und port= in update.c
 <context>
     <name>LinkCommand</name>
     <message>
-        <source>when the link goes down</source>
-        <translation>für den Abbruch der Verbindung</translation>
+        <source>The command when the link goes down, “%1”, cannot be started: %2. Check the program&apos;s name and that it may be run, on the Notices page.</source>
+        <translation>Der Befehl „%1“ für den Abbruch der Verbindung kann nicht gestartet werden: %2. Prüfen Sie auf der Seite „Benachrichtigungen“ den Namen des Programms und ob es ausgeführt werden darf.</translation>
     </message>
     <message>
-        <source>when the link comes back</source>
-        <translation>für die Rückkehr der Verbindung</translation>
+        <source>The command when the link comes back, “%1”, cannot be started: %2. Check the program&apos;s name and that it may be run, on the Notices page.</source>
+        <translation>Der Befehl „%1“ für die Rückkehr der Verbindung kann nicht gestartet werden: %2. Prüfen Sie auf der Seite „Benachrichtigungen“ den Namen des Programms und ob es ausgeführt werden darf.</translation>
     </message>
     <message>
-        <source>cannot be started: %1. Check the program&apos;s name and that it may be run, on the Notices page.</source>
-        <translation>kann nicht gestartet werden: %1. Prüfen Sie auf der Seite „Benachrichtigungen“ den Namen des Programms und ob es ausgeführt werden darf.</translation>
+        <source>The command when the link goes down, “%1”, did not end within %2 s and was stopped. Make it end sooner, or have it start what takes long and return.</source>
+        <translation>Der Befehl „%1“ für den Abbruch der Verbindung war nach %2 s nicht fertig und wurde gestoppt. Sorgen Sie dafür, dass er früher endet, oder lassen Sie ihn das, was lange dauert, nur starten und gleich zurückkehren.</translation>
     </message>
     <message>
-        <source>did not end within %1 s and was stopped. Make it end sooner, or have it start what takes long and return.</source>
-        <translation>war nach %1 s nicht fertig und wurde gestoppt. Sorgen Sie dafür, dass er früher endet, oder lassen Sie ihn das, was lange dauert, nur starten und gleich zurückkehren.</translation>
+        <source>The command when the link comes back, “%1”, did not end within %2 s and was stopped. Make it end sooner, or have it start what takes long and return.</source>
+        <translation>Der Befehl „%1“ für die Rückkehr der Verbindung war nach %2 s nicht fertig und wurde gestoppt. Sorgen Sie dafür, dass er früher endet, oder lassen Sie ihn das, was lange dauert, nur starten und gleich zurückkehren.</translation>
     </message>
     <message>
-        <source>crashed. Run it in a terminal to see why, or change it on the Notices page.</source>
-        <translation>ist abgestürzt. Führen Sie ihn in einem Terminal aus, um den Grund zu sehen, oder ändern Sie ihn auf der Seite „Benachrichtigungen“.</translation>
+        <source>The command when the link goes down, “%1”, crashed. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>Der Befehl „%1“ für den Abbruch der Verbindung ist abgestürzt. Führen Sie ihn in einem Terminal aus, um den Grund zu sehen, oder ändern Sie ihn auf der Seite „Benachrichtigungen“.</translation>
     </message>
     <message>
-        <source>ended with exit code %1. Run it in a terminal to see why, or change it on the Notices page.</source>
-        <translation>endete mit dem Exit-Code %1. Führen Sie ihn in einem Terminal aus, um den Grund zu sehen, oder ändern Sie ihn auf der Seite „Benachrichtigungen“.</translation>
+        <source>The command when the link comes back, “%1”, crashed. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>Der Befehl „%1“ für die Rückkehr der Verbindung ist abgestürzt. Führen Sie ihn in einem Terminal aus, um den Grund zu sehen, oder ändern Sie ihn auf der Seite „Benachrichtigungen“.</translation>
     </message>
     <message>
-        <source>The command %1, “%2”, %3</source>
-        <translation>Der Befehl „%2“ %1 %3</translation>
+        <source>The command when the link goes down, “%1”, ended with exit code %2. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>Der Befehl „%1“ für den Abbruch der Verbindung endete mit dem Exit-Code %2. Führen Sie ihn in einem Terminal aus, um den Grund zu sehen, oder ändern Sie ihn auf der Seite „Benachrichtigungen“.</translation>
+    </message>
+    <message>
+        <source>The command when the link comes back, “%1”, ended with exit code %2. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>Der Befehl „%1“ für die Rückkehr der Verbindung endete mit dem Exit-Code %2. Führen Sie ihn in einem Terminal aus, um den Grund zu sehen, oder ändern Sie ihn auf der Seite „Benachrichtigungen“.</translation>
     </message>
 </context>
 <context>

@@ -629,32 +629,36 @@ Pas de connexion à %1 (%2) port %3&#xa0;: %4. Vérifiez host= et port= dans upd
 <context>
     <name>LinkCommand</name>
     <message>
-        <source>when the link goes down</source>
-        <translation>pour la coupure de la connexion</translation>
+        <source>The command when the link goes down, “%1”, cannot be started: %2. Check the program&apos;s name and that it may be run, on the Notices page.</source>
+        <translation>La commande «&#xa0;%1&#xa0;» pour la coupure de la connexion ne peut pas être lancée&#xa0;: %2. Vérifiez dans la page Notifications le nom du programme et qu&apos;il peut être exécuté.</translation>
     </message>
     <message>
-        <source>when the link comes back</source>
-        <translation>pour le retour de la connexion</translation>
+        <source>The command when the link comes back, “%1”, cannot be started: %2. Check the program&apos;s name and that it may be run, on the Notices page.</source>
+        <translation>La commande «&#xa0;%1&#xa0;» pour le retour de la connexion ne peut pas être lancée&#xa0;: %2. Vérifiez dans la page Notifications le nom du programme et qu&apos;il peut être exécuté.</translation>
     </message>
     <message>
-        <source>cannot be started: %1. Check the program&apos;s name and that it may be run, on the Notices page.</source>
-        <translation>ne peut pas être lancée&#xa0;: %1. Vérifiez dans la page Notifications le nom du programme et qu&apos;il peut être exécuté.</translation>
+        <source>The command when the link goes down, “%1”, did not end within %2 s and was stopped. Make it end sooner, or have it start what takes long and return.</source>
+        <translation>La commande «&#xa0;%1&#xa0;» pour la coupure de la connexion ne s&apos;est pas terminée en %2&#xa0;s et a été arrêtée. Faites-la se terminer plus tôt, ou faites-lui seulement lancer ce qui prend du temps, puis rendre la main.</translation>
     </message>
     <message>
-        <source>did not end within %1 s and was stopped. Make it end sooner, or have it start what takes long and return.</source>
-        <translation>ne s&apos;est pas terminée en %1&#xa0;s et a été arrêtée. Faites-la se terminer plus tôt, ou faites-lui seulement lancer ce qui prend du temps, puis rendre la main.</translation>
+        <source>The command when the link comes back, “%1”, did not end within %2 s and was stopped. Make it end sooner, or have it start what takes long and return.</source>
+        <translation>La commande «&#xa0;%1&#xa0;» pour le retour de la connexion ne s&apos;est pas terminée en %2&#xa0;s et a été arrêtée. Faites-la se terminer plus tôt, ou faites-lui seulement lancer ce qui prend du temps, puis rendre la main.</translation>
     </message>
     <message>
-        <source>crashed. Run it in a terminal to see why, or change it on the Notices page.</source>
-        <translation>a planté. Lancez-la dans un terminal pour en voir la raison, ou modifiez-la dans la page Notifications.</translation>
+        <source>The command when the link goes down, “%1”, crashed. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>La commande «&#xa0;%1&#xa0;» pour la coupure de la connexion a planté. Lancez-la dans un terminal pour en voir la raison, ou modifiez-la dans la page Notifications.</translation>
     </message>
     <message>
-        <source>ended with exit code %1. Run it in a terminal to see why, or change it on the Notices page.</source>
-        <translation>s&apos;est terminée avec le code de sortie %1. Lancez-la dans un terminal pour en voir la raison, ou modifiez-la dans la page Notifications.</translation>
+        <source>The command when the link comes back, “%1”, crashed. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>La commande «&#xa0;%1&#xa0;» pour le retour de la connexion a planté. Lancez-la dans un terminal pour en voir la raison, ou modifiez-la dans la page Notifications.</translation>
     </message>
     <message>
-        <source>The command %1, “%2”, %3</source>
-        <translation>La commande «&#xa0;%2&#xa0;» %1 %3</translation>
+        <source>The command when the link goes down, “%1”, ended with exit code %2. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>La commande «&#xa0;%1&#xa0;» pour la coupure de la connexion s&apos;est terminée avec le code de sortie %2. Lancez-la dans un terminal pour en voir la raison, ou modifiez-la dans la page Notifications.</translation>
+    </message>
+    <message>
+        <source>The command when the link comes back, “%1”, ended with exit code %2. Run it in a terminal to see why, or change it on the Notices page.</source>
+        <translation>La commande «&#xa0;%1&#xa0;» pour le retour de la connexion s&apos;est terminée avec le code de sortie %2. Lancez-la dans un terminal pour en voir la raison, ou modifiez-la dans la page Notifications.</translation>
     </message>
 </context>
 <context>

@@ -67,10 +67,52 @@ void LinkCommand::echoFinished(const QString& host, const LinkStatus& link, Link
         start(environment);
 }
 
-QString LinkCommand::eventText() const
+QString LinkCommand::failureText(Failure failure, const QString& detail) const
 {
-    return m_event == Event::Down ? QCoreApplication::translate("LinkCommand", "when the link goes down")
-                                  : QCoreApplication::translate("LinkCommand", "when the link comes back");
+    // Whole sentences, so each language can put the command where it goes.
+    const bool down = m_event == Event::Down;
+    switch (failure) {
+    case Failure::CannotStart:
+        return (down ? QCoreApplication::translate("LinkCommand",
+                                                   "The command when the link goes down, \u201c%1\u201d, cannot be "
+                                                   "started: %2. Check the program's name and that it may be run, on "
+                                                   "the Notices page.")
+                     : QCoreApplication::translate("LinkCommand",
+                                                   "The command when the link comes back, \u201c%1\u201d, cannot be "
+                                                   "started: %2. Check the program's name and that it may be run, on "
+                                                   "the Notices page."))
+            .arg(m_command, detail);
+    case Failure::Overdue:
+        return (down ? QCoreApplication::translate("LinkCommand",
+                                                   "The command when the link goes down, \u201c%1\u201d, did not end "
+                                                   "within %2 s and was stopped. Make it end sooner, or have it start "
+                                                   "what takes long and return.")
+                     : QCoreApplication::translate("LinkCommand",
+                                                   "The command when the link comes back, \u201c%1\u201d, did not "
+                                                   "end within %2 s and was stopped. Make it end sooner, or have it "
+                                                   "start what takes long and return."))
+            .arg(m_command, detail);
+    case Failure::Crashed:
+        return (down ? QCoreApplication::translate("LinkCommand",
+                                                   "The command when the link goes down, \u201c%1\u201d, crashed. Run "
+                                                   "it in a terminal to see why, or change it on the Notices page.")
+                     : QCoreApplication::translate("LinkCommand",
+                                                   "The command when the link comes back, \u201c%1\u201d, crashed. "
+                                                   "Run it in a terminal to see why, or change it on the Notices "
+                                                   "page."))
+            .arg(m_command);
+    case Failure::ExitCode:
+        break;
+    }
+    return (down ? QCoreApplication::translate("LinkCommand",
+                                               "The command when the link goes down, \u201c%1\u201d, ended with exit "
+                                               "code %2. Run it in a terminal to see why, or change it on the Notices "
+                                               "page.")
+                 : QCoreApplication::translate("LinkCommand",
+                                               "The command when the link comes back, \u201c%1\u201d, ended with "
+                                               "exit code %2. Run it in a terminal to see why, or change it on the "
+                                               "Notices page."))
+        .arg(m_command, detail);
 }
 
 void LinkCommand::start(const QProcessEnvironment& environment)
@@ -98,26 +140,17 @@ void LinkCommand::start(const QProcessEnvironment& environment)
     });
     connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart)
-            finish(QCoreApplication::translate("LinkCommand",
-                                               "cannot be started: %1. Check the program's name "
-                                               "and that it may be run, on the Notices page.")
-                       .arg(m_process->errorString()));
+            finish(failureText(Failure::CannotStart, m_process->errorString()));
     });
     connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         if (m_stopped)
-            finish(QCoreApplication::translate("LinkCommand",
-                                               "did not end within %1 s and was stopped. Make it end "
-                                               "sooner, or have it start what takes long and return.")
-                       .arg(std::chrono::duration_cast<std::chrono::seconds>(m_limits.runFor).count()));
+            finish(failureText(
+                Failure::Overdue,
+                QString::number(std::chrono::duration_cast<std::chrono::seconds>(m_limits.runFor).count())));
         else if (status == QProcess::CrashExit)
-            finish(QCoreApplication::translate("LinkCommand",
-                                               "crashed. Run it in a terminal to see why, or "
-                                               "change it on the Notices page."));
+            finish(failureText(Failure::Crashed, QString()));
         else if (exitCode != 0)
-            finish(QCoreApplication::translate("LinkCommand",
-                                               "ended with exit code %1. Run it in a terminal to "
-                                               "see why, or change it on the Notices page.")
-                       .arg(exitCode));
+            finish(failureText(Failure::ExitCode, QString::number(exitCode)));
         else
             finish(std::nullopt);
     });
@@ -159,7 +192,5 @@ void LinkCommand::tell(const QString& failure)
     if (m_told)
         return;
     m_told = true;
-    // The quotes are the translator's: each language has its own.
-    m_report(QCoreApplication::translate("LinkCommand", "The command %1, \u201c%2\u201d, %3")
-                 .arg(eventText(), m_command, failure));
+    m_report(failure);
 }

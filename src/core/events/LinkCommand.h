@@ -56,7 +56,9 @@ signals:
     void ended();
 
 private:
-    QString eventText() const;
+    enum class Failure { CannotStart, Overdue, Crashed, ExitCode };
+    // The report of a failed run, in the quotes of the user's language.
+    QString failureText(Failure failure, const QString& detail) const;
     void start(const QProcessEnvironment& environment);
     void stopOverdue();
     void finish(const std::optional<QString>& failure);
