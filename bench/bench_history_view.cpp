@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,6 +118,11 @@ int main(int argc, char** argv)
         std::sort(times.begin(), times.end());
         std::printf("wheel step (with any reload) and repaint, %s: median %.2f ms, max %.2f ms\n",
                     qPrintable(range->currentText()), times[times.size() / 2], times.back());
+        // The statistics and the outage list follow once the scrolling
+        // pauses: what is resident while open counts them.
+        QDeadlineTimer settled(1000);
+        while (!settled.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
         const double resident = residentMiB() - before;
         std::printf("resident while open, %s: +%.2f MiB, of it the program's own (RssAnon) +%.2f MiB\n",
                     qPrintable(range->currentText()), resident, anonymousMiB() - anonymousBefore);

@@ -21,16 +21,18 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 #include <malloc.h>
+#include <map>
 
 namespace {
 
@@ -120,10 +122,10 @@ HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report,
     m_stats->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_stats->setFocusPolicy(Qt::StrongFocus);
     m_stats->setAccessibleName(tr("Statistics"));
-    m_outages = new QTreeWidget;
+    m_outages = new QTreeView;
     m_outages->setObjectName(QStringLiteral("outageList"));
     m_outages->setAccessibleName(tr("Outages"));
-    m_outages->setHeaderLabels({tr("Start"), tr("End"), tr("Duration"), tr("Hosts")});
+    m_outages->setModel(&m_outageModel);
     m_outages->setRootIsDecorated(false);
     m_outages->setUniformRowHeights(true);
     m_outages->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -157,7 +159,7 @@ HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report,
     connect(m_rangeBox, &QComboBox::activated, this, [this](int choice) { setRange(choice, m_to - span() / 2); });
     connect(m_hostBox, &QComboBox::activated, this, [this] { showView(); });
     connect(m_fullScaleBox, &QCheckBox::toggled, m_plot, &HistoryPlot::setFullScale);
-    connect(m_outages, &QTreeWidget::itemSelectionChanged, this, [this] { showOutage(); });
+    connect(m_outages->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { showOutage(); });
     connect(echoes, &QPushButton::clicked, this, [this] { chooseExportFile(Export::Echoes); });
     connect(outages, &QPushButton::clicked, this, [this] { chooseExportFile(Export::Outages); });
     connect(picture, &QPushButton::clicked, this, [this] { chooseExportFile(Export::Picture); });
@@ -359,26 +361,32 @@ void HistoryWindow::updateText()
     // name, not its text.
     m_stats->setAccessibleDescription(text);
 
-    const QSignalBlocker quiet(m_outages);
-    const QTreeWidgetItem* current = m_outages->currentItem();
-    const qint64 selected = current ? current->data(0, Qt::UserRole).toLongLong() : -1;
-    m_outages->clear();
+    const QModelIndex current = m_outages->currentIndex();
+    const qint64 selected = current.isValid() ? m_outageModel.row(current.row()).start : -1;
+    std::vector<HistoryOutageModel::Row> rows;
+    // Rows of the same hosts share one text.
+    std::map<std::vector<quint16>, QString> hostTexts;
     const HistoryData::Outage* longest = nullptr;
     for (const HistoryData::Outage& o : chosen < 0 ? shown.outages : shown.hostOutages) {
         if (chosen >= 0 && (o.hosts.empty() || o.hosts.front() != quint16(chosen)))
             continue;
-        QStringList hosts;
-        for (const quint16 h : o.hosts)
-            hosts << (h < shown.hosts.size() ? shown.hosts[h] : QString());
-        auto* item = new QTreeWidgetItem(m_outages,
-                                         {HistoryText::when(o.start), HistoryText::when(o.end),
-                                          HistoryText::duration(o.duration()), hosts.join(QStringLiteral(", "))});
-        item->setData(0, Qt::UserRole, o.start);
-        item->setData(1, Qt::UserRole, o.end);
-        if (o.start == selected)
-            m_outages->setCurrentItem(item);
+        QString& hosts = hostTexts[o.hosts];
+        if (hosts.isNull()) {
+            QStringList names;
+            for (const quint16 h : o.hosts)
+                names << (h < shown.hosts.size() ? shown.hosts[h] : QString());
+            hosts = names.join(QStringLiteral(", "));
+        }
+        rows.push_back({o.start, o.end, hosts});
         if (!longest || o.duration() > longest->duration())
             longest = &o;
+    }
+    {
+        const QSignalBlocker quiet(m_outages->selectionModel());
+        m_outageModel.setRows(std::move(rows));
+        const int again = selected >= 0 ? m_outageModel.rowStartingAt(selected) : -1;
+        if (again >= 0)
+            m_outages->setCurrentIndex(m_outageModel.index(again, 0));
     }
 
     const HistoryRange::Choice& range = HistoryRange::Choices[size_t(m_choice)];
@@ -402,14 +410,13 @@ void HistoryWindow::updateText()
 
 void HistoryWindow::showOutage()
 {
-    const QTreeWidgetItem* item = m_outages->currentItem();
-    if (!item || !item->isSelected()) {
+    const QModelIndex current = m_outages->currentIndex();
+    if (!current.isValid() || !m_outages->selectionModel()->isRowSelected(current.row())) {
         m_plot->selectSpan(0, 0);
         return;
     }
-    const qint64 start = item->data(0, Qt::UserRole).toLongLong();
-    const qint64 end = item->data(1, Qt::UserRole).toLongLong();
-    m_plot->selectSpan(start, end);
+    const HistoryOutageModel::Row& row = m_outageModel.row(current.row());
+    m_plot->selectSpan(row.start, row.end);
 }
 
 void HistoryWindow::chooseExportFile(Export kind)

@@ -10,6 +10,7 @@
 
 #include "core/history/HistoryData.h"
 #include "core/history/HistorySummary.h"
+#include "historyview/HistoryOutageModel.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -20,7 +21,7 @@ class HistoryPlot;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QTreeWidget;
+class QTreeView;
 
 class HistoryWindow : public QWidget {
     Q_OBJECT
@@ -73,7 +74,8 @@ private:
     HistoryPlot* m_plot;
     QLabel* m_readout;
     QLabel* m_stats;
-    QTreeWidget* m_outages;
+    HistoryOutageModel m_outageModel;
+    QTreeView* m_outages;
     // Statistics and outages wait for scrolling to pause.
     QTimer m_textTimer;
 };

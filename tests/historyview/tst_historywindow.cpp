@@ -12,6 +12,7 @@
 #include "historyview/HistoryPlot.h"
 #include "historyview/HistoryWindow.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 
 namespace {
 
@@ -240,13 +240,22 @@ void tst_HistoryWindow::statisticsAndOutagesAreText()
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(stats);
     QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Statistics"));
     QCOMPARE(spoken->text(QAccessible::Description), stats->text());
-    auto* list = w->findChild<QTreeWidget*>(QStringLiteral("outageList"));
-    QCOMPARE(list->topLevelItemCount(), 1);
-    const QTreeWidgetItem* item = list->topLevelItem(0);
+    const QAbstractItemModel* list = w->findChild<QAbstractItemView*>(QStringLiteral("outageList"))->model();
+    QCOMPARE(list->rowCount(), 1);
+    const auto cell = [list](int column) { return list->index(0, column).data().toString(); };
     const qint64 start = (nowMs - 40 * Minute) / 1000;
-    QCOMPARE(item->text(0), QDateTime::fromSecsSinceEpoch(start).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    QCOMPARE(item->text(2), QStringLiteral("10 min"));
-    QCOMPARE(item->text(3), QStringLiteral("a.example"));
+    QCOMPARE(cell(0), QDateTime::fromSecsSinceEpoch(start).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(cell(2), QStringLiteral("10 min"));
+    QCOMPARE(cell(3), QStringLiteral("a.example"));
+    // A row selected marks its span in the plot; none selected, none marked.
+    auto* view = w->findChild<QAbstractItemView*>(QStringLiteral("outageList"));
+    auto* plot = w->findChild<QWidget*>(QStringLiteral("historyPlot"));
+    const QImage unmarked = plot->grab().toImage();
+    view->setCurrentIndex(list->index(0, 0));
+    QVERIFY(view->selectionModel()->isRowSelected(0));
+    QVERIFY(plot->grab().toImage() != unmarked);
+    view->clearSelection();
+    QCOMPARE(plot->grab().toImage(), unmarked);
     QVERIFY(m_reports.isEmpty());
 }
 
