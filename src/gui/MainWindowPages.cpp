@@ -393,13 +393,18 @@ void MainWindow::buildNoticesPage()
         b->findChild<QLineEdit*>()->setAccessibleName(accessibleName);
         return b;
     };
+    // The two counts one under the other.
+    auto* thresholds = new QGridLayout;
     m_downAfterBox = echoes(QStringLiteral("downAfterBox"), tr("Failed pings in a row before the link is down"));
-    addRow(
-        box,
-        {labelFor(tr("The link is down after"), m_downAfterBox), m_downAfterBox, label(tr("failed pings in a row."))});
+    thresholds->addWidget(labelFor(tr("The link is down after"), m_downAfterBox), 0, 0);
+    thresholds->addWidget(m_downAfterBox, 0, 1);
+    thresholds->addWidget(label(tr("failed pings in a row.")), 0, 2);
     m_upAfterBox = echoes(QStringLiteral("upAfterBox"), tr("Answered pings in a row before the link is up"));
-    addRow(box,
-           {labelFor(tr("It is up again after"), m_upAfterBox), m_upAfterBox, label(tr("answered pings in a row."))});
+    thresholds->addWidget(labelFor(tr("It is up again after"), m_upAfterBox), 1, 0);
+    thresholds->addWidget(m_upAfterBox, 1, 1);
+    thresholds->addWidget(label(tr("answered pings in a row.")), 1, 2);
+    thresholds->setColumnStretch(3, 1);
+    box->addLayout(thresholds);
 
     m_downCommandEdit = field<QLineEdit>(QStringLiteral("downCommandEdit"));
     box->addWidget(labelFor(tr("Command when the link goes down:"), m_downCommandEdit));
