@@ -42,7 +42,14 @@ int main(int argc, char** argv)
     if (command.action() == CommandLine::Action::Remote) {
         // No display: the session bus is all it needs.
         const QCoreApplication app(argc, argv);
-        return RemoteClient::run(command.request());
+        const int code = RemoteClient::run(command.request());
+        // Qt D-Bus's thread may still be at the bus's last messages while the
+        // application and the type registry go, and then warns of "invalid
+        // type"s on standard error, which scripts read (seen once in some
+        // hundred calls). The answer is out: nothing is left to tear down.
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(code);
     }
     if (command.action() == CommandLine::Action::Export)
         return HistoryExportCommand::run(command.exportRequest(), historyDir());
