@@ -212,9 +212,7 @@ class Desktop:
         self.display = ":" + number
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("QT_QPA_PLATFORM", None)
-        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(self._wm_ready, 10, what="openbox")
+        self._start_window_manager()
         if tray:
             self.procs.append(subprocess.Popen(["trayer", "--edge", "bottom", "--align", "right", "--widthtype",
                                                 "request", "--height", "22", "--SetDockType", "true"],
@@ -223,6 +221,39 @@ class Desktop:
 
     def _wm_ready(self):
         return "window id" in self.x_client("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout
+
+    def _start_window_manager(self):
+        """openbox, once it frames a window. Now and then, started while the
+        machine is busy, it announces itself and then frames nothing at all
+        (every window mapped after stays unmapped): such an openbox is
+        replaced by another."""
+        for attempt in range(3):
+            openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            self.procs.append(openbox)
+            wait_for(self._wm_ready, 10, what="openbox")
+            if self._frames_a_window():
+                return
+            sys.stderr.write("harness: openbox on %s framed no window; starting another\n" % self.display)
+            stop_all([openbox])
+            self.procs.remove(openbox)
+        raise AssertionError("openbox on %s frames no window" % self.display)
+
+    def _frames_a_window(self):
+        probe = subprocess.Popen(["xmessage", "-name", "kw-probe", "-title", "kw-probe", "probe"], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            def framed():
+                found = self.search("--onlyvisible", "--name", "^kw-probe$")
+                return found and "_NET_FRAME_EXTENTS(CARDINAL)" in self.x_client(
+                    "xprop", "-id", found[0], "_NET_FRAME_EXTENTS").stdout
+            try:
+                wait_for(framed, 5, what="the probe window framed")
+                return True
+            except AssertionError:
+                return False
+        finally:
+            stop_all([probe])
 
     def x_client(self, *args, text=True):
         """Runs an X client on this display; one that does not finish in time fails the test."""
