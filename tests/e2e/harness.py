@@ -222,36 +222,27 @@ class Desktop:
     def _wm_ready(self):
         return "window id" in self.x_client("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").stdout
 
-    def _start_window_manager(self):
-        """openbox, once it frames a window. Now and then, started while the
-        machine is busy, it announces itself and then frames nothing at all
-        (every window mapped after stays unmapped): such an openbox is
-        replaced by another."""
-        for attempt in range(3):
-            openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            self.procs.append(openbox)
-            wait_for(self._wm_ready, 10, what="openbox")
-            if self._frames_a_window():
-                return
-            sys.stderr.write("harness: openbox on %s framed no window; starting another\n" % self.display)
-            stop_all([openbox])
-            self.procs.remove(openbox)
-        raise AssertionError("openbox on %s frames no window" % self.display)
+    def _openbox_started(self):
+        # openbox names itself on the root at once, but lists its clients
+        # only once it has started and manages windows: one mapped in
+        # between, as trayer's panel was, left it framing nothing at all.
+        out = self.x_client("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", "_NET_CLIENT_LIST").stdout
+        return "window id" in out and "_NET_CLIENT_LIST(WINDOW)" in out
 
-    def _frames_a_window(self):
+    def _start_window_manager(self):
+        """openbox, once it has started and framed a first window."""
+        self.procs.append(subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        wait_for(self._openbox_started, 10, what="openbox")
         probe = subprocess.Popen(["xmessage", "-name", "kw-probe", "-title", "kw-probe", "probe"], env=self.env,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def framed():
+            found = self.search("--onlyvisible", "--name", "^kw-probe$")
+            return found and "_NET_FRAME_EXTENTS(CARDINAL)" in self.x_client(
+                "xprop", "-id", found[0], "_NET_FRAME_EXTENTS").stdout
         try:
-            def framed():
-                found = self.search("--onlyvisible", "--name", "^kw-probe$")
-                return found and "_NET_FRAME_EXTENTS(CARDINAL)" in self.x_client(
-                    "xprop", "-id", found[0], "_NET_FRAME_EXTENTS").stdout
-            try:
-                wait_for(framed, 5, what="the probe window framed")
-                return True
-            except AssertionError:
-                return False
+            wait_for(framed, 10, what="openbox to frame a first window")
         finally:
             stop_all([probe])
 
