@@ -31,15 +31,8 @@ std::vector<HistoryColumns::Column> HistoryColumns::columns(const HistoryData& d
     for (const HistoryData::Echo& echo : data.echoes) {
         if (!shown(echo))
             continue;
-        Column& column = result[columnOf(echo.time)];
-        ++column.echoes;
-        if (!echo.replied()) {
-            ++column.lost;
-            continue;
-        }
-        column.minUs = column.echoes - column.lost == 1 ? echo.roundTripUs : std::min(column.minUs, echo.roundTripUs);
-        column.maxUs = std::max(column.maxUs, echo.roundTripUs);
-        ++answered[columnOf(echo.time) + 1];
+        if (countEcho(result[columnOf(echo.time)], echo))
+            ++answered[columnOf(echo.time) + 1];
     }
     std::partial_sum(answered.begin(), answered.end(), answered.begin());
     std::vector<quint32> values(answered.back());

@@ -5,6 +5,7 @@
 
 #include "core/history/HistoryData.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace HistoryColumns {
@@ -30,5 +31,20 @@ std::vector<Column> columns(const HistoryData& data, qint64 from, qint64 to, int
 
 // Sets the coverage of columns made over [from, to) from data's spans.
 void cover(std::vector<Column>& columns, const HistoryData& data, qint64 from, qint64 to);
+
+// Counts an echo into a column, or a summary's bucket, which has the same
+// count, losses and least and greatest round trip; true when it was answered.
+template <class Cell>
+bool countEcho(Cell& cell, const HistoryData::Echo& echo)
+{
+    ++cell.echoes;
+    if (!echo.replied()) {
+        ++cell.lost;
+        return false;
+    }
+    cell.minUs = cell.echoes - cell.lost == 1 ? echo.roundTripUs : std::min(cell.minUs, echo.roundTripUs);
+    cell.maxUs = std::max(cell.maxUs, echo.roundTripUs);
+    return true;
+}
 
 }

@@ -38,15 +38,8 @@ HistorySummary::HistorySummary(const HistoryData& data, qint64 bucketSeconds, in
     for (const HistoryData::Echo& e : data.echoes) {
         if (!counted(e))
             continue;
-        Bucket& b = m_buckets[bucketOf(e)];
-        ++b.echoes;
-        if (!e.replied()) {
-            ++b.lost;
-            continue;
-        }
-        b.minUs = b.echoes - b.lost == 1 ? e.roundTripUs : std::min(b.minUs, e.roundTripUs);
-        b.maxUs = std::max(b.maxUs, e.roundTripUs);
-        ++answered[bucketOf(e) + 1];
+        if (HistoryColumns::countEcho(m_buckets[bucketOf(e)], e))
+            ++answered[bucketOf(e) + 1];
     }
     std::partial_sum(answered.begin(), answered.end(), answered.begin());
     std::vector<quint16> histogram(answered.back());
