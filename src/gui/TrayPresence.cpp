@@ -89,16 +89,13 @@ void TrayPresence::restoreFromTray(PresenceWindow::Focus focus)
 {
     // Asked for during the start's wait for a tray (a failure, About), the
     // window comes up as from the tray, and the wait is over.
-    if (m_place == Place::WaitingForTray) {
-        m_place = Place::Shown;
-        m_window.showFromTray(focus);
+    if (m_place != Place::InTray && m_place != Place::WaitingForTray)
         return;
-    }
-    if (m_place != Place::InTray)
-        return;
+    const bool inTray = m_place == Place::InTray;
     m_place = Place::Shown;
     m_window.showFromTray(focus);
-    leftTray();
+    if (inTray)
+        leftTray();
 }
 
 void TrayPresence::bringToFront()
