@@ -89,8 +89,11 @@ void tst_HistoryExportCli::writesWhatTheExportMakes_data()
     const qint64 end = m_now + 1;
     const QString at20 = QDateTime::fromSecsSinceEpoch(m_start + qint64{20} * 60).toString(Qt::ISODate);
     const QString at40 = QDateTime::fromSecsSinceEpoch(m_start + qint64{40} * 60).toString(Qt::ISODate);
-    const QString day = QDateTime::fromSecsSinceEpoch(m_start).date().toString(Qt::ISODate);
-    const qint64 midnight = QDateTime(QDateTime::fromSecsSinceEpoch(m_start).date(), QTime(0, 0)).toSecsSinceEpoch();
+    // The midnight after the history's first echo, so the day has some of
+    // it even when the test starts in the first minute of a day.
+    const QDate dayAfter = QDateTime::fromSecsSinceEpoch(m_start).date().addDays(1);
+    const QString day = dayAfter.toString(Qt::ISODate);
+    const qint64 midnight = QDateTime(dayAfter, QTime(0, 0)).toSecsSinceEpoch();
     auto args = [](std::initializer_list<const char*> list) {
         QStringList l;
         for (const char* a : list)
