@@ -4,13 +4,11 @@
 #include "core/UserError.h"
 #include "core/history/HistoryExport.h"
 #include "core/history/HistoryMonth.h"
-#include "core/history/HistoryReader.h"
 #include "core/history/HistoryStats.h"
 #include "core/settings/ConfFile.h"
 #include "core/status/DecimalText.h"
 #include "historyview/HistoryPlot.h"
 #include "historyview/HistoryRange.h"
-#include "historyview/HistorySlice.h"
 #include "historyview/HistoryText.h"
 
 #include <QCheckBox>
@@ -40,22 +38,6 @@ const QString RangeKey = QStringLiteral("History/Range");
 const QString WidthKey = QStringLiteral("History/Width");
 const QString HeightKey = QStringLiteral("History/Height");
 constexpr int TextDelayMs = 120;
-// Ranges up to a day keep their echoes, and so do longer ones of few
-// echoes (a week of one a minute); others keep summaries, in buckets of the
-// longest of these that still gives every column of a plot up to WidestPlot
-// pixels one bucket or more.
-constexpr qint64 EchoesUpTo = 86'400;
-constexpr size_t EchoesKept = 32'768;
-constexpr qint64 BucketSeconds[] = {3600, 600, 60};
-constexpr qint64 WidestPlot = 4096;
-
-qint64 bucketFor(qint64 span)
-{
-    for (const qint64 seconds : BucketSeconds)
-        if (seconds <= span / WidestPlot)
-            return seconds;
-    return BucketSeconds[std::size(BucketSeconds) - 1];
-}
 
 // glibc keeps the pages of a freed year of echoes for the next one; the
 // window may stay open for hours with none coming.
@@ -74,7 +56,7 @@ QPushButton* button(const QString& caption, const QString& name)
 
 HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report, QWidget* parent)
     : QWidget(parent, Qt::Window), m_folder(std::move(folder)), m_settingsDir(std::move(settingsDir)),
-      m_report(std::move(report)), m_choice(HistoryRange::DefaultChoice)
+      m_report(std::move(report)), m_loaded(m_folder), m_choice(HistoryRange::DefaultChoice)
 {
     setObjectName(QStringLiteral("historyWindow"));
     setWindowTitle(tr("Keepwire History"));
@@ -175,9 +157,16 @@ qint64 HistoryWindow::span() const { return HistoryRange::Choices[size_t(m_choic
 
 int HistoryWindow::host() const
 {
-    // The first entry is all hosts; the others are in the order of m_data.hosts.
+    // The first entry is all hosts; the others are in the order of the
+    // loaded hosts.
     const int index = m_hostBox->currentIndex() - 1;
-    return index >= 0 && index < m_data.hosts.size() ? index : HistoryStats::AllHosts;
+    return index >= 0 && index < m_loaded.data().hosts.size() ? index : HistoryStats::AllHosts;
+}
+
+std::optional<QString> HistoryWindow::hostName() const
+{
+    const int index = host();
+    return index >= 0 ? std::optional(m_loaded.data().hosts[index]) : std::nullopt;
 }
 
 void HistoryWindow::restoreSettings()
@@ -214,9 +203,8 @@ void HistoryWindow::closeEvent(QCloseEvent* event)
     saveSettings();
     // The window is deleted later, and the module stays: what was loaded
     // goes back to the system now.
-    m_data = HistoryData();
-    m_summary = HistorySummary();
-    m_plot->setView(m_data, m_summary, m_to - span(), m_to, HistoryStats::AllHosts);
+    m_loaded.clear();
+    m_plot->setView(m_loaded.data(), m_loaded.summary(), m_to - span(), m_to, HistoryStats::AllHosts);
     releaseFreed();
     event->accept();
 }
@@ -225,7 +213,7 @@ void HistoryWindow::closeEvent(QCloseEvent* event)
 // for the seconds that passed since; End reads them.
 void HistoryWindow::scrollBy(qint64 seconds)
 {
-    m_to = std::min(m_loadedAt + 1, m_to + seconds);
+    m_to = std::min(m_loaded.readAt() + 1, m_to + seconds);
     showView();
 }
 
@@ -269,71 +257,38 @@ void HistoryWindow::showNewest()
     showView();
 }
 
-void HistoryWindow::ensureLoaded()
-{
-    const qint64 from = m_to - span();
-    const qint64 bucket = span() > EchoesUpTo ? bucketFor(span()) : 0;
-    // Echoes kept serve every range; a summary only its own.
-    const bool summedAsShown =
-        !m_summary.summed() || (m_summary.bucketSeconds() == bucket && m_summary.host() == host());
-    // What was "now" at the load is stale once the view reaches past it.
-    if (m_data.to > m_data.from && summedAsShown && from >= m_data.from && m_to <= std::min(m_data.to, m_loadedAt + 1))
-        return;
-    m_loadedAt = now();
-    const QStringList before = m_data.faults;
-    m_data = HistoryData();
-    m_summary = HistorySummary();
-    m_data = HistoryReader(m_folder).load(from - span() / 2, std::min(m_loadedAt + 1, m_to + span() / 2));
-    for (const QString& fault : m_data.faults)
-        if (!before.contains(fault))
-            m_report(fault);
-    updateHosts();
-    if (bucket > 0 && m_data.echoes.size() > EchoesKept) {
-        m_summary = HistorySummary(m_data, bucket, host());
-        std::vector<HistoryData::Echo>().swap(m_data.echoes);
-        std::vector<HistoryData::Outage>().swap(m_data.outages);
-        std::vector<HistoryData::Outage>().swap(m_data.hostOutages);
-    }
-    releaseFreed();
-}
-
-HistoryData HistoryWindow::shownData() const
-{
-    const qint64 from = m_to - span();
-    if (!m_summary.summed())
-        return HistorySlice::of(m_data, from, m_to);
-    // Its faults were told at the load.
-    HistoryData shown = HistoryReader(m_folder).load(std::max(from, m_data.from), std::min(m_to, m_data.to));
-    shown.faults = m_data.faults;
-    return shown;
-}
-
 void HistoryWindow::updateHosts()
 {
     const QString chosen = m_hostBox->currentIndex() > 0 ? m_hostBox->currentText() : QString();
     m_hostBox->clear();
     m_hostBox->addItem(tr("All hosts"));
-    for (const QString& name : m_data.hosts)
+    for (const QString& name : m_loaded.data().hosts)
         m_hostBox->addItem(name.isEmpty() ? tr("(unnamed)") : name);
-    const int index = chosen.isEmpty() ? -1 : int(m_data.hosts.indexOf(chosen));
+    const int index = chosen.isEmpty() ? -1 : int(m_loaded.data().hosts.indexOf(chosen));
     m_hostBox->setCurrentIndex(index + 1);
 }
 
 void HistoryWindow::showView()
 {
-    ensureLoaded();
-    m_plot->setView(m_data, m_summary, m_to - span(), m_to, host());
+    const LoadedHistory::Read read = m_loaded.show(m_to - span(), m_to, now(), hostName());
+    for (const QString& fault : read.newFaults)
+        m_report(fault);
+    if (read.read) {
+        updateHosts();
+        releaseFreed();
+    }
+    m_plot->setView(m_loaded.data(), m_loaded.summary(), m_to - span(), m_to, host());
     m_textTimer.start();
 }
 
 void HistoryWindow::updateText()
 {
-    HistoryData shown = shownData();
+    HistoryData shown = m_loaded.part(m_to - span(), m_to);
     // Read again, the range may name its hosts in another order; one it
     // does not name has no echo in it.
     int chosen = host();
-    if (chosen >= 0 && m_summary.summed()) {
-        const qsizetype index = shown.hosts.indexOf(m_data.hosts[chosen]);
+    if (chosen >= 0 && m_loaded.summary().summed()) {
+        const qsizetype index = shown.hosts.indexOf(m_loaded.data().hosts[chosen]);
         chosen = int(index >= 0 ? index : shown.hosts.size());
     }
     const HistoryStats s = HistoryStats::of(shown, chosen);
@@ -390,7 +345,7 @@ void HistoryWindow::updateText()
     }
 
     const HistoryRange::Choice& range = HistoryRange::Choices[size_t(m_choice)];
-    const bool latest = m_to >= m_loadedAt;
+    const bool latest = m_to >= m_loaded.readAt();
     QString summary = latest
         ? QCoreApplication::translate("HistoryRange", range.spoken) + QStringLiteral(": ")
         : tr("%1 to %2: ").arg(QCoreApplication::translate("HistoryRange", range.label), HistoryText::when(m_to));
@@ -402,7 +357,7 @@ void HistoryWindow::updateText()
                                   QDateTime::fromSecsSinceEpoch(longest->start).toString(QStringLiteral("HH:mm")))
                        : tr(", no outage");
     m_plot->setAccessibleDescription(summary);
-    if (m_summary.summed()) {
+    if (m_loaded.summary().summed()) {
         shown = HistoryData();
         releaseFreed();
     }
@@ -454,7 +409,7 @@ void HistoryWindow::writeExport(Export kind, const QString& path)
     if (written && kind == Export::Picture) {
         written = m_plot->grab().save(&file, "PNG");
     } else if (written) {
-        const HistoryData shown = shownData();
+        const HistoryData shown = m_loaded.part(m_to - span(), m_to);
         const bool json = path.endsWith(QLatin1String(".json"), Qt::CaseInsensitive);
         const QByteArray bytes = kind == Export::Echoes
             ? (json ? HistoryExport::echoesJson(shown) : HistoryExport::echoesCsv(shown))

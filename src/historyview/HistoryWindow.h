@@ -1,21 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The History window: the plot of a range (1 hour to 1 year, scrolled and
 // zoomed), all hosts or one, the readout under the cursor, the range's
-// statistics and outages as text, and its export. It loads the range shown
-// with a margin each side, so scrolling reads no file until it leaves that.
-// Beyond a day it keeps the echoes only summed up, for the plot, and reads
-// the range shown again for its statistics and exports.
+// statistics and outages as text, and its export. LoadedHistory has the
+// range shown at hand.
 // Its size and range are kept in keepwire.conf ("History" group).
 #pragma once
 
-#include "core/history/HistoryData.h"
-#include "core/history/HistorySummary.h"
+#include "core/history/LoadedHistory.h"
 #include "historyview/HistoryOutageModel.h"
 
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class HistoryPlot;
 class QCheckBox;
@@ -47,23 +45,20 @@ private:
     void showOldest();
     void showNewest();
     void showView();
-    void ensureLoaded();
-    HistoryData shownData() const;
     void updateHosts();
     void updateText();
     void showOutage();
     void chooseExportFile(Export kind);
     void writeExport(Export kind, const QString& path);
     int host() const;
+    std::optional<QString> hostName() const;
     qint64 span() const;
 
     const QString m_folder;
     const QString m_settingsDir;
     const Report m_report;
 
-    HistoryData m_data;  // its echoes and outages only when there is no m_summary
-    HistorySummary m_summary;
-    qint64 m_loadedAt = 0;  // when "now" was, at the load
+    LoadedHistory m_loaded;
     int m_choice;
     qint64 m_to = 0;  // the view is [m_to - span(), m_to)
     bool m_followsNow = true;

@@ -8,8 +8,7 @@
 #include <limits>
 #include <numeric>
 
-HistorySummary::HistorySummary(const HistoryData& data, qint64 bucketSeconds, int host)
-    : m_length(bucketSeconds), m_host(host)
+HistorySummary::HistorySummary(const HistoryData& data, qint64 bucketSeconds, int host) : m_length(bucketSeconds)
 {
     for (const HistoryData::Outage& o : host < 0 ? data.outages : data.hostOutages)
         if (host < 0 || (!o.hosts.empty() && o.hosts.front() == host))
@@ -110,4 +109,46 @@ std::vector<HistoryColumns::Column> HistorySummary::columns(const HistoryData& d
         median(result[column]);
     HistoryColumns::cover(result, data, from, to);
     return result;
+}
+
+HistorySummary HistorySummary::within(qint64 from, qint64 to) const
+{
+    HistorySummary part;
+    part.m_length = m_length;
+    for (const Outage& o : m_outages)
+        if (o.end > from && o.start < to)
+            part.m_outages.push_back({std::max(o.start, from), std::min(o.end, to)});
+    const qint64 first = std::clamp<qint64>((from - m_start + m_length - 1) / m_length, 0, qint64(m_buckets.size()));
+    const qint64 last = std::clamp<qint64>((to - m_start + m_length - 1) / m_length, first, qint64(m_buckets.size()));
+    if (first == last)
+        return part;
+    part.m_start = m_start + first * m_length;
+    const quint32 firstBin = m_buckets[size_t(first)].firstBin;
+    const quint32 endBin = size_t(last) < m_buckets.size() ? m_buckets[size_t(last)].firstBin : quint32(m_bins.size());
+    part.m_buckets.assign(m_buckets.begin() + first, m_buckets.begin() + last);
+    for (Bucket& b : part.m_buckets)
+        b.firstBin -= firstBin;
+    part.m_bins.assign(m_bins.begin() + firstBin, m_bins.begin() + endBin);
+    return part;
+}
+
+void HistorySummary::append(const HistorySummary& later)
+{
+    auto outage = later.m_outages.begin();
+    if (!m_outages.empty() && outage != later.m_outages.end() && m_outages.back().end == outage->start)
+        m_outages.back().end = (outage++)->end;
+    m_outages.insert(m_outages.end(), outage, later.m_outages.end());
+    if (later.m_buckets.empty())
+        return;
+    if (m_buckets.empty())
+        m_start = later.m_start;
+    // Empty buckets between the two.
+    const size_t at = size_t((later.m_start - m_start) / m_length);
+    m_buckets.resize(std::max(at, m_buckets.size()), Bucket{0, 0, 0, 0, quint32(m_bins.size())});
+    const quint32 offset = quint32(m_bins.size());
+    for (Bucket b : later.m_buckets) {
+        b.firstBin += offset;
+        m_buckets.push_back(b);
+    }
+    m_bins.insert(m_bins.end(), later.m_bins.begin(), later.m_bins.end());
 }

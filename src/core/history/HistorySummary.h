@@ -24,7 +24,6 @@ public:
     // Whether there is a summary, of echoes or of none.
     bool summed() const { return m_length > 0; }
     qint64 bucketSeconds() const { return m_length; }
-    int host() const { return m_host; }
 
     // As HistoryColumns::columns of the echoes summed up, with each bucket
     // in the column its start is in; the median is LogHistogram's, within
@@ -38,6 +37,14 @@ public:
     };
     // In order of their start.
     const std::vector<Outage>& outages() const { return m_outages; }
+
+    // The buckets that begin in [from, to) and the outages cut to it; from
+    // a multiple of the bucket length.
+    HistorySummary within(qint64 from, qint64 to) const;
+    // Followed by later, a summary in buckets of the same length and for the
+    // same host that begins where this one's range ends or after. An outage
+    // cut where the two meet goes on into later's.
+    void append(const HistorySummary& later);
 
 private:
     struct Bucket {
@@ -56,7 +63,6 @@ private:
 
     qint64 m_start = 0;
     qint64 m_length = 0;
-    int m_host = -1;
     std::vector<Bucket> m_buckets;
     std::vector<Bin> m_bins;
     std::vector<Outage> m_outages;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "historyview/HistorySlice.h"
+#include "core/history/HistorySlice.h"
 
 #include <algorithm>
 
