@@ -129,11 +129,21 @@ int main(int argc, char** argv)
         highest = std::max(highest, resident);
     }
     std::printf("resident while open, highest over the ranges: +%.2f MiB\n", highest);
+    const QSize size = window->size();
     window->close();
     app.processEvents();
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     malloc_trim(0);
-    std::printf("resident once closed: %+.2f MiB, of it the program's own (RssAnon) %+.2f MiB\n",
-                residentMiB() - before, anonymousMiB() - anonymousBefore);
+    const double closed = residentMiB();
+    std::printf("resident once closed: %+.2f MiB, of it the program's own (RssAnon) %+.2f MiB\n", closed - before,
+                anonymousMiB() - anonymousBefore);
+    // What any window of that size costs while shown: its pixels.
+    QWidget empty;
+    empty.resize(size);
+    empty.show();
+    empty.grab();
+    app.processEvents();
+    std::printf("for comparison, an empty window of %dx%d while shown: +%.2f MiB\n", size.width(), size.height(),
+                residentMiB() - closed);
     return 0;
 }

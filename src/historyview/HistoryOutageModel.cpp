@@ -6,11 +6,28 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <limits>
+#include <map>
 
-void HistoryOutageModel::setRows(std::vector<Row> rows)
+void HistoryOutageModel::setOutages(const std::vector<HistoryData::Outage>& outages, const QStringList& names, int host)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_rows.clear();
+    m_hostTexts.clear();
+    std::map<std::vector<quint16>, quint32> textOf;
+    for (const HistoryData::Outage& o : outages) {
+        if (host >= 0 && (o.hosts.empty() || o.hosts.front() != quint16(host)))
+            continue;
+        const auto [text, added] = textOf.try_emplace(o.hosts, quint32(m_hostTexts.size()));
+        if (added) {
+            QStringList hosts;
+            for (const quint16 h : o.hosts)
+                hosts << (h < names.size() ? names[h] : QString());
+            m_hostTexts.append(hosts.join(QStringLiteral(", ")));
+        }
+        const qint64 seconds = std::min<qint64>(o.duration(), std::numeric_limits<quint32>::max());
+        m_rows.push_back({o.start, quint32(seconds), text->second});
+    }
     m_rows.shrink_to_fit();
     endResetModel();
 }
@@ -19,6 +36,13 @@ int HistoryOutageModel::rowStartingAt(qint64 start) const
 {
     const auto found = std::find_if(m_rows.begin(), m_rows.end(), [start](const Row& r) { return r.start == start; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+int HistoryOutageModel::longestRow() const
+{
+    const auto longest = std::max_element(m_rows.begin(), m_rows.end(),
+                                          [](const Row& a, const Row& b) { return a.seconds < b.seconds; });
+    return longest == m_rows.end() ? -1 : static_cast<int>(longest - m_rows.begin());
 }
 
 int HistoryOutageModel::rowCount(const QModelIndex& parent) const
@@ -37,11 +61,11 @@ QVariant HistoryOutageModel::data(const QModelIndex& index, int role) const
     case Start:
         return HistoryText::when(r.start);
     case End:
-        return HistoryText::when(r.end);
+        return HistoryText::when(r.end());
     case Duration:
-        return HistoryText::duration(r.end - r.start);
+        return HistoryText::duration(r.seconds);
     case Hosts:
-        return r.hosts;
+        return m_hostTexts[r.hosts];
     default:
         return {};
     }

@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
@@ -30,7 +31,6 @@
 #include <algorithm>
 #include <cmath>
 #include <malloc.h>
-#include <map>
 
 namespace {
 
@@ -205,6 +205,10 @@ void HistoryWindow::closeEvent(QCloseEvent* event)
     // goes back to the system now.
     m_loaded.clear();
     m_plot->setView(m_loaded.data(), m_loaded.summary(), m_to - span(), m_to, HistoryStats::AllHosts);
+    // The pictures the style drew for this window (header sections, boxes)
+    // would leave Qt's pixmap cache a quarter at a time, 30 s apart; those
+    // the main window still needs are drawn again.
+    QPixmapCache::clear();
     releaseFreed();
     event->accept();
 }
@@ -318,27 +322,9 @@ void HistoryWindow::updateText()
 
     const QModelIndex current = m_outages->currentIndex();
     const qint64 selected = current.isValid() ? m_outageModel.row(current.row()).start : -1;
-    std::vector<HistoryOutageModel::Row> rows;
-    // Rows of the same hosts share one text.
-    std::map<std::vector<quint16>, QString> hostTexts;
-    const HistoryData::Outage* longest = nullptr;
-    for (const HistoryData::Outage& o : chosen < 0 ? shown.outages : shown.hostOutages) {
-        if (chosen >= 0 && (o.hosts.empty() || o.hosts.front() != quint16(chosen)))
-            continue;
-        QString& hosts = hostTexts[o.hosts];
-        if (hosts.isNull()) {
-            QStringList names;
-            for (const quint16 h : o.hosts)
-                names << (h < shown.hosts.size() ? shown.hosts[h] : QString());
-            hosts = names.join(QStringLiteral(", "));
-        }
-        rows.push_back({o.start, o.end, hosts});
-        if (!longest || o.duration() > longest->duration())
-            longest = &o;
-    }
     {
         const QSignalBlocker quiet(m_outages->selectionModel());
-        m_outageModel.setRows(std::move(rows));
+        m_outageModel.setOutages(chosen < 0 ? shown.outages : shown.hostOutages, shown.hosts, chosen);
         const int again = selected >= 0 ? m_outageModel.rowStartingAt(selected) : -1;
         if (again >= 0)
             m_outages->setCurrentIndex(m_outageModel.index(again, 0));
@@ -352,10 +338,12 @@ void HistoryWindow::updateText()
     summary += tr("%1 echoes, %2 lost").arg(s.sent).arg(s.lost);
     if (!std::isnan(s.medianUs))
         summary += tr(", median %1").arg(milliseconds(s.medianUs));
-    summary += longest ? tr(", longest outage %1 at %2")
-                             .arg(HistoryText::duration(longest->duration()),
-                                  QDateTime::fromSecsSinceEpoch(longest->start).toString(QStringLiteral("HH:mm")))
-                       : tr(", no outage");
+    const int longest = m_outageModel.longestRow();
+    summary += longest >= 0
+        ? tr(", longest outage %1 at %2")
+              .arg(HistoryText::duration(m_outageModel.row(longest).seconds),
+                   QDateTime::fromSecsSinceEpoch(m_outageModel.row(longest).start).toString(QStringLiteral("HH:mm")))
+        : tr(", no outage");
     m_plot->setAccessibleDescription(summary);
     if (m_loaded.summary().summed()) {
         shown = HistoryData();
@@ -371,7 +359,7 @@ void HistoryWindow::showOutage()
         return;
     }
     const HistoryOutageModel::Row& row = m_outageModel.row(current.row());
-    m_plot->selectSpan(row.start, row.end);
+    m_plot->selectSpan(row.start, row.end());
 }
 
 void HistoryWindow::chooseExportFile(Export kind)

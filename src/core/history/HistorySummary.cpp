@@ -13,6 +13,7 @@ HistorySummary::HistorySummary(const HistoryData& data, qint64 bucketSeconds, in
     for (const HistoryData::Outage& o : host < 0 ? data.outages : data.hostOutages)
         if (host < 0 || (!o.hosts.empty() && o.hosts.front() == host))
             m_outages.push_back({o.start, o.end});
+    m_outages.shrink_to_fit();
     const auto counted = [&](const HistoryData::Echo& e) {
         return (host < 0 || e.host == host) && e.time >= data.from && e.time < data.to;
     };
