@@ -14,7 +14,7 @@ namespace {
 // more.
 constexpr qint64 EchoesUpTo = 86'400;
 constexpr size_t EchoesKept = 32'768;
-constexpr qint64 BucketSeconds[] = {3600, 600, 60};
+constexpr qint64 BucketSeconds[] = {7200, 3600, 600, 60};
 constexpr qint64 WidestPlot = 4096;
 
 qint64 bucketFor(qint64 span)
