@@ -61,7 +61,6 @@ private:
     LoadedHistory m_loaded;
     int m_choice;
     qint64 m_to = 0;  // the view is [m_to - span(), m_to)
-    bool m_followsNow = true;
 
     QComboBox* m_rangeBox;
     QComboBox* m_hostBox;
