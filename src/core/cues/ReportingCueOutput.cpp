@@ -11,13 +11,18 @@ void ReportingCueOutput::play(const QString& path)
         m_output.play(path);
         m_deviceFaultReported = false;
     } catch (const CueDeviceError& e) {
+        QString why = QString::fromStdString(e.what());
         if (m_deviceFaultReported) {
-            std::fprintf(stderr, "keepwire: %s\n", e.what());
+            // The same fault at each cue, a day of them a minute apart, would
+            // say nothing new; another one goes to standard error.
+            if (why != m_lastFault)
+                std::fprintf(stderr, "keepwire: %s\n", e.what());
+            m_lastFault = why;
             return;
         }
         m_deviceFaultReported = true;
+        m_lastFault = why;
         // The sound system's words, then what they mean for the user.
-        QString why = QString::fromStdString(e.what());
         if (!why.endsWith(QLatin1Char('.')))
             why += QLatin1Char('.');
         m_report(
