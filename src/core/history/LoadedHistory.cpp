@@ -76,21 +76,22 @@ LoadedHistory::Read LoadedHistory::show(qint64 from, qint64 to, qint64 now, cons
 }
 
 // The part of [from, to) not at hand read and summed up, and joined to the
-// part that is; what lies outside [from, to) let go.
+// part that is; what lies outside [from, to) let go. The two meet on a
+// bucket's bound: a bucket cut in two by the last read, as at its "now", is
+// read again whole.
 bool LoadedHistory::extend(qint64 from, qint64 to)
 {
     const qint64 bucket = m_summary.bucketSeconds();
     const bool earlier = from < m_data.from;
     const bool later = to > m_data.to;
-    if (earlier == later || from >= m_data.to || to <= m_data.from)
-        return false;
-    // The summary's last bucket would be cut in two.
-    if ((later && m_data.to % bucket != 0) || (earlier && m_data.from % bucket != 0))
+    const qint64 keptFrom = earlier ? (m_data.from + bucket - 1) / bucket * bucket : from;
+    const qint64 keptTo = later ? m_data.to / bucket * bucket : to;
+    if (earlier == later || keptFrom >= keptTo)
         return false;
 
-    const HistoryData fresh = read(earlier ? from : m_data.to, earlier ? m_data.from : to);
-    HistoryData kept = HistorySlice::of(m_data, from, to);
-    HistorySummary keptSummary = m_summary.within(kept.from, kept.to);
+    const HistoryData fresh = read(earlier ? from : keptTo, earlier ? keptFrom : to);
+    HistoryData kept = HistorySlice::of(m_data, keptFrom, keptTo);
+    HistorySummary keptSummary = m_summary.within(keptFrom, keptTo);
     HistorySummary freshSummary(fresh, bucket, indexIn(fresh.hosts, m_host));
     if (earlier) {
         freshSummary.append(keptSummary);

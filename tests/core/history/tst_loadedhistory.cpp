@@ -83,10 +83,13 @@ void tst_LoadedHistory::scrolledShowsWhatAFreshReadShows_data()
 {
     QTest::addColumn<qint64>("step");
     QTest::addColumn<QString>("host");
-    QTest::newRow("later, all hosts") << Day << QString();
-    QTest::newRow("earlier, all hosts") << -Day << QString();
-    QTest::newRow("later, a host that comes in February") << Day * 3 / 4 << QStringLiteral("b");
-    QTest::newRow("earlier, a host") << -Day * 3 / 4 << QStringLiteral("a");
+    QTest::addColumn<bool>("atNow");  // each read as far as the view's end, as a view of the newest is
+    QTest::newRow("later, all hosts") << Day << QString() << false;
+    QTest::newRow("earlier, all hosts") << -Day << QString() << false;
+    QTest::newRow("later, a host that comes in February") << Day * 3 / 4 << QStringLiteral("b") << false;
+    QTest::newRow("earlier, a host") << -Day * 3 / 4 << QStringLiteral("a") << false;
+    // Reads that end inside a bucket.
+    QTest::newRow("later, following now") << Day / 2 + 7 << QString() << true;
 }
 
 // A week's view scrolled step by step over three weeks, against a fresh
@@ -95,14 +98,18 @@ void tst_LoadedHistory::scrolledShowsWhatAFreshReadShows()
 {
     QFETCH(qint64, step);
     QFETCH(QString, host);
+    QFETCH(bool, atNow);
     const Recording* rec = m_weeks.get();
     const qint64 first = msAt("2027-01-20T00:00:00Z") / 1000;
     const qint64 last = first + 21 * Day;
-    const qint64 now = last + Day;
+    const qint64 later = last + Day;
     const std::optional<QString> chosen = host.isEmpty() ? std::nullopt : std::optional(host);
     LoadedHistory scrolled(rec->folder());
     int reads = 0;
-    for (qint64 to = step > 0 ? first + Week : last; to >= first + Week && to <= last; to += step) {
+    // Read as far as the view, the first must reach 32,768 echoes.
+    const qint64 start = step > 0 ? first + Week + (atNow ? 2 * Day : 0) : last;
+    for (qint64 to = start; to >= first + Week && to <= last; to += step) {
+        const qint64 now = atNow ? to - 1 : later;
         const LoadedHistory::Read read = scrolled.show(to - Week, to, now, chosen);
         QVERIFY(read.newFaults.isEmpty());
         reads += read.read ? 1 : 0;
