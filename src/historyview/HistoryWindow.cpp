@@ -38,6 +38,7 @@ const QString RangeKey = QStringLiteral("History/Range");
 const QString WidthKey = QStringLiteral("History/Width");
 const QString HeightKey = QStringLiteral("History/Height");
 constexpr int TextDelayMs = 120;
+constexpr int FollowDelayMs = 1000;
 
 // glibc keeps the pages of a freed year of echoes for the next one; the
 // window may stay open for hours with none coming.
@@ -56,7 +57,7 @@ QPushButton* button(const QString& caption, const QString& name)
 
 HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report, QWidget* parent)
     : QWidget(parent, Qt::Window), m_folder(std::move(folder)), m_settingsDir(std::move(settingsDir)),
-      m_report(std::move(report)), m_loaded(m_folder), m_choice(HistoryRange::DefaultChoice)
+      m_report(std::move(report)), m_loaded(m_folder), m_choice(HistoryRange::DefaultChoice), m_watch(m_folder)
 {
     setObjectName(QStringLiteral("historyWindow"));
     setWindowTitle(tr("Keepwire History"));
@@ -133,6 +134,13 @@ HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report,
     m_textTimer.setSingleShot(true);
     m_textTimer.setInterval(TextDelayMs);
     connect(&m_textTimer, &QTimer::timeout, this, [this] { updateText(); });
+    m_followTimer.setSingleShot(true);
+    m_followTimer.setInterval(FollowDelayMs);
+    connect(&m_followTimer, &QTimer::timeout, this, [this] { followNewest(); });
+    connect(&m_watch, &HistoryWatch::grew, this, [this] {
+        if (!m_followTimer.isActive())
+            m_followTimer.start();
+    });
     connect(m_plot, &HistoryPlot::scrollRequested, this, [this](qint64 s) { scrollBy(s); });
     connect(m_plot, &HistoryPlot::zoomRequested, this, [this](int steps, qint64 around) { zoom(steps, around); });
     connect(m_plot, &HistoryPlot::oldestRequested, this, [this] { showOldest(); });
@@ -259,6 +267,13 @@ void HistoryWindow::showNewest()
 {
     m_to = now() + 1;
     showView();
+}
+
+void HistoryWindow::followNewest()
+{
+    // A closed window waits to be deleted; one scrolled back stays put.
+    if (isVisible() && m_to >= m_loaded.readAt())
+        showNewest();
 }
 
 void HistoryWindow::updateHosts()

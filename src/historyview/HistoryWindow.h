@@ -6,6 +6,7 @@
 // Its size and range are kept in keepwire.conf ("History" group).
 #pragma once
 
+#include "core/history/HistoryWatch.h"
 #include "core/history/LoadedHistory.h"
 #include "historyview/HistoryOutageModel.h"
 
@@ -44,6 +45,7 @@ private:
     void setRange(int choice, qint64 around);
     void showOldest();
     void showNewest();
+    void followNewest();
     void showView();
     void updateHosts();
     void updateText();
@@ -72,4 +74,8 @@ private:
     QTreeView* m_outages;
     // Statistics and outages wait for scrolling to pause.
     QTimer m_textTimer;
+    // A view of the newest takes in what is recorded while it is open, at
+    // most once a second.
+    HistoryWatch m_watch;
+    QTimer m_followTimer;
 };

@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -62,6 +63,7 @@ private slots:
     void statisticsAndOutagesAreText();
     void exportsWriteTheRangeShown_data();
     void exportsWriteTheRangeShown();
+    void viewOfTheNewestTakesInWhatIsRecorded();
 
 private:
     std::unique_ptr<HistoryWindow> window(const Recording& rec, const char* range = "1h");
@@ -311,6 +313,35 @@ void tst_HistoryWindow::exportsWriteTheRangeShown()
         QVERIFY(!bytes.contains("b.example"));
     }
     QVERIFY(m_reports.isEmpty());
+}
+
+// Open on the newest, the window follows the recorder: an answered echo
+// and a lost one recorded while it is open are counted within moments.
+void tst_HistoryWindow::viewOfTheNewestTakesInWhatIsRecorded()
+{
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    Recording rec(nowMs);
+    recordHour(rec, nowMs);
+    auto w = window(rec);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const auto* stats = w->findChild<QLabel*>(QStringLiteral("statsLabel"));
+    // The hour shown began a moment after the first echo.
+    const auto counts = [stats] {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("^Echoes sent: (\\d+), answered: \\d+, lost: (\\d+) "))
+                .match(stats->text());
+        return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toInt()} : std::pair{-1, -1};
+    };
+    QTRY_VERIFY(counts().first >= 479);
+    const auto [sent, lost] = counts();
+
+    rec.clock.setWall(QDateTime::currentMSecsSinceEpoch() - 1000);
+    rec.recorder->beginRun(true);
+    rec.replied(QStringLiteral("a.example"), 10'000);
+    QTRY_COMPARE(counts(), std::pair(sent + 1, lost));
+    rec.failed(QStringLiteral("a.example"));
+    QTRY_COMPARE(counts(), std::pair(sent + 2, lost + 1));
 }
 
 QTEST_MAIN(tst_HistoryWindow)

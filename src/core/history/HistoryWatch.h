@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tells when the history in a folder grows: a record appended to its newest
+// month file, or a month file begun. Through inotify, so that nothing polls
+// while a view of the newest is open.
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QString>
+
+class HistoryWatch : public QObject {
+    Q_OBJECT
+public:
+    // A folder that does not exist yet is not watched.
+    explicit HistoryWatch(QString folder, QObject* parent = nullptr);
+
+signals:
+    void grew();
+
+private:
+    void watchNewest();
+
+    const QString m_folder;
+    QFileSystemWatcher m_watcher;  // the folder, and its newest month file
+};
