@@ -6,7 +6,9 @@ Run through scripts/bench-history-window, which builds Keepwire and bench_histor
 network namespace. Each run starts Keepwire in a real X server (Xvfb, openbox, trayer) on a history folder that
 bench_history --generate filled with a year, either with its window shown or straight into the tray, opens the
 History window with a second `keepwire --history`, as the tray menu does, and closes it with openbox's close
-key. Each figure is read from /proc/PID/status once it has stopped changing.
+key. For comparison, a second plain start shows the main window of a Keepwire started in the tray, which is then
+put back. Each figure is
+read from /proc/PID/status once it has stopped changing.
 """
 import argparse
 import os
@@ -49,6 +51,33 @@ def settled(pid, quiet=1.0, timeout=20):
         elif time.monotonic() - since >= quiet:
             return now
     raise RuntimeError("the resident memory of Keepwire did not settle within %d s" % timeout)
+
+
+def main_window_run(args, desktop, watcher):
+    """For comparison: started in the tray, the main window shown by a second start and put back."""
+    home = tempfile.mkdtemp(prefix="keepwire-history-window.")
+    try:
+        run = Keepwire(desktop, home)
+        run.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        run.write_settings(loopback_settings(run.config, StartMinimized="1"))
+        echoes = watcher.count()
+        run.start()
+        wait_for(lambda: watcher.count() > echoes, 15, what="the first echo")
+        pid = run.proc.pid
+        before = settled(pid)
+        opener = Keepwire(desktop, home)
+        opener.env = run.env
+        opener.start()
+        opener.wait()
+        window = run.window()
+        shown = settled(pid)
+        desktop.xdotool("windowminimize", window)
+        wait_for(lambda: not desktop.titled(), 10, what="the main window back in the tray")
+        hidden = settled(pid)
+        run.kill()
+        return before, shown, hidden
+    finally:
+        shutil.rmtree(home, True)
 
 
 def one_run(args, desktop, watcher, in_tray):
@@ -99,10 +128,17 @@ def main():
     desktop = Desktop(tray=True)
     watcher = EchoWatcher()
     try:
-        for in_tray in (False, True):
-            runs = [one_run(args, desktop, watcher, in_tray) for _ in range(args.runs)]
-            print("Keepwire %s, the History window at %s, medians of %d runs, MiB:" % (
-                "in the tray (started there)" if in_tray else "with its window shown", args.range, args.runs))
+        scenarios = [
+            ("Keepwire with its window shown, the History window at %s" % args.range,
+             lambda: one_run(args, desktop, watcher, False)),
+            ("Keepwire in the tray (started there), the History window at %s" % args.range,
+             lambda: one_run(args, desktop, watcher, True)),
+            ("For comparison, Keepwire in the tray (started there), its main window shown and put back",
+             lambda: main_window_run(args, desktop, watcher)),
+        ]
+        for title, scenario in scenarios:
+            runs = [scenario() for _ in range(args.runs)]
+            print("%s, medians of %d runs, MiB:" % (title, args.runs))
             print("  %-9s %9s %14s %14s" % ("", "before", "open", "closed"))
             for field in FIELDS:
                 def median(phase):
