@@ -53,43 +53,58 @@ def settled(pid, quiet=1.0, timeout=20):
     raise RuntimeError("the resident memory of Keepwire did not settle within %d s" % timeout)
 
 
-def main_window_run(args, desktop, watcher):
-    """For comparison: started in the tray, the main window shown by a second start and put back."""
-    home = tempfile.mkdtemp(prefix="keepwire-history-window.")
-    try:
-        run = Keepwire(desktop, home)
-        run.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        run.write_settings(loopback_settings(run.config, StartMinimized="1"))
-        echoes = watcher.count()
-        run.start()
-        wait_for(lambda: watcher.count() > echoes, 15, what="the first echo")
-        pid = run.proc.pid
-        before = settled(pid)
-        opener = Keepwire(desktop, home)
-        opener.env = run.env
-        opener.start()
-        opener.wait()
-        window = run.window()
-        shown = settled(pid)
-        desktop.xdotool("windowminimize", window)
-        wait_for(lambda: not desktop.titled(), 10, what="the main window back in the tray")
-        hidden = settled(pid)
-        run.kill()
-        return before, shown, hidden
-    finally:
-        shutil.rmtree(home, True)
+class HistoryWindow:
+    """The History window on the generated year, opened as the tray menu does and closed by openbox's close key."""
+
+    args = ("--history",)
+
+    def __init__(self, args, desktop):
+        self.range, self.bench_history, self.desktop = args.range, args.bench_history, desktop
+
+    def prepare(self, run, home):
+        with open(os.path.join(run.config, "keepwire.conf"), "w") as f:
+            f.write("[History]\nRange=%s\n" % self.range)
+        subprocess.run([self.bench_history, "--generate", os.path.join(home, "state", "keepwire", "history")],
+                       check=True)
+
+    def shown(self, run):
+        return wait_for(lambda: self.desktop.search("--onlyvisible", "--name", TITLE), 15, what="the History window")[0]
+
+    def take_away(self, window):
+        self.desktop.xdotool("windowactivate", "--sync", window)
+        self.desktop.xdotool("key", "--clearmodifiers", "alt+F4")
+        wait_for(lambda: not self.desktop.search("--onlyvisible", "--name", TITLE), 10,
+                 what="the History window closed")
 
 
-def one_run(args, desktop, watcher, in_tray):
+class MainWindow:
+    """The main window, shown by a second plain start and put back in the tray."""
+
+    args = ()
+
+    def __init__(self, desktop):
+        self.desktop = desktop
+
+    def prepare(self, run, home):
+        pass
+
+    def shown(self, run):
+        return run.window()
+
+    def take_away(self, window):
+        self.desktop.xdotool("windowminimize", window)
+        wait_for(lambda: not self.desktop.titled(), 10, what="the main window back in the tray")
+
+
+def one_run(desktop, watcher, in_tray, window):
+    """Keepwire started in the tray or with its window shown, then window shown and taken away: the figures
+    before, while it is shown and after."""
     home = tempfile.mkdtemp(prefix="keepwire-history-window.")
     try:
         run = Keepwire(desktop, home)
         run.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
         run.write_settings(loopback_settings(run.config, StartMinimized="1" if in_tray else "0"))
-        with open(os.path.join(run.config, "keepwire.conf"), "w") as f:
-            f.write("[History]\nRange=%s\n" % args.range)
-        subprocess.run([args.bench_history, "--generate", os.path.join(home, "state", "keepwire", "history")],
-                       check=True)
+        window.prepare(run, home)
         echoes = watcher.count()
         run.start()
         if not in_tray:
@@ -100,19 +115,16 @@ def one_run(args, desktop, watcher, in_tray):
 
         opener = Keepwire(desktop, home)
         opener.env = run.env
-        opener.start(args=("--history",))
+        opener.start(args=window.args)
         opener.wait()
-        window = wait_for(lambda: desktop.search("--onlyvisible", "--name", TITLE), 15, what="the History window")[0]
+        shown_window = window.shown(run)
         shown = settled(pid)
-
-        desktop.xdotool("windowactivate", "--sync", window)
-        desktop.xdotool("key", "--clearmodifiers", "alt+F4")
-        wait_for(lambda: not desktop.search("--onlyvisible", "--name", TITLE), 10, what="the History window closed")
-        closed = settled(pid)
+        window.take_away(shown_window)
+        after = settled(pid)
         if run.proc.poll() is not None:
             raise RuntimeError("Keepwire ended: " + run.errors())
         run.kill()
-        return before, shown, closed
+        return before, shown, after
     finally:
         shutil.rmtree(home, True)
 
@@ -128,16 +140,15 @@ def main():
     desktop = Desktop(tray=True)
     watcher = EchoWatcher()
     try:
+        history = HistoryWindow(args, desktop)
         scenarios = [
-            ("Keepwire with its window shown, the History window at %s" % args.range,
-             lambda: one_run(args, desktop, watcher, False)),
-            ("Keepwire in the tray (started there), the History window at %s" % args.range,
-             lambda: one_run(args, desktop, watcher, True)),
-            ("For comparison, Keepwire in the tray (started there), its main window shown and put back",
-             lambda: main_window_run(args, desktop, watcher)),
+            ("Keepwire with its window shown, the History window at %s" % args.range, False, history),
+            ("Keepwire in the tray (started there), the History window at %s" % args.range, True, history),
+            ("For comparison, Keepwire in the tray (started there), its main window shown and put back", True,
+             MainWindow(desktop)),
         ]
-        for title, scenario in scenarios:
-            runs = [scenario() for _ in range(args.runs)]
+        for title, in_tray, window in scenarios:
+            runs = [one_run(desktop, watcher, in_tray, window) for _ in range(args.runs)]
             print("%s, medians of %d runs, MiB:" % (title, args.runs))
             print("  %-9s %9s %14s %14s" % ("", "before", "open", "closed"))
             for field in FIELDS:
