@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibrary>
@@ -60,6 +61,12 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     QTemporaryDir settings;
+    // The longest range first, whose read and summing cost the most.
+    {
+        QFile conf(settings.filePath(QStringLiteral("keepwire.conf")));
+        if (!conf.open(QIODevice::WriteOnly) || conf.write("[History]\nRange=1y\n") < 0)
+            return 1;
+    }
     // The controls the main window has shown already, so that what Qt
     // loads once for them is not counted.
     {
@@ -91,9 +98,8 @@ int main(int argc, char** argv)
     QWidget* window = create(QString::fromLocal8Bit(argv[1]), settings.path(), [](const QString&) {});
     window->show();
     window->grab();
-    std::printf("first open (module, read, first paint): %.1f ms\n", double(timer.nsecsElapsed()) / 1e6);
+    std::printf("first open at 1 year (module, read, first paint): %.1f ms\n", double(timer.nsecsElapsed()) / 1e6);
     app.processEvents();
-    std::printf("resident while open, 24 hours: +%.2f MiB\n", residentMiB() - before);
 
     auto* plot = window->findChild<QWidget*>(QStringLiteral("historyPlot"));
     auto* range = window->findChild<QComboBox*>(QStringLiteral("rangeBox"));

@@ -111,7 +111,7 @@ HistoryWindow::HistoryWindow(QString folder, QString settingsDir, Report report,
     m_outages->setModel(&m_outageModel);
     m_outages->setRootIsDecorated(false);
     m_outages->setUniformRowHeights(true);
-    m_outages->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sizeOutageColumns();
 
     auto* lower = new QSplitter;
     lower->addWidget(m_stats);
@@ -175,6 +175,25 @@ std::optional<QString> HistoryWindow::hostName() const
 {
     const int index = host();
     return index >= 0 ? std::optional(m_loaded.data().hosts[index]) : std::nullopt;
+}
+
+// From texts as wide as any of each column's: sized to their rows, the
+// columns would have the texts of a thousand rows made at every change.
+void HistoryWindow::sizeOutageColumns()
+{
+    QHeaderView* header = m_outages->header();
+    header->setStretchLastSection(true);
+    const QFontMetrics metrics(m_outages->font());
+    QString time = HistoryText::when(0);
+    for (QChar& c : time)
+        if (c.isDigit())
+            c = QLatin1Char('0');
+    const QString samples[] = {time, time, HistoryText::duration(qint64{99} * 86400 + 23 * 3600)};
+    for (int column = HistoryOutageModel::Start; column <= HistoryOutageModel::Duration; ++column) {
+        const QString title = m_outageModel.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int widest = std::max(metrics.horizontalAdvance(samples[column]), metrics.horizontalAdvance(title));
+        header->resizeSection(column, widest + 3 * metrics.averageCharWidth());
+    }
 }
 
 void HistoryWindow::restoreSettings()

@@ -38,6 +38,7 @@ protected:
 private:
     enum class Export { Echoes, Outages, Picture };
 
+    void sizeOutageColumns();
     void restoreSettings();
     void saveSettings();
     void scrollBy(qint64 seconds);

@@ -4,6 +4,7 @@
 #include "core/history/LogHistogram.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -47,17 +48,26 @@ HistorySummary::HistorySummary(const HistoryData& data, qint64 bucketSeconds, in
     for (const HistoryData::Echo& e : data.echoes)
         if (counted(e) && e.replied())
             histogram[next[bucketOf(e)]++] = quint16(LogHistogram::bucketOf(e.roundTripUs));
+    // Each bucket's answers counted by LogHistogram bucket, those it has in
+    // order: a bucket has some tens of them, and a sort of its answers
+    // would cost more.
+    std::array<quint32, LogHistogram::Buckets> counts{};
+    std::vector<quint16> present;
     for (size_t i = 0; i < m_buckets.size(); ++i) {
         m_buckets[i].firstBin = quint32(m_bins.size());
-        const auto first = histogram.begin() + qsizetype(answered[i]);
-        const auto last = histogram.begin() + qsizetype(answered[i + 1]);
-        std::sort(first, last);
-        for (auto at = first; at != last; ++at) {
-            if (m_bins.size() == m_buckets[i].firstBin || m_bins.back().bucket != *at
-                || m_bins.back().count == std::numeric_limits<quint16>::max())
-                m_bins.push_back({*at, 0});
-            ++m_bins.back().count;
+        for (size_t at = answered[i]; at < answered[i + 1]; ++at)
+            if (counts[histogram[at]]++ == 0)
+                present.push_back(histogram[at]);
+        std::sort(present.begin(), present.end());
+        for (const quint16 bin : present) {
+            for (quint32 left = counts[bin]; left > 0;) {
+                const auto count = quint16(std::min<quint32>(left, std::numeric_limits<quint16>::max()));
+                m_bins.push_back({bin, count});
+                left -= count;
+            }
+            counts[bin] = 0;
         }
+        present.clear();
     }
     m_bins.shrink_to_fit();
 }
