@@ -188,7 +188,7 @@ void HistoryWindow::sizeOutageColumns()
     for (QChar& c : time)
         if (c.isDigit())
             c = QLatin1Char('0');
-    const QString samples[] = {time, time, HistoryText::duration(qint64{99} * 86400 + 23 * 3600)};
+    const QString samples[] = {time, time, HistoryText::duration(qint64{99} * 86400 + qint64{23} * 3600)};
     for (int column = HistoryOutageModel::Start; column <= HistoryOutageModel::Duration; ++column) {
         const QString title = m_outageModel.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
         const int widest = std::max(metrics.horizontalAdvance(samples[column]), metrics.horizontalAdvance(title));
