@@ -1079,6 +1079,10 @@ Unterbrochen für %2 (%3).</translation>
         <source>Keep a Prometheus text file, keepwire.prom, in the folder:</source>
         <translation>Eine Prometheus-Textdatei, keepwire.prom, in diesem Ordner führen:</translation>
     </message>
+    <message>
+        <source>Choose the folder for keepwire.prom</source>
+        <translation>Ordner für keepwire.prom wählen</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>

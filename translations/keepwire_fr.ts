@@ -1079,6 +1079,10 @@ Coupée pendant %2 (%3).</translation>
         <source>Keep a Prometheus text file, keepwire.prom, in the folder:</source>
         <translation>Tenir à jour un fichier texte Prometheus, keepwire.prom, dans le dossier&#xa0;:</translation>
     </message>
+    <message>
+        <source>Choose the folder for keepwire.prom</source>
+        <translation>Choisir le dossier de keepwire.prom</translation>
+    </message>
 </context>
 <context>
     <name>MessageBoxes</name>

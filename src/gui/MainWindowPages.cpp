@@ -6,6 +6,7 @@
 #include "core/events/NoticesSetting.h"
 #include "core/settings/SettingsFile.h"
 #include "gui/Colours.h"
+#include "gui/FolderPicker.h"
 #include "gui/FrameOverlay.h"
 #include "gui/LowerCaseLineEdit.h"
 #include "gui/StatusWindow.h"
@@ -420,6 +421,16 @@ void MainWindow::buildNoticesPage()
 
     m_prometheusFolderEdit = field<QLineEdit>(QStringLiteral("prometheusFolderEdit"));
     box->addWidget(labelFor(tr("Keep a Prometheus text file, keepwire.prom, in the folder:"), m_prometheusFolderEdit));
-    box->addWidget(m_prometheusFolderEdit);
+    auto* folderRow = new QHBoxLayout;
+    folderRow->addWidget(m_prometheusFolderEdit, 1);
+    auto* picker = new FolderPicker(*m_prometheusFolderEdit, tr("Choose the folder for keepwire.prom"));
+    picker->setObjectName(QStringLiteral("prometheusFolderPicker"));
+    folderRow->addWidget(picker);
+    box->addLayout(folderRow);
+    // Not typed, so the field's binding marks nothing itself.
+    connect(picker, &FolderPicker::picked, this, [this] {
+        markChanged();
+        formWritten();
+    });
     box->addStretch(1);
 }

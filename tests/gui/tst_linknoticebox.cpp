@@ -5,11 +5,13 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <cstring>
 #include <map>
@@ -163,6 +165,23 @@ private slots:
         const QByteArray prom = TestFiles::read(folder + QStringLiteral("/keepwire.prom"));
         QVERIFY2(prom.contains("\nkeepwire_up{host=\"nowhere.invalid\"} 0\n"), prom.constData());
         QVERIFY2(prom.contains("\nkeepwire_failures_in_a_row{host=\"nowhere.invalid\"} 2\n"), prom.constData());
+    }
+
+    // The "..." beside the Prometheus folder: the folder picked in its dialog
+    // is the field's text, a change that Apply saves.
+    void prometheusFolderPicked()
+    {
+        const QString folder = m_fixture->settingsDir();
+        control<QToolButton>(*m_window, Tab::Notices, "prometheusFolderPicker")->click();
+        auto* dialog = m_window->findChild<QFileDialog*>(QStringLiteral("prometheusFolderPickerDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowModality(), Qt::WindowModal);
+        dialog->setDirectory(folder);
+        static_cast<QDialog*>(dialog)->accept();
+        QCOMPARE(control<QLineEdit>(*m_window, Tab::Notices, "prometheusFolderEdit")->text(), folder);
+        QVERIFY(control<QPushButton>(*m_window, "applyButton")->isEnabled());
+        apply();
+        QVERIFY(TestFiles::read(confPath()).contains("Folder=" + folder.toUtf8() + "\n"));
     }
 
     // keepwire.conf opened once at start and replaced once at Apply, as the
