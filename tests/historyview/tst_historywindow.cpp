@@ -16,6 +16,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
@@ -63,6 +64,7 @@ private slots:
     void statisticsAndOutagesAreText();
     void exportsWriteTheRangeShown_data();
     void exportsWriteTheRangeShown();
+    void viewOfTheNewestTakesInWhatIsRecorded_data();
     void viewOfTheNewestTakesInWhatIsRecorded();
 
 private:
@@ -315,13 +317,24 @@ void tst_HistoryWindow::exportsWriteTheRangeShown()
     QVERIFY(m_reports.isEmpty());
 }
 
+void tst_HistoryWindow::viewOfTheNewestTakesInWhatIsRecorded_data()
+{
+    QTest::addColumn<bool>("recordedBefore");
+    QTest::newRow("an hour recorded") << true;
+    // As at a first start: the history's folder is made by the first echo.
+    QTest::newRow("opened before the first echo") << false;
+}
+
 // Open on the newest, the window follows the recorder: an answered echo
 // and a lost one recorded while it is open are counted within moments.
 void tst_HistoryWindow::viewOfTheNewestTakesInWhatIsRecorded()
 {
+    QFETCH(bool, recordedBefore);
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     Recording rec(nowMs);
-    recordHour(rec, nowMs);
+    if (recordedBefore)
+        recordHour(rec, nowMs);
+    QCOMPARE(QDir(rec.folder()).exists(), recordedBefore);
     auto w = window(rec);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
@@ -333,7 +346,7 @@ void tst_HistoryWindow::viewOfTheNewestTakesInWhatIsRecorded()
                 .match(stats->text());
         return m.hasMatch() ? std::pair{m.captured(1).toInt(), m.captured(2).toInt()} : std::pair{-1, -1};
     };
-    QTRY_VERIFY(counts().first >= 479);
+    QTRY_VERIFY(counts().first >= (recordedBefore ? 479 : 0));
     const auto [sent, lost] = counts();
 
     rec.clock.setWall(QDateTime::currentMSecsSinceEpoch() - 1000);

@@ -4,6 +4,7 @@
 #include "core/history/HistoryMonth.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -14,13 +15,27 @@ HistoryWatch::HistoryWatch(QString folder, QObject* parent) : QObject(parent), m
         watchNewest();
         emit grew();
     });
-    if (QDir(m_folder).exists())
-        m_watcher.addPath(m_folder);
     watchNewest();
 }
 
 void HistoryWatch::watchNewest()
 {
+    // The folder, or until it is made (at the first echo recorded), the
+    // nearest one above it that is there.
+    QString folder = m_folder;
+    while (!QDir(folder).exists()) {
+        const QString up = QFileInfo(folder).path();
+        if (up == folder)
+            break;
+        folder = up;
+    }
+    const QStringList directories = m_watcher.directories();
+    if (directories != QStringList{folder}) {
+        if (!directories.isEmpty())
+            m_watcher.removePaths(directories);
+        m_watcher.addPath(folder);
+    }
+
     // No name filter: its wildcard is a regular expression, whose library
     // and compiled code would stay with the program for good.
     const QStringList names = QDir(m_folder).entryList(QDir::Files, QDir::Name | QDir::Reversed);

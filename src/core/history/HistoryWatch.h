@@ -11,7 +11,7 @@
 class HistoryWatch : public QObject {
     Q_OBJECT
 public:
-    // A folder that does not exist yet is not watched.
+    // The folder may not be there yet.
     explicit HistoryWatch(QString folder, QObject* parent = nullptr);
 
 signals:
@@ -21,5 +21,5 @@ private:
     void watchNewest();
 
     const QString m_folder;
-    QFileSystemWatcher m_watcher;  // the folder, and its newest month file
+    QFileSystemWatcher m_watcher;  // the folder (or the one above it), and its newest month file
 };
