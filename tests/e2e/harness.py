@@ -21,6 +21,10 @@ import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 KEEPWIRE = os.environ.get("KEEPWIRE_BIN", os.path.join(ROOT, "build", "bin", "keepwire"))
+# libfaketime, preloaded with FAKETIME set into the program alone, not through the faketime program: the process
+# that makes its shared memory and semaphore (the first that loads it) leaves them in /dev/shm for good when it
+# execs or is killed.
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 
 
 def project_version():

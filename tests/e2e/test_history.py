@@ -13,9 +13,8 @@ import time
 import dbus
 
 import test_tray
-from harness import KEEPWIRE, E2ECase, SessionBus, loopback_settings, main, wait_for
+from harness import FAKETIME, KEEPWIRE, E2ECase, SessionBus, loopback_settings, main, wait_for
 
-FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1"
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 # A month back, so that the clock the program sees stays behind the kernel's, which stamps each reply: a reply
 # stamped before its request went out would be taken for a stale one.

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The commands of the Notices page, run by the real program when the link goes down and comes back.
 
-For the command that hangs, the program runs under faketime at twenty times the real pace, so its
+For the command that hangs, the program runs under libfaketime at twenty times the real pace, so its
 minute between pings and the minute a command may take pass in three seconds each. Its echoes are
 never answered there (a reply's kernel time stamp comes before the faked time of its request), so
 the other test runs at the real pace and pings by Apply.
@@ -12,7 +12,7 @@ import resource
 import subprocess
 import time
 
-from harness import E2ECase, hosts_map, loopback_settings, main, use_hosts, wait_for
+from harness import FAKETIME, E2ECase, hosts_map, loopback_settings, main, use_hosts, wait_for
 
 SPEED = 20
 # No spaces, so a hosts file can name it; every character a shell would act on.
@@ -62,7 +62,10 @@ class LinkCommands(E2ECase):
         self.assertGreater(hard, STARTING_FILES)
         prefix = ["prlimit", "--nofile=%d:" % STARTING_FILES]
         if faked:
-            prefix += ["faketime", "-f", "+0 x%d" % SPEED]
+            # Preloaded into the program alone: a process that made libfaketime's shared memory and then
+            # execs or is killed leaves it in /dev/shm for good.
+            prefix += ["env", "LD_PRELOAD=" + FAKETIME, "FAKETIME=+0 x%d" % SPEED]
+        # The sanitizers' runtime must come first, but for the preloaded clock.
         run = self.keepwire(env={"ASAN_OPTIONS": "detect_leaks=0:abort_on_error=1:verify_asan_link_order=0"},
                             prefix=prefix, cwd=self.home)
         run.write_settings(loopback_settings(run.config, PingInterval="1", TimeOut="1", **settings))
@@ -84,7 +87,7 @@ class LinkCommands(E2ECase):
             self.assertRegex(f.read(), r"Max open files\s+%d\s" % STARTING_FILES)
         with open(out + ".stdin") as f:
             self.assertEqual(f.read().strip(), "/dev/null")
-        # The shell's own (the script, a copy of its output) and faketime's aside: none of the program's.
+        # The shell's own (the script, a copy of its output) and libfaketime's aside: none of the program's.
         with open(out + ".fds") as f:
             fds = dict(re.search(r" (\d+) -> (.*)$", line).groups() for line in f.read().splitlines() if "->" in line)
         others = {fd: target for fd, target in fds.items()
@@ -145,7 +148,9 @@ class LinkCommands(E2ECase):
         wait_for(lambda: len(run.desktop.titled()) >= 2, 10, what="the report")
         echoes = self.watcher.count()
         wait_for(lambda: self.watcher.count() > echoes, 20, what="pinging after the stop")
-        run.kill()
+        # Ended as a session ends it: killed, it would leave the preloaded clock's shared memory behind.
+        run.proc.terminate()
+        run.wait()
 
 
 if __name__ == "__main__":
