@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "gui/FolderPicker.h"
 
+#include "core/files/NearestFolder.h"
+
 #include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLineEdit>
 
 FolderPicker::FolderPicker(QLineEdit& field, const QString& chooseName) : m_field(field)
@@ -38,12 +39,7 @@ void FolderPicker::pick()
     QFileDialog& d = dialog();
     if (d.isVisible())
         return;
-    // It opens on the folder named, or on the nearest that is there.
-    QString folder = m_field.text().trimmed();
-    while (!folder.isEmpty() && !QDir(folder).exists()) {
-        const QString up = QFileInfo(folder).path();
-        folder = up == folder ? QString() : up;
-    }
+    const QString folder = NearestFolder::of(m_field.text().trimmed());
     d.setDirectory(folder.isEmpty() ? QDir::homePath() : folder);
     d.open();
 }

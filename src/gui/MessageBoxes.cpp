@@ -105,6 +105,8 @@ void MessageBoxes::showIcmpError(const QString& text)
     }
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::translate("MessageBoxes", "ICMP ERROR"), text,
                     QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+    // Waited for in a loop of its own: the program ends once it is answered,
+    // so there is no ping cycle left to hold.
     box.exec();
 }
 

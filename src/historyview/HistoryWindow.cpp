@@ -269,17 +269,11 @@ void HistoryWindow::setRange(int choice, qint64 around)
 
 void HistoryWindow::showOldest()
 {
-    // No name filter: its wildcard is a regular expression, whose library
-    // and compiled code would stay with the program for good.
-    const QStringList names = QDir(m_folder).entryList(QDir::Files, QDir::Name);
-    for (const QString& name : names) {
-        const int month = HistoryMonth::fromFileName(name);
-        if (month >= 0) {
-            m_to = std::min(now() + 1, HistoryMonth::startMs(month) / 1000 + span());
-            showView();
-            return;
-        }
-    }
+    const std::vector<int> months = HistoryMonth::monthsIn(m_folder);
+    if (months.empty())
+        return;
+    m_to = std::min(now() + 1, HistoryMonth::startMs(months.front()) / 1000 + span());
+    showView();
 }
 
 void HistoryWindow::showNewest()

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <utility>
 
 void ReportingCueOutput::play(const QString& path)
 {
@@ -12,16 +13,15 @@ void ReportingCueOutput::play(const QString& path)
         m_deviceFaultReported = false;
     } catch (const CueDeviceError& e) {
         QString why = QString::fromStdString(e.what());
+        const QString lastFault = std::exchange(m_lastFault, why);
         if (m_deviceFaultReported) {
             // The same fault at each cue, a day of them a minute apart, would
             // say nothing new; another one goes to standard error.
-            if (why != m_lastFault)
+            if (why != lastFault)
                 std::fprintf(stderr, "keepwire: %s\n", e.what());
-            m_lastFault = why;
             return;
         }
         m_deviceFaultReported = true;
-        m_lastFault = why;
         // The sound system's words, then what they mean for the user.
         if (!why.endsWith(QLatin1Char('.')))
             why += QLatin1Char('.');

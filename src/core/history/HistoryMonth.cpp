@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/history/HistoryMonth.h"
 
+#include <QDir>
+
 namespace {
 
 constexpr qint64 MsPerDay = 86'400'000;
@@ -63,4 +65,15 @@ int HistoryMonth::fromFileName(const QString& name)
     if (month < 1 || month > 12)
         return -1;
     return year * 12 + month - 1;
+}
+
+std::vector<int> HistoryMonth::monthsIn(const QString& folder)
+{
+    // No name filter: its wildcard is a regular expression, whose library
+    // and compiled code would stay with the program for good.
+    std::vector<int> months;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        if (const int month = fromFileName(name); month >= 0)
+            months.push_back(month);
+    return months;
 }

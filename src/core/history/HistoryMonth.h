@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace HistoryMonth {
 
 // The month that holds this instant (milliseconds since 1970 UTC).
@@ -17,5 +19,7 @@ qint64 startMs(int month);
 QString fileName(int month);
 // The month a file name stands for; -1 when it is not a month file's name.
 int fromFileName(const QString& name);
+// The months whose files the folder holds, oldest first.
+std::vector<int> monthsIn(const QString& folder);
 
 }

@@ -1,24 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/history/HistorySlice.h"
 
-#include <algorithm>
-
-namespace {
-
-template <typename T>
-void cut(const std::vector<T>& all, std::vector<T>& into, qint64 from, qint64 to)
-{
-    for (const T& item : all) {
-        if (item.end <= from || item.start >= to)
-            continue;
-        T part = item;
-        part.start = std::max(part.start, from);
-        part.end = std::min(part.end, to);
-        into.push_back(std::move(part));
-    }
-}
-
-}
+#include <iterator>
 
 HistoryData HistorySlice::of(const HistoryData& data, qint64 from, qint64 to)
 {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/history/HistorySummary.h"
 
+#include "core/history/HistorySlice.h"
 #include "core/history/LogHistogram.h"
 
 #include <algorithm>
@@ -126,9 +127,7 @@ HistorySummary HistorySummary::within(qint64 from, qint64 to) const
 {
     HistorySummary part;
     part.m_length = m_length;
-    for (const Outage& o : m_outages)
-        if (o.end > from && o.start < to)
-            part.m_outages.push_back({std::max(o.start, from), std::min(o.end, to)});
+    HistorySlice::cut(m_outages, part.m_outages, from, to);
     const qint64 first = std::clamp<qint64>((from - m_start + m_length - 1) / m_length, 0, qint64(m_buckets.size()));
     const qint64 last = std::clamp<qint64>((to - m_start + m_length - 1) / m_length, first, qint64(m_buckets.size()));
     if (first == last)
